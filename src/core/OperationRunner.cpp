@@ -1,0 +1,135 @@
+#include "core/OperationRunner.h"
+
+#include <algorithm>
+
+namespace tabulex {
+
+OperationRunner::OperationRunner(Session& session, unsigned variant)
+    : session_(session),
+      surface_((variant & Spreadsheet) ? session.spreadsheet() : session.editor()),
+      variant_(variant)
+{
+}
+
+OperationRunner::~OperationRunner()
+{
+    if (pieShown_)
+        session_.host().hideProgress();
+    end();
+}
+
+void OperationRunner::end()
+{
+    if (busyRaised_) {
+        session_.busyFlag = 0;
+        busyRaised_ = false;
+    }
+    pieShown_ = false;
+    Lines().swap(work_);
+}
+
+void OperationRunner::prepare()
+{
+    if (!(variant_ & NoSnapshot))
+        session_.undoSnapshot.store(surface_.lines());
+    work_ = surface_.linesForRun();
+    if (!(variant_ & Unflagged)) {
+        session_.busyFlag = 1;
+        busyRaised_ = true;
+    }
+    first_ = 0;
+    last_ = static_cast<long long>(work_.size()) - 1;
+}
+
+bool OperationRunner::restrain()
+{
+    session_.resetRowTo();
+    RowRestraint& r = session_.rowRestraint;
+    const long long n = static_cast<long long>(work_.size());
+    if (r.from() == 0)
+        r.setFrom(1);
+    if (r.to() == 0 || r.to() > n)
+        r.setTo(n);
+    if (r.from() >= r.to()) {
+        session_.host().warn(kRestraintMessage);
+        abandon();
+        return false;
+    }
+    restrained_ = true;
+    first_ = static_cast<std::size_t>(r.from() - 1);
+    last_ = r.to() - 1;
+    return true;
+}
+
+void OperationRunner::beginWalk(long long maximum)
+{
+    if (variant_ & Unpolled)
+        return;
+    session_.host().showProgress(maximum);
+    pieShown_ = true;
+}
+
+bool OperationRunner::poll(long long position)
+{
+    if (variant_ & Unpolled)
+        return true;
+    session_.host().yield();
+    if (session_.stopRequest.raised()) {
+        session_.stopProcess();
+        pieShown_ = false;
+        abandon();
+        return false;
+    }
+    session_.host().setProgress(position);
+    return true;
+}
+
+void OperationRunner::finish(std::optional<long long> goToRow)
+{
+    if (busyRaised_) {
+        session_.busyFlag = 0;
+        busyRaised_ = false;
+    }
+    if (!(variant_ & InPlace))
+        surface_.setLines(std::move(work_));
+    if (goToRow) {
+        if (&surface_ == &session_.editor())
+            session_.goToLine(*goToRow);
+        else if (*goToRow >= 0 && static_cast<std::size_t>(*goToRow) < surface_.lineCount())
+            surface_.setCaret({static_cast<std::size_t>(*goToRow), 0});
+    }
+    if (pieShown_) {
+        session_.host().hideProgress();
+        pieShown_ = false;
+    }
+    if (!(variant_ & Unflagged))
+        session_.richEdit3Change();
+    end();
+}
+
+void OperationRunner::abandon()
+{
+    end();
+}
+
+Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted)
+{
+    prepare();
+    if (!(variant_ & WholeDocument) && !restrain())
+        return Outcome::Refused;
+    beginWalk(last_ + 1);
+    for (long long i = static_cast<long long>(first_); i <= last_; ++i) {
+        if (!poll(i))
+            return Outcome::Stopped;
+        auto row = static_cast<std::size_t>(i);
+        transform(work_[row], row);
+        if (variant_ & InPlace)
+            surface_.replaceLine(row, work_[row]);
+    }
+    finish(restrained_ ? std::optional<long long>(last_) : std::nullopt);
+    if (afterCompleted)
+        afterCompleted();
+    return Outcome::Completed;
+}
+
+}  // namespace tabulex

@@ -1,0 +1,82 @@
+// The frame every text operation runs in: undo snapshot, busy and stop flags, row restraint,
+// progress, yielding and write-back.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "core/Session.h"
+
+namespace tabulex {
+
+// Departures from the plain frame; combine with |.
+enum Variant : unsigned {
+    Plain = 0,
+    WholeDocument = 1u << 0,  // no restraint: every row, Row/To untouched, no caret move
+    Unflagged = 1u << 1,      // BusyFlag left alone, no explicit change handling at the end
+    Unpolled = 1u << 2,       // no yielding, no stop poll, no progress
+    InPlace = 1u << 3,        // each row is written to the surface as soon as it is done
+    NoSnapshot = 1u << 4,     // the undo snapshot is left as it is
+    Spreadsheet = 1u << 5,    // works on the spreadsheet surface instead of the editor
+};
+
+enum class Outcome { Completed, Refused, Stopped };
+
+// One run of an operation. The common whole run is run(); operations with walks of their own
+// use the steps: prepare(), restrain(), beginWalk(), poll() per row, finish().
+// Whatever way a run ends, the work list is dropped and the BusyFlag is 0 (the destructor sees
+// to it if a step was left out or an exception passed through).
+class OperationRunner {
+public:
+    using Transform = std::function<void(Line& line, std::size_t row)>;
+
+    explicit OperationRunner(Session& session, unsigned variant = Plain);
+    ~OperationRunner();
+    OperationRunner(const OperationRunner&) = delete;
+    OperationRunner& operator=(const OperationRunner&) = delete;
+
+    Session& session() { return session_; }
+    Surface& surface() { return surface_; }
+    Lines& work() { return work_; }
+    unsigned variant() const { return variant_; }
+
+    // Step 1: snapshot, work list, BusyFlag up.
+    void prepare();
+    // Step 2: ResetRowTo, normalisation written back into the fields, the From < To check.
+    // Returns false after showing the refusal (the run is over).
+    bool restrain();
+    // The rows the walk covers, 0-based and inclusive: the restraint's range after restrain(),
+    // else the whole work list. lastRow() < firstRow() when there is no row.
+    std::size_t firstRow() const { return first_; }
+    long long lastRow() const { return last_; }
+    // Step 3 start: the pie's maximum is set and the pie shown.
+    void beginWalk(long long maximum);
+    // Per row: yield, stop poll, progress. Returns false when the stop was found raised
+    // (StopProcess has run; the run is over).
+    bool poll(long long position);
+    // Step 4: BusyFlag down, write-back, caret to goToRow (0-based) if given, pie hidden,
+    // change handling, work list dropped.
+    void finish(std::optional<long long> goToRow);
+    // Leaves without writing back (the refusal and stop paths call it themselves).
+    void abandon();
+
+    // The whole frame around a per-row transform. afterCompleted runs only after a completed
+    // run (history saving).
+    Outcome run(const Transform& transform, const std::function<void()>& afterCompleted = {});
+
+private:
+    void end();
+
+    Session& session_;
+    Surface& surface_;
+    unsigned variant_;
+    Lines work_;
+    std::size_t first_ = 0;
+    long long last_ = -1;
+    bool busyRaised_ = false;
+    bool pieShown_ = false;
+    bool restrained_ = false;
+};
+
+}  // namespace tabulex

@@ -1,0 +1,100 @@
+#include "core/Session.h"
+
+namespace tabulex {
+
+Session::Session(Surface& editor, Surface& spreadsheet, Host& host)
+    : editor_(editor), spreadsheet_(spreadsheet), host_(host)
+{
+    editor_.onChanged = [this] { richEdit3Change(); };
+}
+
+void Session::richEdit3Change()
+{
+    // The length test is only made when the Read Me formatting could start at all.
+    if (autoStartLatch == 0 && ShellView::ask(shell.readMeAutoStart) && readMeAutoStartRun &&
+        editor_.textLength() > 10) {
+        autoStartLatch = 1;
+        readMeAutoStartRun();
+    }
+    if (busyFlag != 1) {
+        textChanged = true;
+        status.resetTotals();
+    }
+}
+
+void Session::stopProcess()
+{
+    stopRequest.lower();
+    host_.warn(kStoppedMessage);
+    host_.hideProgress();
+}
+
+void Session::goToLine(long long row)
+{
+    TextPosition caret = editor_.caret();
+    if (row == -1)
+        row = static_cast<long long>(caret.row);
+    if (row >= 0 && static_cast<std::size_t>(row) < editor_.lineCount())
+        editor_.setCaret({static_cast<std::size_t>(row), 0});
+    else
+        editor_.setCaret(caret);
+}
+
+void Session::resetRowTo()
+{
+    if (rowRestraint.autoReset())
+        rowRestraint.reset();
+}
+
+void Session::recordCaret(const Surface& surface)
+{
+    TextPosition p = surface.caret();
+    status.showCaret(p.row, p.column);
+    caretRecord = {p.row, p.column};
+}
+
+void Session::undo()
+{
+    if (ShellView::ask(shell.spreadsheetModeDown)) {
+        spreadsheet_.setLines(undoSnapshot.lines());
+        return;
+    }
+    busyFlag = 1;
+    editor_.setLines(undoSnapshot.lines());
+    goToLine(0);
+    busyFlag = 0;
+    richEdit3Change();
+}
+
+Surface& Session::caretTarget()
+{
+    return ShellView::ask(shell.spreadsheetPanelVisible) ? spreadsheet_ : editor_;
+}
+
+void Session::toTop()
+{
+    Surface& s = caretTarget();
+    s.setCaret({0, 0});
+    s.focus();
+}
+
+void Session::toBottom()
+{
+    Surface& s = caretTarget();
+    s.moveCaretToEnd();
+    s.focus();
+}
+
+void Session::clear()
+{
+    if (host_.ask(kClearQuestion, Buttons::YesNo) != Answer::Yes)
+        return;
+    if (editor_.lineCount() > 0)
+        undoSnapshot.store(editor_.lines());
+    if (ShellView::ask(shell.spreadsheetModeDown))
+        undoSnapshot.store(spreadsheet_.lines());
+    editor_.setLines({});
+    spreadsheet_.setLines({});
+}
+
+}  // namespace tabulex

@@ -1,0 +1,81 @@
+// The editing state of one main window and the direct commands on the document.
+#pragma once
+
+#include <functional>
+
+#include "core/Host.h"
+#include "core/State.h"
+#include "core/Surface.h"
+
+namespace tabulex {
+
+inline constexpr const char* kStoppedMessage = "Processing stopped!";
+inline constexpr const char* kRestraintMessage =
+    "Row restraint To position must\nbe greater than From position.";
+inline constexpr const char* kClearQuestion = "Clear work area?";
+
+// What the engine asks of the window around it. Unset questions answer false.
+struct ShellView {
+    std::function<bool()> spreadsheetModeDown;     // the spreadsheet mode button is down
+    std::function<bool()> spreadsheetPanelVisible;  // the spreadsheet panel is showing
+    std::function<bool()> readMeAutoStart;  // Read Me panel visible and "Auto start upon paste." checked
+
+    static bool ask(const std::function<bool()>& f) { return f && f(); }
+};
+
+class Session {
+public:
+    // The editor holds the document; the spreadsheet surface holds it while the spreadsheet
+    // mode is active.
+    Session(Surface& editor, Surface& spreadsheet, Host& host);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    Surface& editor() { return editor_; }
+    Surface& spreadsheet() { return spreadsheet_; }
+    Host& host() { return host_; }
+
+    UndoSnapshot undoSnapshot;
+    int busyFlag = 0;
+    StopRequest stopRequest;
+    bool textChanged = false;
+    int autoStartLatch = 0;
+    RowRestraint rowRestraint;
+    StatusPanels status;
+    CaretRecord caretRecord;
+    ShellView shell;
+    // Runs the Read Me formatting when the change handling starts it; the formatting lowers
+    // the AutoStartLatch when it ends.
+    std::function<void()> readMeAutoStartRun;
+
+    // The editor's change handling; the editor surface calls it on every change.
+    void richEdit3Change();
+
+    // StopProcess: lowers the stop request, says "Processing stopped!", hides the pie.
+    void stopProcess();
+    // GoToLine: caret to the start of row r (0-based; -1 the caret's row); no such row: the
+    // caret stays and any selection goes.
+    void goToLine(long long row);
+    // ResetRowTo: both Row/To fields to 0 when "Auto reset" is checked.
+    void resetRowTo();
+
+    // Records the caret of a surface into CaretRow/CaretColumn and the status bar.
+    void recordCaret(const Surface& surface);
+
+    // Toolbar commands.
+    void undo();
+    void stopProcessing() { stopRequest.raise(); }
+    void toTop();
+    void toBottom();
+    void clear();
+    void resetRowToFields() { rowRestraint.reset(); }
+
+private:
+    Surface& caretTarget();
+
+    Surface& editor_;
+    Surface& spreadsheet_;
+    Host& host_;
+};
+
+}  // namespace tabulex

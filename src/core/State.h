@@ -1,0 +1,100 @@
+// The program-wide editing state: undo snapshot, flags, the row restraint and the status bar.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Text.h"
+
+namespace tabulex {
+
+// One level of undo: the lines as they were before the last command that replaced them.
+// Kept as UTF-8 with line offsets, a quarter of the memory of the lines themselves.
+class UndoSnapshot {
+public:
+    void store(const Lines& lines);
+    Lines lines() const;
+    std::size_t lineCount() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    void clear();
+    // The command line has no undo; there the snapshot is switched off and stores nothing.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_;
+    bool enabled_ = true;
+};
+
+// Raised only by Stop Processing (or Ctrl-C on the command line), lowered only by StopProcess.
+// Atomic so that a signal handler may raise it.
+class StopRequest {
+public:
+    void raise() { flag_.store(1, std::memory_order_relaxed); }
+    void lower() { flag_.store(0, std::memory_order_relaxed); }
+    bool raised() const { return flag_.load(std::memory_order_relaxed) != 0; }
+
+private:
+    std::atomic<int> flag_{0};
+};
+
+// The "Row:" / "To:" pair with "Auto reset". Values are what the digits-only fields hold;
+// 0 means the first row for From and the last row for To.
+class RowRestraint {
+public:
+    long long from() const { return from_; }
+    long long to() const { return to_; }
+    bool autoReset() const { return autoReset_; }
+    void setFrom(long long value);
+    void setTo(long long value);
+    void setAutoReset(bool on);
+    // Both fields to 0 (the reset button and the double clicks).
+    void reset();
+
+    // Called after any value changed, so a window can show it.
+    std::function<void()> onChanged;
+
+private:
+    void changed()
+    {
+        if (onChanged)
+            onChanged();
+    }
+    long long from_ = 0;
+    long long to_ = 0;
+    bool autoReset_ = true;
+};
+
+// The six panels of the status bar.
+class StatusPanels {
+public:
+    enum Panel { Hint = 0, Row, Column, TotalChr, TotalBlk, TotalChrToCursor, Count };
+    static constexpr std::array<int, Count> kWidths = {170, 90, 90, 120, 120, 170};
+
+    StatusPanels();
+    const std::string& text(int panel) const { return texts_.at(panel); }
+    void setText(int panel, std::string text);
+    // Panels four to six back to their question marks.
+    void resetTotals();
+    void showCaret(std::size_t row, std::size_t column);  // 0-based values
+
+    std::function<void(int panel)> onChanged;
+
+private:
+    std::array<std::string, Count> texts_;
+};
+
+// The caret position as last recorded (0-based row, 0-based column within the row).
+struct CaretRecord {
+    std::size_t row = 0;
+    std::size_t column = 0;
+};
+
+// Reads a number field's text: digits only, empty reads as 0; huge values saturate.
+long long parseFieldNumber(std::string_view text);
+
+}  // namespace tabulex

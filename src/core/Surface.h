@@ -1,0 +1,85 @@
+// An editable text as the engine sees it: the main editor, the spreadsheet surface, or an
+// in-memory text for the command line and the tests.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "core/Text.h"
+
+namespace tabulex {
+
+struct TextPosition {
+    std::size_t row = 0;     // 0-based
+    std::size_t column = 0;  // 0-based, in characters
+
+    bool operator==(const TextPosition&) const = default;
+};
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    virtual std::size_t lineCount() const = 0;
+    virtual Lines lines() const = 0;
+    virtual Line line(std::size_t row) const = 0;
+    // The lines for an operation's work list. A surface that nobody reads during a run may
+    // hand over its own storage instead of a copy (see MemorySurface::setLendsLines).
+    virtual Lines linesForRun() { return lines(); }
+    // Replaces the whole text in one piece; the change notification runs.
+    virtual void setLines(Lines lines) = 0;
+    // Replaces one line in place (operations that write back row by row).
+    virtual void replaceLine(std::size_t row, const Line& text) = 0;
+    // Length of the whole text with every line break counting two characters.
+    virtual std::size_t textLength() const = 0;
+
+    // The caret; with a selection, the caret is reported at the selection's start.
+    virtual TextPosition caret() const = 0;
+    // Puts the caret with an empty selection, clamped to the text, and scrolls to it.
+    virtual void setCaret(TextPosition position) = 0;
+    virtual void moveCaretToEnd() = 0;
+    virtual void focus() {}
+
+    // Called after every change of the text.
+    std::function<void()> onChanged;
+
+protected:
+    void notifyChanged()
+    {
+        if (onChanged)
+            onChanged();
+    }
+};
+
+// A surface that holds its lines in memory.
+class MemorySurface : public Surface {
+public:
+    MemorySurface() = default;
+    explicit MemorySurface(Lines lines) : lines_(std::move(lines)) {}
+
+    std::size_t lineCount() const override { return lines_.size(); }
+    Lines lines() const override { return lines_; }
+    Line line(std::size_t row) const override { return lines_.at(row); }
+    Lines linesForRun() override;
+    void setLines(Lines lines) override;
+    void replaceLine(std::size_t row, const Line& text) override;
+    std::size_t textLength() const override { return tabulex::textLength(lines_); }
+    TextPosition caret() const override { return caret_; }
+    void setCaret(TextPosition position) override;
+    void moveCaretToEnd() override;
+
+    const Lines& view() const { return lines_; }
+    // The command line reads the text once and writes it out only after a completed run, so
+    // the run may take the lines themselves instead of a copy. After a refused or stopped run
+    // the text of such a surface is not to be used.
+    void setLendsLines(bool lends) { lends_ = lends; }
+    int changeCount() const { return changes_; }
+
+private:
+    Lines lines_;
+    TextPosition caret_;
+    bool lends_ = false;
+    int changes_ = 0;
+};
+
+}  // namespace tabulex

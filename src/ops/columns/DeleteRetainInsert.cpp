@@ -1,0 +1,50 @@
+#include "ops/columns/DeleteRetainInsert.h"
+
+#include <algorithm>
+
+namespace tabulex::ops {
+
+void deleteRetainColumn(Line& line, const DeleteRetainColumnParams& p)
+{
+    const long long n = static_cast<long long>(line.size());
+    const long long s = p.start;
+    const long long e = p.end;
+    if (p.deleteBand) {
+        if (s == 0 || s > n || e <= s)
+            return;
+        const long long last = std::min(e - 1, n);
+        line.erase(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(last - s + 1));
+        return;
+    }
+    if (e >= 1 && e <= n) {
+        const long long count = std::min(e + kRetainTailLimit - 1, n) - e + 1;
+        line.erase(static_cast<std::size_t>(e - 1), static_cast<std::size_t>(count));
+    }
+    if (s > 1) {
+        const long long drop = std::min<long long>(s - 1, static_cast<long long>(line.size()));
+        line.erase(0, static_cast<std::size_t>(drop));
+    }
+}
+
+Outcome runDeleteRetainColumn(Session& session, const DeleteRetainColumnParams& p)
+{
+    return OperationRunner(session).run([&p](Line& line, std::size_t) { deleteRetainColumn(line, p); });
+}
+
+void insertIntoColumn(Line& line, const InsertIntoColumnParams& p)
+{
+    if (p.data.empty())
+        return;
+    const auto n = static_cast<long long>(line.size());
+    const long long at = p.at <= 1 ? 0 : std::min(p.at - 1, n);
+    line.insert(static_cast<std::size_t>(at), p.data);
+}
+
+Outcome runInsertIntoColumn(Session& session, const InsertIntoColumnParams& p,
+                            const std::function<void()>& saveHistory)
+{
+    return OperationRunner(session).run([&p](Line& line, std::size_t) { insertIntoColumn(line, p); },
+                                        saveHistory);
+}
+
+}  // namespace tabulex::ops
