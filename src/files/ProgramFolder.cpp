@@ -20,10 +20,13 @@ std::filesystem::path executablePath()
 std::string programFolder()
 {
     std::string folder;
-    if (const char* home = std::getenv("TABULEX_HOME"); home && *home)
-        folder = home;
-    else
+    if (const char* home = std::getenv("TABULEX_HOME"); home && *home) {
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(home, ec);
+        folder = ec ? std::string(home) : absolute.string();
+    } else {
         folder = executablePath().parent_path().string();
+    }
     if (folder.empty())
         folder = ".";
     if (folder.back() != '/')
@@ -34,6 +37,16 @@ std::string programFolder()
 std::string executableName()
 {
     return executablePath().filename().string();
+}
+
+std::string programFile(std::string_view name)
+{
+    return programFolder() + std::string(name);
+}
+
+std::string systemFile(std::string_view name)
+{
+    return programFolder() + std::string(kSystemFolderName) + "/" + std::string(name);
 }
 
 }  // namespace tabulex::files

@@ -1,0 +1,35 @@
+#include "files/DocumentFile.h"
+
+#include "core/FileIO.h"
+#include "files/Rtf.h"
+
+namespace tabulex::files {
+
+FileMode readModeForName(std::string_view path)
+{
+    return path.ends_with(".doc") ? FileMode::RichText : FileMode::PlainText;
+}
+
+DecodedText decodeDocument(std::string_view bytes, FileMode mode)
+{
+    if (mode == FileMode::RichText && looksLikeRtf(bytes))
+        return DecodedText{linesFromRtf(bytes), TextFormat{}};
+    return decodeText(bytes);
+}
+
+DecodedText readDocument(const std::string& path, FileMode mode)
+{
+    if (mode == FileMode::PlainText)
+        return readTextFile(path);
+    return decodeDocument(readFileBytes(path), mode);
+}
+
+void writeDocument(const std::string& path, const Lines& lines, FileMode mode, const TextFormat& plainFormat)
+{
+    if (mode == FileMode::PlainText)
+        writeTextFile(path, lines, plainFormat);
+    else
+        writeFileAtomically(path, [&](const auto& sink) { writeRtf(lines, sink); });
+}
+
+}  // namespace tabulex::files
