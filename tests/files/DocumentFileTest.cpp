@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "core/FileIO.h"
+#include "files/DocumentFile.h"
+#include "files/TempFolder.h"
+
+namespace tabulex::files {
+namespace {
+
+using test::TempFolder;
+
+TEST(DocumentFile, ReadModeFromTheName)
+{
+    EXPECT_EQ(readModeForName("/a/b.doc"), FileMode::RichText);
+    EXPECT_EQ(readModeForName("/a/b.txt"), FileMode::PlainText);
+    EXPECT_EQ(readModeForName("/a.doc/b"), FileMode::PlainText);
+    EXPECT_EQ(readModeForName("b.DOC"), FileMode::PlainText);
+}
+
+TEST(DocumentFile, PlainTextKeepsEncodingAndLineBreaks)
+{
+    TempFolder dir;
+    for (std::string_view bytes : {"caf\xE9\nx", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nx\r\n", "a\rb\r", ""}) {
+        const std::string path = dir.write("doc.txt", bytes);
+        DecodedText doc = readDocument(path, FileMode::PlainText);
+        writeDocument(path, doc.lines, FileMode::PlainText, doc.format);
+        EXPECT_EQ(TempFolder::read(path), bytes);
+    }
+}
+
+TEST(DocumentFile, RichTextRoundTripThroughAFile)
+{
+    TempFolder dir;
+    const std::string path = dir.file("report.doc");
+    const Lines lines{U"Name\tCity", U"M\u00fcller\tK\u00f6ln", U"", U"\u4e2d\u6587 {x} \\y"};
+    writeDocument(path, lines, FileMode::RichText);
+    EXPECT_TRUE(TempFolder::read(path).starts_with("{\\rtf1"));
+    DecodedText back = readDocument(path, FileMode::RichText);
+    EXPECT_EQ(back.lines, lines);
+    EXPECT_EQ(back.format, TextFormat{});
+}
+
+TEST(DocumentFile, RichTextThatIsNotRtfReadsAsPlainText)
+{
+    TempFolder dir;
+    const std::string path = dir.write("old.doc", "plain\r\n{\\rtf1 later}\r\n");
+    DecodedText doc = readDocument(path, FileMode::RichText);
+    EXPECT_EQ(doc.lines, (Lines{U"plain", U"{\\rtf1 later}"}));
+    // And RTF source in a ".txt" file is shown as it is.
+    const std::string txt = dir.write("source.txt", "{\\rtf1 a\\par}");
+    EXPECT_EQ(readDocument(txt, readModeForName(txt)).lines, (Lines{U"{\\rtf1 a\\par}"}));
+}
+
+TEST(DocumentFile, FailuresNameTheFile)
+{
+    TempFolder dir;
+    const std::string missing = dir.file("missing.doc");
+    for (FileMode mode : {FileMode::PlainText, FileMode::RichText}) {
+        try {
+            readDocument(missing, mode);
+            FAIL() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
+        }
+        const std::string unwritable = dir.file("no/such/folder.doc");
+        try {
+            writeDocument(unwritable, {U"a"}, mode);
+            FAIL() << "no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create file " + unwritable);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tabulex::files
