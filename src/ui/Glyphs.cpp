@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include <initializer_list>
+#include <utility>
 
 namespace tabulex::ui {
 
@@ -32,7 +33,7 @@ QColor accentOf(Family family)
     switch (family) {
     case Family::Columns: return {0x1d, 0x6f, 0xd8};
     case Family::Lines: return {0x1a, 0x8f, 0x4a};
-    case Family::Text: return {0xd9, 0x66, 0x0b};
+    case Family::Text: return {0xc2, 0x55, 0x08};
     case Family::Files: return {0x7c, 0x3a, 0xed};
     case Family::Commands: return {0x0e, 0x8a, 0x8c};
     case Family::Stop: return {0xd3, 0x2f, 0x2f};
@@ -40,7 +41,29 @@ QColor accentOf(Family family)
     return kInk;
 }
 
+QPainterPath polyline(std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    for (const QPointF& pt : points) {
+        if (path.elementCount() == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
+    }
+    return path;
+}
+
 enum class Badge { Plus, Minus, Swap };
+
+// Calls draw(top, end) for each row of a text: rows y, y + step, ... with the given line ends.
+template <class Draw>
+void eachRow(std::initializer_list<double> ends, Draw draw, double y = 3, double step = 4)
+{
+    for (double end : ends) {
+        draw(y, end);
+        y += step;
+    }
+}
 
 // The drawing vocabulary shared by all glyphs: text lines, column bands, arrows, pages, badges.
 class Pen {
@@ -54,13 +77,14 @@ public:
     void bar(double x0, double x1, double y, QColor c) const { fill(QRectF(x0, y, x1 - x0, 2), c); }
     void bar(double x0, double x1, double y) const { bar(x0, x1, y, kInk); }
 
-    // Lines from x0 to the given ends on the rows 3, 7, 11, ... from the top.
-    void lines(double x0, std::initializer_list<double> ends, double y = 3, double step = 4) const
+    // Lines from x0 to the given ends on the rows y, y + step, ...; an end of 0 leaves its row empty.
+    void lines(double x0, std::initializer_list<double> ends, double y = 3, double step = 4,
+               QColor c = kInk) const
     {
-        for (double x1 : ends) {
-            bar(x0, x1, y);
-            y += step;
-        }
+        eachRow(ends, [&](double top, double end) {
+            if (end > x0)
+                bar(x0, end, top, c);
+        }, y, step);
     }
 
     // A marker behind found data: a light band taller than the line it sits on.
@@ -70,15 +94,21 @@ public:
         bar(x0, x1, y, kInk);
     }
 
-    // A line or band that has been taken out: a dashed accent outline.
+    // A line or band that has been taken out: a dotted accent outline.
     void removed(const QRectF& r) const
     {
-        QPen pen = stroke(a, 1);
-        pen.setDashPattern({2, 1});
-        p.setPen(pen);
+        p.setPen(dotted());
         p.setBrush(tint(40));
         p.drawRect(r);
     }
+    // A cut across the drawing.
+    void cut(QPointF from, QPointF to) const
+    {
+        p.setPen(dotted());
+        p.drawLine(from, to);
+    }
+    // The outline of a text line that has been taken out.
+    void gone(double x0, double x1, double y) const { removed(QRectF(x0 - 0.5, y - 0.5, x1 - x0 + 1, 3)); }
 
     void fill(const QRectF& r, QColor c, double radius = 0) const
     {
@@ -155,12 +185,11 @@ public:
     }
 
     // Text fitted into a box, drawn as an outline so it scales like the rest of the glyph.
-    void text(const QString& t, const QRectF& r, QColor c, bool bold = true, const QString& family = {}) const
+    void text(const QString& t, const QRectF& r, QColor c) const
     {
-        QFont f(family.isEmpty() ? QStringLiteral("DejaVu Sans") : family);
-        f.setStyleHint(family.isEmpty() ? QFont::SansSerif : QFont::TypeWriter);
+        QFont f;
         f.setPixelSize(100);
-        f.setBold(bold);
+        f.setBold(true);
         QPainterPath glyphs;
         glyphs.addText(0, 0, f, t);
         const QRectF b = glyphs.boundingRect();
@@ -190,15 +219,24 @@ public:
             line(c - QPointF(d, 0), c + QPointF(d, 0), kPaper, 1.6);
             break;
         case Badge::Swap:
-            arrow(c + QPointF(-d, -r * 0.3), c + QPointF(d + 0.6, -r * 0.3), kPaper, 1.1, 1.5);
-            arrow(c + QPointF(d, r * 0.3), c + QPointF(-d - 0.6, r * 0.3), kPaper, 1.1, 1.5);
+            for (int dir : {1, -1}) {
+                const double y = c.y() - dir * 1.5;
+                const double tip = c.x() + dir * 3.5;
+                line(QPointF(c.x() - dir * 3, y), QPointF(tip - dir * 1.5, y), kPaper, 1);
+                shape(polyline({{tip, y}, {tip - dir * 2.5, y - dir * 2.5}, {tip - dir * 2.5, y + dir * 0.5}}), kPaper);
+            }
             break;
         }
     }
 
-    QPainter& p;
-
 private:
+    QPen dotted() const
+    {
+        QPen pen = stroke(a, 1, Qt::FlatCap);
+        pen.setDashPattern({1, 1});
+        return pen;
+    }
+
     QPen stroke(QColor c, double width, Qt::PenCapStyle cap = Qt::SquareCap) const
     {
         // Never thinner than one device pixel, so small renderings keep their outlines.
@@ -209,30 +247,29 @@ private:
     // The part of a path that stops short of its end, so a shaft does not poke through the head.
     static QPainterPath trimmed(const QPainterPath& track, double by)
     {
-        const double len = track.length();
-        const double end = qMax(0.0, (len - by) / len);
-        QPainterPath out(track.pointAtPercent(0));
-        constexpr int kSteps = 24;
-        for (int i = 1; i <= kSteps; ++i)
-            out.lineTo(track.pointAtPercent(track.percentAtLength(len * end * i / kSteps)));
+        // Flatten at a fine scale so curves stay smooth and corners stay sharp.
+        const QTransform fine = QTransform::fromScale(16, 16);
+        QPolygonF points = fine.inverted().map(track.toSubpathPolygons(fine).value(0));
+        while (points.size() >= 2 && by > 0) {
+            const QPointF last = points.last();
+            const QPointF before = points[points.size() - 2];
+            const double length = QLineF(before, last).length();
+            if (length > by) {
+                points.last() = last + (before - last) * (by / length);
+                break;
+            }
+            by -= length;
+            points.removeLast();
+        }
+        QPainterPath out;
+        out.addPolygon(points);
         return out;
     }
 
+    QPainter& p;
     QColor a;
     double s;
 };
-
-QPainterPath polyline(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    for (const QPointF& pt : points) {
-        if (path.elementCount() == 0)
-            path.moveTo(pt);
-        else
-            path.lineTo(pt);
-    }
-    return path;
-}
 
 QPainterPath curve(QPointF from, QPointF c1, QPointF c2, QPointF to)
 {
@@ -254,13 +291,12 @@ void labelledRows(const Pen& g, const char* labels)
 }
 
 // A notepad with rings along its top edge.
-void notepad(const Pen& g, double right = 19.5)
+void notepad(const Pen& g)
 {
-    g.box(QRectF(3.5, 4.5, right - 3.5, 18));
+    g.box(QRectF(3.5, 4.5, 16, 18));
     for (double x : {7.0, 11.5, 16.0})
-        if (x < right - 1)
-            g.line(QPointF(x, 2.5), QPointF(x, 6.5), kInk, 1.5);
-    g.lines(6, {right - 3, right - 6, right - 4}, 10, 4);
+        g.line(QPointF(x, 2.5), QPointF(x, 6.5), kInk, 1.5);
+    g.lines(6, {16.5, 13.5, 15.5}, 10);
 }
 
 // A clipboard with its clip.
@@ -294,35 +330,29 @@ const Entry kGlyphs[] = {
     // Column operations.
     {"SpeedButton2", Family::Columns,  // Delete/Retain Column: a band cut out of every line
      [](const Pen& g) {
-         int i = 0;
-         for (double end : {22.0, 19.0, 21.0, 17.0, 20.0}) {
-             g.bar(2, 8, 3 + 4 * i);
-             g.bar(16, end, 3 + 4 * i);
-             ++i;
-         }
+         eachRow({22, 19, 21, 17, 20}, [&](double y, double end) {
+             g.bar(2, 8, y);
+             g.bar(16, end, y);
+         });
          g.removed(QRectF(9.5, 1.5, 5, 21));
      }},
     {"SpeedButton10", Family::Columns,  // Insert Into Column: the same text at one column of each line
      [](const Pen& g) {
          g.shape(polyline({{8.5, 1}, {15.5, 1}, {12, 4.5}}), g.accent());
-         int i = 0;
-         for (double end : {22.0, 19.0, 21.0, 18.0}) {
-             const double y = 7 + 4 * i++;
+         eachRow({22, 19, 21, 18}, [&](double y, double end) {
              g.bar(2, 9, y);
              g.bar(10, 14, y, g.accent());
              g.bar(15, end, y);
-         }
+         }, 7);
      }},
     {"SpeedButton74", Family::Columns,  // Insert a Column: a block of lines merged in side by side
      [](const Pen& g) {
          g.fill(QRectF(8, 1, 8, 22), g.accent(), 1.5);
-         int i = 0;
-         for (double end : {22.0, 20.0, 21.0, 19.0, 22.0}) {
-             const double y = 3 + 4 * i++;
+         eachRow({22, 20, 21, 19, 22}, [&](double y, double end) {
              g.bar(2, 6, y);
-             g.bar(10, i % 2 ? 14 : 13, y, kPaper);
+             g.bar(10, end > 20 ? 14 : 13, y, kPaper);
              g.bar(18, end, y);
-         }
+         });
      }},
     {"SpeedButton79", Family::Columns,  // Insert Spread Sheet Delimiter: dividers between fields
      [](const Pen& g) {
@@ -358,20 +388,17 @@ const Entry kGlyphs[] = {
          g.fill(QRectF(6, 1, 7, 22), g.tint(60));
          g.line(QPointF(5.5, 1), QPointF(5.5, 23), g.accent(), 1);
          g.line(QPointF(13.5, 1), QPointF(13.5, 23), g.accent(), 1);
-         int i = 0;
-         for (double end : {17.0, 15.0, 16.0, 11.0, 11.0}) {
-             const double y = 3 + 4 * i++;
+         eachRow({17, 15, 16, 11, 11}, [&](double y, double end) {
              g.bar(2, 5, y);
              g.bar(7, qMin(end, 12.0), y, g.accent());
              if (end > 14)
                  g.bar(14, end, y);
-         }
+         });
          g.badge(Badge::Swap, {18, 18});
      }},
     {"SpeedButton63", Family::Columns,  // Total a Specified Column: numbers summed up
      [](const Pen& g) {
-         int i = 0;
-         for (double start : {6.0, 3.0, 7.0}) g.bar(start, 11, 3 + 4 * i++);
+         eachRow({6, 3, 7}, [&](double y, double start) { g.bar(start, 11, y); });
          g.line(QPointF(2, 14.5), QPointF(12, 14.5), kInk, 1);
          g.bar(3, 11, 17, g.accent());
          g.bar(3, 11, 20, g.accent());
@@ -397,8 +424,8 @@ const Entry kGlyphs[] = {
              g.bar(2, 10, y, g.accent());
              g.bar(14, 22, y);
          }
-         g.removed(QRectF(1.5, 14.5, 9, 3));
-         g.removed(QRectF(1.5, 18.5, 9, 3));
+         g.gone(2, 10, 15);
+         g.gone(2, 10, 19);
          g.arrow(curve({12, 18}, {18, 18}, {18, 16}, {18, 11}), g.accent(), 1.5, 2.5);
      }},
 
@@ -406,8 +433,8 @@ const Entry kGlyphs[] = {
     {"SpeedButton3", Family::Lines,  // Delete Row: every n-th row taken out
      [](const Pen& g) {
          g.lines(2, {12, 0, 11, 0, 12});
-         g.removed(QRectF(1.5, 6.5, 11, 3));
-         g.removed(QRectF(1.5, 14.5, 11, 3));
+         g.gone(2, 12, 7);
+         g.gone(2, 12, 15);
          g.badge(Badge::Minus, {18.5, 12});
      }},
     {"SpeedButton11", Family::Lines,  // Add Row: a block after every n-th row
@@ -432,24 +459,22 @@ const Entry kGlyphs[] = {
      [](const Pen& g) {
          g.lines(2, {12, 0, 11, 0, 12});
          for (double y : {7.0, 15.0}) {
-             g.removed(QRectF(1.5, y - 0.5, 11, 3));
+             g.gone(2, 12, y);
              g.bar(5, 8, y, g.accent());
          }
          g.badge(Badge::Minus, {18.5, 12});
      }},
     {"SpeedButton67", Family::Lines,  // Insert Data Per Data: text put in where the data stands
      [](const Pen& g) {
-         const double at[] = {4, 7, 3, 6, 5};
-         for (int i = 0; i < 5; ++i) {
-             const double y = 3 + 4 * i;
-             const double x = at[i];
-             g.bar(2, x, y);
-             g.bar(x + 0.5, x + 3.5, y, g.accent());
-             g.highlight(x + 5, x + 8, y);
-             if (x + 9 < 13)
-                 g.bar(x + 9, 13, y);
+         for (auto [x, y] : {std::pair{5.0, 3.0}, std::pair{8.0, 11.0}}) {
+             g.bar(2, x - 1, y);
+             g.bar(x, x + 4, y, g.accent());
+             g.highlight(x + 5.5, x + 8.5, y);
+             g.bar(x + 10, 22, y);
          }
-         g.badge(Badge::Plus, {18.5, 12});
+         g.lines(2, {19}, 7);
+         g.lines(2, {11, 9}, 15);
+         g.badge(Badge::Plus, {18, 18});
      }},
     {"SpeedButton95", Family::Lines,  // Replace Line per Data: lines holding the data replaced whole
      [](const Pen& g) {
@@ -462,34 +487,32 @@ const Entry kGlyphs[] = {
      }},
     {"SpeedButton65", Family::Lines,  // Delete/Retain Line Data: cut before or after a text
      [](const Pen& g) {
-         const double at[] = {9, 6, 11, 8, 10};
-         const double end[] = {22, 19, 21, 22, 18};
-         for (int i = 0; i < 5; ++i) {
-             const double y = 3 + 4 * i;
-             g.bar(2, at[i] - 2, y, kFaint);
-             g.highlight(at[i], at[i] + 3, y);
-             g.bar(at[i] + 4, end[i], y);
-         }
-         g.line(QPointF(7.5, 1), QPointF(7.5, 23), g.accent(), 1);
+         eachRow({22, 19, 21, 17, 20}, [&](double y, double end) {
+             g.bar(2, 7, y, kFaint);
+             g.highlight(9, 12, y);
+             g.bar(14, end, y);
+         });
      }},
     {"SpeedButton108", Family::Lines,  // Delete/Strip Out Data: from a start text to an end text
      [](const Pen& g) {
-         g.lines(2, {22, 8, 0, 0, 20});
-         g.removed(QRectF(10.5, 6.5, 12, 3));
-         g.removed(QRectF(1.5, 10.5, 21, 3));
-         g.removed(QRectF(1.5, 14.5, 10, 3));
-         g.bar(14, 22, 15);
-         g.line(QPointF(10.5, 5), QPointF(10.5, 11), g.accent(), 1.5);
-         g.line(QPointF(11.5, 13), QPointF(11.5, 19), g.accent(), 1.5);
+         QPainterPath stretch = polyline({{9.5, 5.5}, {22.5, 5.5}, {22.5, 13.5}, {12.5, 13.5}, {12.5, 17.5},
+                                          {1.5, 17.5}, {1.5, 9.5}, {9.5, 9.5}});
+         stretch.closeSubpath();
+         g.path(stretch, g.accent(), 1, g.tint(50));
+         g.bar(2, 8, 7);
+         g.bar(11, 22, 7, kFaint);
+         g.bar(2, 22, 11, kFaint);
+         g.bar(2, 11, 15, kFaint);
+         g.bar(14, 21, 15);
+         g.lines(2, {20}, 3);
+         g.lines(2, {17}, 19);
      }},
     {"SpeedButton57", Family::Lines,  // Append Data: text added at the end of each line
      [](const Pen& g) {
-         int i = 0;
-         for (double end : {10.0, 14.0, 7.0, 12.0, 9.0}) {
-             const double y = 3 + 4 * i++;
+         eachRow({10, 14, 7, 12, 9}, [&](double y, double end) {
              g.bar(2, end, y);
              g.bar(end + 1, end + 6, y, g.accent());
-         }
+         });
      }},
     {"SpeedButton28", Family::Lines,  // Sort Ascending/Descending
      [](const Pen& g) {
@@ -504,9 +527,10 @@ const Entry kGlyphs[] = {
      }},
     {"SpeedButton107", Family::Lines,  // Replicate Data: the whole text appended again
      [](const Pen& g) {
-         g.lines(2, {14, 11, 13}, 2, 4);
-         int i = 0;
-         for (double end : {14.0, 11.0, 13.0}) g.bar(2, end, 14 + 4 * i++, g.accent());
+         eachRow({14, 11, 13}, [&](double y, double end) {
+             g.bar(2, end, y);
+             g.bar(2, end, y + 12, g.accent());
+         }, 2);
          g.arrow(curve({16, 5}, {23, 5}, {23, 17}, {17, 17}), g.accent(), 1.5, 2.5);
      }},
     {"SpeedButton103", Family::Lines,  // Mark Duplicate Lines: equal lines get a marker in front
@@ -525,7 +549,7 @@ const Entry kGlyphs[] = {
     {"SpeedButton34", Family::Lines,  // Remove Blank Lines: an empty line closed up
      [](const Pen& g) {
          g.lines(2, {14, 11, 0, 13, 10});
-         g.removed(QRectF(1.5, 10.5, 13, 3));
+         g.gone(2, 14, 11);
          g.arrow(QPointF(19, 2), QPointF(19, 10.5), g.accent(), 2, 2.5);
          g.arrow(QPointF(19, 22), QPointF(19, 13.5), g.accent(), 2, 2.5);
      }},
@@ -558,16 +582,13 @@ const Entry kGlyphs[] = {
      }},
     {"SpeedButton17", Family::Text,  // Delete Leading/Trailing Blanks: blanks trimmed at both ends
      [](const Pen& g) {
-         int i = 0;
-         for (double end : {17.0, 15.0, 16.0, 14.0, 17.0}) {
-             const double y = 3 + 4 * i++;
+         // Blanks shown as dots, the way editors show white space.
+         eachRow({17, 15, 16, 14, 17}, [&](double y, double end) {
              g.bar(8, end, y);
-             for (double x : {2.0, 4.5})
-                 g.fill(QRectF(x, y + 0.5, 1.5, 1.5), g.accent());
-             for (double x : {end + 2.0, end + 4.5})
+             for (double x : {2.0, 4.5, end + 2, end + 4.5})
                  if (x < 22.5)
                      g.fill(QRectF(x, y + 0.5, 1.5, 1.5), g.accent());
-         }
+         });
      }},
     {"SpeedButton23", Family::Text,  // Special Routines: one-click text transforms
      [](const Pen& g) {
@@ -597,9 +618,9 @@ const Entry kGlyphs[] = {
          book.closeSubpath();
          g.path(book, kInk, 1.2, kPaper);
          g.line(QPointF(12, 6), QPointF(12, 20.5), kInk, 1.2);
-         for (int i = 0; i < 3; ++i) {
-             g.line(QPointF(4, 9 + 3.5 * i), QPointF(9.5, 9 + 3.5 * i), g.accent(), 1.2);
-             g.line(QPointF(14.5, 9 + 3.5 * i), QPointF(20, 9 + 3.5 * i), g.accent(), 1.2);
+         for (double y : {9.5, 12.5, 15.5}) {
+             g.line(QPointF(4, y), QPointF(9, y), g.accent(), 1);
+             g.line(QPointF(15, y), QPointF(20, y), g.accent(), 1);
          }
      }},
     {"SpeedButton30", Family::Text,  // Find/Replace: a magnifier over text
@@ -623,9 +644,7 @@ const Entry kGlyphs[] = {
      [](const Pen& g) {
          g.page(QRectF(2.5, 1.5, 13, 21));
          g.lines(5, {12, 11, 0, 0, 12}, 6, 3);
-         QPen cut(g.accent(), 1, Qt::DashLine);
-         g.p.setPen(cut);
-         g.p.drawLine(QPointF(1, 14.5), QPointF(23, 14.5));
+         g.cut(QPointF(1, 14.5), QPointF(23, 14.5));
          QPainterPath blades;
          blades.moveTo(22, 10.5);
          blades.lineTo(13, 15.5);
@@ -640,8 +659,8 @@ const Entry kGlyphs[] = {
     {"SpeedButton87", Family::Files,  // Replace Byte in File: a byte value swapped in a file
      [](const Pen& g) {
          g.page(QRectF(2.5, 1.5, 15, 21));
-         g.text(QStringLiteral("0F"), QRectF(5, 6, 9, 5.5), kInk);
-         g.text(QStringLiteral("A3"), QRectF(5, 13.5, 6, 5.5), g.accent());
+         g.text(QStringLiteral("01"), QRectF(5, 6, 9, 7), kInk);
+         g.bar(5, 11, 16, g.accent());
          g.badge(Badge::Swap, {18, 18});
      }},
     {"SpeedButton26", Family::Files,  // Open File: an open folder
@@ -745,14 +764,13 @@ const Entry kGlyphs[] = {
      [](const Pen& g) {
          g.box(QRectF(2.5, 2.5, 12, 15));
          g.box(QRectF(9.5, 6.5, 12, 15));
-         g.lines(12, {19, 17, 19}, 10, 3.5);
-         for (int i = 0; i < 3; ++i) g.bar(12, i == 1 ? 17 : 19, 10 + 3.5 * i, g.accent());
+         g.lines(12, {19, 17, 19}, 10, 4, g.accent());
      }},
     {"SpeedButton22", Family::Commands,  // Paste From Clipboard: a clipboard with a sheet
      [](const Pen& g) {
          clipboard(g);
          g.box(QRectF(9.5, 8.5, 12, 14));
-         for (int i = 0; i < 3; ++i) g.bar(11.5, i == 1 ? 17 : 19.5, 12 + 3.5 * i, g.accent());
+         g.lines(12, {19, 17, 19}, 12, 3, g.accent());
      }},
     {"SpeedButton21", Family::Commands,  // Convert to Courier Font: a slab serif letter
      [](const Pen& g) {
