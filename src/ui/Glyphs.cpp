@@ -26,6 +26,7 @@ const QColor kInk(0x33, 0x41, 0x55);
 const QColor kPaper(Qt::white);
 const QColor kFaint(0xb8, 0xc2, 0xd0);
 
+// The accent families; the stop sign alone keeps the red everyone reads as "stop".
 enum class Family { Columns, Lines, Text, Files, Commands, Stop };
 
 QColor accentOf(Family family)
