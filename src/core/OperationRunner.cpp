@@ -30,7 +30,7 @@ void OperationRunner::end()
 
 void OperationRunner::prepare()
 {
-    if (!(variant_ & NoSnapshot))
+    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
         session_.undoSnapshot.store(surface_.lines());
     work_ = surface_.linesForRun();
     if (!(variant_ & Unflagged)) {

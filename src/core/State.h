@@ -23,6 +23,7 @@ public:
     void clear();
     // The command line has no undo; there the snapshot is switched off and stores nothing.
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
 
 private:
     std::string text_;

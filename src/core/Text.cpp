@@ -22,17 +22,31 @@ constexpr std::u32string_view kBomAs1252 = U"\u00EF\u00BB\u00BF";
 bool isAscii(std::string_view bytes)
 {
     unsigned char acc = 0;
-    for (unsigned char b : bytes)
-        acc |= b;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        acc |= p[i];
+    return acc < 0x80;
+}
+
+bool isAscii(LineView text)
+{
+    Char acc = 0;
+    const Char* p = text.data();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        acc |= p[i];
     return acc < 0x80;
 }
 
 void widenAscii(std::string_view bytes, Line& out)
 {
-    out.resize(bytes.size());
-    Char* d = out.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        d[i] = static_cast<unsigned char>(bytes[i]);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    out.assign(p, p + bytes.size());
+}
+
+void narrowAscii(const Char* __restrict src, std::size_t n, char* __restrict dst)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = static_cast<char>(src[i]);
 }
 
 // Decodes strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
@@ -237,10 +251,11 @@ void TextDecoder::feed(std::string_view bytes)
     const char* data = bytes.data();
     const std::size_t n = bytes.size();
     while (i < n) {
-        // Find the next CR or LF.
-        std::size_t j = i;
-        while (j < n && data[j] != '\n' && data[j] != '\r')
-            ++j;
+        // Find the next CR or LF (memchr is vectorised; CR is rare in most texts).
+        const void* lf = std::memchr(data + i, '\n', n - i);
+        std::size_t j = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
+        if (const void* cr = std::memchr(data + i, '\r', j - i))
+            j = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
         if (j == n) {
             pending_.append(data + i, n - i);
             endsWithBreak_ = false;
@@ -322,22 +337,19 @@ TextEncoder::TextEncoder(const Lines& lines, TextFormat format) : lines_(lines),
 
 void TextEncoder::encodeLine(const Line& line, std::string& out) const
 {
-    std::size_t start = out.size();
-    out.resize(start + line.size());
-    char* d = out.data() + start;
-    std::size_t i = 0;
-    // Fast path for the ASCII run at the front of the line (usually all of it).
-    for (; i < line.size() && line[i] < 0x80; ++i)
-        d[i] = static_cast<char>(line[i]);
-    if (i == line.size())
+    if (isAscii(LineView(line))) {
+        // The usual case; both loops vectorise.
+        std::size_t start = out.size();
+        out.resize(start + line.size());
+        narrowAscii(line.data(), line.size(), out.data() + start);
         return;
-    out.resize(start + i);
+    }
     if (format_.encoding == Encoding::Windows1252) {
-        for (; i < line.size(); ++i)
-            out.push_back(static_cast<char>(charToWindows1252(line[i])));
+        for (Char c : line)
+            out.push_back(static_cast<char>(charToWindows1252(c)));
     } else {
-        for (; i < line.size(); ++i)
-            appendUtf8(out, line[i]);
+        for (Char c : line)
+            appendUtf8(out, c);
     }
 }
 

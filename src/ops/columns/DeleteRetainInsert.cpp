@@ -36,8 +36,18 @@ void insertIntoColumn(Line& line, const InsertIntoColumnParams& p)
     if (p.data.empty())
         return;
     const auto n = static_cast<long long>(line.size());
-    const long long at = p.at <= 1 ? 0 : std::min(p.at - 1, n);
-    line.insert(static_cast<std::size_t>(at), p.data);
+    const auto at = static_cast<std::size_t>(p.at <= 1 ? 0 : std::min(p.at - 1, n));
+    const std::size_t size = line.size() + p.data.size();
+    if (line.capacity() >= size) {
+        line.insert(at, p.data);
+        return;
+    }
+    // Growing in place would double the line's capacity; on a million lines that doubles the
+    // document's memory. Build the line at its exact size instead.
+    Line out;
+    out.reserve(size);
+    out.append(line, 0, at).append(p.data).append(line, at);
+    line.swap(out);
 }
 
 Outcome runInsertIntoColumn(Session& session, const InsertIntoColumnParams& p,

@@ -1,0 +1,71 @@
+#include "cli/CliHost.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace tabulex::cli {
+
+std::string CliHost::oneLine(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return out;
+}
+
+void CliHost::warn(std::string_view text)
+{
+    hideProgress();
+    std::string line = oneLine(text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+}
+
+Answer CliHost::ask(std::string_view, Buttons, PointerMove)
+{
+    // The command line has nobody to ask; every question it could meet is a confirmation of
+    // what the command itself asked for.
+    return Answer::Yes;
+}
+
+void CliHost::showProgress(long long maximum)
+{
+    maximum_ = maximum;
+    shownPercent_ = -1;
+    shown_ = false;
+    terminal_ = ::isatty(STDERR_FILENO) == 1;
+    start_ = std::chrono::steady_clock::now();
+}
+
+void CliHost::setProgress(long long position)
+{
+    if (!terminal_ || maximum_ <= 0)
+        return;
+    // Checking the clock on every row would cost more than the row; look every 4096 rows.
+    if (!shown_ && (position & 0xFFF) != 0)
+        return;
+    if (!shown_) {
+        if (std::chrono::steady_clock::now() - start_ < std::chrono::milliseconds(500))
+            return;
+        shown_ = true;
+    }
+    int percent = static_cast<int>(position * 100 / maximum_);
+    if (percent == shownPercent_)
+        return;
+    shownPercent_ = percent;
+    std::fprintf(stderr, "\r%s: %3d%%", label_.c_str(), percent);
+    std::fflush(stderr);
+}
+
+void CliHost::hideProgress()
+{
+    if (shown_) {
+        std::fprintf(stderr, "\r%*s\r", static_cast<int>(label_.size()) + 6, "");
+        std::fflush(stderr);
+    }
+    shown_ = false;
+    terminal_ = false;
+}
+
+}  // namespace tabulex::cli

@@ -1,0 +1,33 @@
+#include "cli/Operations.h"
+
+#include "core/State.h"
+
+namespace tabulex::cli {
+
+void addColumnOperations(std::vector<std::unique_ptr<Operation>>& out);
+
+std::vector<std::unique_ptr<Operation>> allOperations()
+{
+    std::vector<std::unique_ptr<Operation>> out;
+    addColumnOperations(out);
+    return out;
+}
+
+CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long long& value,
+                             const std::string& help)
+{
+    auto* opt = command.add_option_function<std::string>(
+        flags, [&value](const std::string& text) { value = parseFieldNumber(text); }, help);
+    opt->type_name("N");
+    opt->check(CLI::Validator(
+        [](std::string& text) -> std::string {
+            for (char c : text)
+                if (c < '0' || c > '9')
+                    return "must be a whole number of digits only, got '" + text + "'";
+            return {};
+        },
+        "DIGITS"));
+    return opt;
+}
+
+}  // namespace tabulex::cli
