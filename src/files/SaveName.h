@@ -10,7 +10,8 @@
 
 namespace tabulex::files {
 
-inline constexpr std::string_view kIncorrectExtensionMessage = "Incorrect file extention - must be .doc or .txt";
+inline constexpr std::string_view kIncorrectExtensionMessage =
+    "Incorrect file extention - must be .doc or .txt";
 inline constexpr std::string_view kReplaceQuestion = "File aready exist.  Replace it?";
 
 // ----- Open -----

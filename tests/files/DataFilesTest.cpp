@@ -29,8 +29,8 @@ TEST(DataFiles, CopyOnlyWhatIsMissing)
 {
     TempFolder dest;
     dest.write("prefs.tbx", "1300000\r\n12\r\n4\r\n");
-    const std::string command = "cmake -DSOURCE='" + kDataSource + "' -DDESTINATION='" + dest.path().string() +
-                                "' -P '" + kDataSource + "/CopyMissing.cmake'";
+    const std::string command = "cmake -DSOURCE='" + kDataSource + "' -DDESTINATION='" +
+                                dest.path().string() + "' -P '" + kDataSource + "/CopyMissing.cmake'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(TempFolder::read(dest.file("prefs.tbx")), "1300000\r\n12\r\n4\r\n");
     EXPECT_EQ(TempFolder::read(dest.file("fdat.tbx")), "");

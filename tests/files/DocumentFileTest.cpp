@@ -56,19 +56,10 @@ TEST(DocumentFile, FailuresNameTheFile)
     TempFolder dir;
     const std::string missing = dir.file("missing.doc");
     for (FileMode mode : {FileMode::PlainText, FileMode::RichText}) {
-        try {
-            readDocument(missing, mode);
-            FAIL() << "no error";
-        } catch (const FileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
-        }
+        EXPECT_EQ(test::fileErrorOf([&] { readDocument(missing, mode); }), "Cannot open file " + missing);
         const std::string unwritable = dir.file("no/such/folder.doc");
-        try {
-            writeDocument(unwritable, {U"a"}, mode);
-            FAIL() << "no error";
-        } catch (const FileError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot create file " + unwritable);
-        }
+        EXPECT_EQ(test::fileErrorOf([&] { writeDocument(unwritable, {U"a"}, mode); }),
+                  "Cannot create file " + unwritable);
     }
 }
 

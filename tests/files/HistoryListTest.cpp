@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/FileIO.h"
+#include "files/DataFile.h"
 #include "files/HistoryList.h"
 #include "files/TempFolder.h"
 
@@ -17,14 +18,6 @@ Entries numbered(int n, std::string_view prefix = "e")
     Entries out;
     for (int i = 1; i <= n; ++i)
         out.push_back(std::string(prefix) + std::to_string(i));
-    return out;
-}
-
-std::string fileOf(const Entries& entries)
-{
-    std::string out;
-    for (const auto& e : entries)
-        out += e + "\r\n";
     return out;
 }
 
@@ -50,7 +43,8 @@ TEST(HistoryList, LoadCreatesAMissingFileEmpty)
 TEST(HistoryList, LoadDropsEmptyEntriesAndAppliesNoLimit)
 {
     TempFolder dir;
-    const std::string path = dir.write("combo1.tbx", "\r\na\r\n\r\nb\n\rc\r\n\r\n" + fileOf(numbered(10)));
+    const std::string path =
+        dir.write("combo1.tbx", "\r\na\r\n\r\nb\n\rc\r\n\r\n" + joinDataLines(numbered(10)));
     HistoryList list;
     list.load(path);
     Entries expected{"a", "b", "c"};
@@ -75,24 +69,15 @@ TEST(HistoryList, LoadFailureLeavesTheListEmptyAndSaysWhy)
     HistoryList list({"old"});
     // No "system" folder: the file can be neither read nor created, and the folder is not made.
     const std::string missing = dir.file("system/combo3.tbx");
-    try {
-        list.load(missing);
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
-    }
+    EXPECT_EQ(test::fileErrorOf([&] { list.load(missing); }), "Cannot create file " + missing);
     EXPECT_TRUE(list.entries().empty());
     EXPECT_FALSE(std::filesystem::exists(dir.file("system")));
 
     // Something that exists but cannot be read as a file.
     std::filesystem::create_directory(dir.file("combo4.tbx"));
     list = HistoryList({"old"});
-    try {
-        list.load(dir.file("combo4.tbx"));
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("combo4.tbx"));
-    }
+    EXPECT_EQ(test::fileErrorOf([&] { list.load(dir.file("combo4.tbx")); }),
+              "Cannot open file " + dir.file("combo4.tbx"));
     EXPECT_TRUE(list.entries().empty());
 }
 
@@ -121,7 +106,7 @@ TEST(HistoryList, SaveRules)
         HistoryList list(c.before);
         EXPECT_TRUE(list.save(c.text, c.force, path)) << c.what;
         EXPECT_EQ(list.entries(), c.after) << c.what;
-        EXPECT_EQ(TempFolder::read(path), fileOf(c.after)) << c.what;
+        EXPECT_EQ(TempFolder::read(path), joinDataLines(c.after)) << c.what;
     }
 }
 

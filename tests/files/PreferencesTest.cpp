@@ -93,12 +93,8 @@ TEST(Preferences, WriteIntoMissingFolderReportsTheName)
 {
     TempFolder dir;
     const std::string path = dir.file("missing/prefs.tbx");
-    try {
-        writePreferences(path, Preferences{});
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
-    }
+    EXPECT_EQ(test::fileErrorOf([&] { writePreferences(path, Preferences{}); }),
+              "Cannot create file " + path);
 }
 
 TEST(Preferences, FieldTexts)
@@ -157,7 +153,8 @@ TEST(Preferences, ShippedDefaultFileReadsAsTheStartValues)
     auto prefs = readPreferences(std::string(TABULEX_TEST_DATA) + "/../data/prefs.tbx");
     ASSERT_TRUE(prefs);
     EXPECT_EQ(*prefs, Preferences{});
-    EXPECT_EQ(formatPreferences(*prefs), TempFolder::read(std::string(TABULEX_TEST_DATA) + "/../data/prefs.tbx"));
+    EXPECT_EQ(formatPreferences(*prefs),
+              TempFolder::read(std::string(TABULEX_TEST_DATA) + "/../data/prefs.tbx"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/FileIO.h"
+#include "files/DataFile.h"
 #include "files/RecentFiles.h"
 #include "files/TempFolder.h"
 
@@ -11,14 +12,6 @@ namespace {
 
 using test::TempFolder;
 using Entries = std::vector<std::string>;
-
-std::string fileOf(const Entries& entries)
-{
-    std::string out;
-    for (const auto& e : entries)
-        out += e + "\r\n";
-    return out;
-}
 
 class RecentFiles : public ::testing::Test {
 protected:
@@ -32,12 +25,7 @@ protected:
 TEST_F(RecentFiles, MissingListFileIsAnErrorAndIsNotCreated)
 {
     RecentFileList list(fdat);
-    try {
-        list.recordOpened(doc("a.txt"));
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + fdat);
-    }
+    EXPECT_EQ(test::fileErrorOf([&] { list.recordOpened(doc("a.txt")); }), "Cannot open file " + fdat);
     EXPECT_THROW(list.prepareMenu(), FileError);
     EXPECT_FALSE(std::filesystem::exists(fdat));
     EXPECT_TRUE(list.entries().empty());
@@ -52,7 +40,7 @@ TEST_F(RecentFiles, OpenPutsTheNameFirstOnce)
     list.recordOpened(b);
     list.recordOpened(a);
     EXPECT_EQ(list.entries(), (Entries{a, b}));
-    EXPECT_EQ(TempFolder::read(fdat), fileOf({a, b}));
+    EXPECT_EQ(TempFolder::read(fdat), joinDataLines({a, b}));
 }
 
 TEST_F(RecentFiles, OpenReReadsTheFileAndRemovesOnlyCopiesOfTheNewName)
@@ -78,7 +66,7 @@ TEST_F(RecentFiles, ElevenOpensKeepTheTenNewest)
     }
     names.pop_back();  // f1 has fallen out
     EXPECT_EQ(list.entries(), names);
-    EXPECT_EQ(TempFolder::read(fdat), fileOf(names));
+    EXPECT_EQ(TempFolder::read(fdat), joinDataLines(names));
 }
 
 TEST_F(RecentFiles, NamesAreKeptByteForByte)
@@ -97,7 +85,7 @@ TEST_F(RecentFiles, MenuDropsMissingFilesAndCopiesOfTheFirstWithoutWriting)
     const std::string a = doc("a.txt"), b = doc("b.txt"), c = doc("c.doc");
     std::filesystem::create_directory(dir.file("folder.txt"));
     const std::string listed =
-        fileOf({a, dir.file("gone.txt"), b, a, dir.file("folder.txt"), c, b, "", a});
+        joinDataLines({a, dir.file("gone.txt"), b, a, dir.file("folder.txt"), c, b, "", a});
     dir.write("fdat.tbx", listed);
     RecentFileList list(fdat);
     EXPECT_EQ(list.prepareMenu(), (Entries{a, b, c, b}));
@@ -109,7 +97,7 @@ TEST_F(RecentFiles, MenuShowsAtMostTen)
     Entries names;
     for (int i = 0; i < 12; ++i)
         names.push_back(doc("f" + std::to_string(i) + ".txt"));
-    dir.write("fdat.tbx", fileOf(names));
+    dir.write("fdat.tbx", joinDataLines(names));
     RecentFileList list(fdat);
     EXPECT_EQ(list.prepareMenu(), Entries(names.begin(), names.begin() + 10));
 }
@@ -117,12 +105,12 @@ TEST_F(RecentFiles, MenuShowsAtMostTen)
 TEST_F(RecentFiles, ChoosingAnEntryMovesItUpAndWritesTheCleanedList)
 {
     const std::string a = doc("a.txt"), b = doc("b.txt"), c = doc("c.txt");
-    dir.write("fdat.tbx", fileOf({a, dir.file("gone.txt"), b, c}));
+    dir.write("fdat.tbx", joinDataLines({a, dir.file("gone.txt"), b, c}));
     RecentFileList list(fdat);
     ASSERT_EQ(list.prepareMenu(), (Entries{a, b, c}));
     EXPECT_TRUE(list.recordRecentOpened(2));
     EXPECT_EQ(list.entries(), (Entries{c, a, b}));
-    EXPECT_EQ(TempFolder::read(fdat), fileOf({c, a, b}));
+    EXPECT_EQ(TempFolder::read(fdat), joinDataLines({c, a, b}));
     EXPECT_FALSE(list.recordRecentOpened(3));
 }
 
@@ -130,12 +118,7 @@ TEST_F(RecentFiles, UnreadableListFileIsAnError)
 {
     std::filesystem::create_directory(fdat);
     RecentFileList list(fdat);
-    try {
-        list.prepareMenu();
-        FAIL() << "no error";
-    } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + fdat);
-    }
+    EXPECT_EQ(test::fileErrorOf([&] { list.prepareMenu(); }), "Cannot open file " + fdat);
 }
 
 }  // namespace

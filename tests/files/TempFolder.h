@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/FileIO.h"
+
 namespace tabulex::files::test {
 
 class TempFolder {
@@ -47,5 +49,17 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The message of the FileError that f throws, or "no error".
+template <class F>
+std::string fileErrorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const FileError& e) {
+        return e.what();
+    }
+    return "no error";
+}
 
 }  // namespace tabulex::files::test
