@@ -1,4 +1,5 @@
 // tabulex-cli OPERATION [options] [INPUT]: runs one Tabulex operation over a file or a pipe.
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -15,17 +16,27 @@ using namespace tabulex;
 
 enum Exit { Done = 0, InputOutputFailed = 1, Refused = 2, Stopped = 3 };
 
-StopRequest* g_stop = nullptr;
+// Ctrl-C is Stop Processing. It may come before the session exists (while the input is read);
+// it is then kept and handed on when the session's stop request is attached.
+std::atomic<bool> g_interrupted{false};
+std::atomic<StopRequest*> g_stop{nullptr};
 
 extern "C" void onInterrupt(int)
 {
-    if (g_stop)
-        g_stop->raise();
+    g_interrupted.store(true);
+    if (StopRequest* stop = g_stop.load())
+        stop->raise();
 }
 
-void installInterruptHandler(StopRequest& stop)
+void attachStopRequest(StopRequest& stop)
 {
-    g_stop = &stop;
+    g_stop.store(&stop);
+    if (g_interrupted.load())
+        stop.raise();
+}
+
+void installInterruptHandler()
+{
     struct sigaction sa {};
     sa.sa_handler = onInterrupt;
     sigemptyset(&sa.sa_mask);
@@ -91,7 +102,7 @@ struct Request {
         session.rowRestraint.setFrom(req.from);
         session.rowRestraint.setTo(req.to);
     }
-    installInterruptHandler(session.stopRequest);
+    attachStopRequest(session.stopRequest);
 
     switch (op.run(session)) {
     case Outcome::Refused:
@@ -118,6 +129,7 @@ struct Request {
 int main(int argc, char** argv)
 {
     useLargePages(argv);
+    installInterruptHandler();
     CLI::App app{"Tabulex: reshape text organised in lines and character columns.", "tabulex-cli"};
     app.require_subcommand(0, 1);
     bool list = false;

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+
+using namespace tabulex;
+using tabulex::testing::numberedLines;
+using tabulex::testing::SessionFixture;
+
+namespace {
+
+std::vector<std::size_t> markedRows(const Lines& lines)
+{
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty() && lines[i].back() == U'*')
+            rows.push_back(i + 1);
+    return rows;
+}
+
+std::vector<std::size_t> range(std::size_t a, std::size_t b)
+{
+    std::vector<std::size_t> v;
+    for (std::size_t i = a; i <= b; ++i)
+        v.push_back(i);
+    return v;
+}
+
+}  // namespace
+
+TEST(OperationRunner, RestraintIsNormalisedWrittenBackAndChecked)
+{
+    struct Case {
+        const char* name;
+        int lines;
+        bool autoReset;
+        long long from, to;
+        Outcome outcome;
+        long long shownFrom, shownTo;
+        std::vector<std::size_t> rows;  // 1-based rows processed
+    };
+    const std::vector<Case> cases = {
+        {"empty document", 0, true, 0, 0, Outcome::Refused, 1, 0, {}},
+        {"one line", 1, true, 0, 0, Outcome::Refused, 1, 1, {}},
+        {"auto reset overrides typed values", 10, true, 5, 8, Outcome::Completed, 1, 10, range(1, 10)},
+        {"To beyond the end is clamped", 10, false, 0, 999, Outcome::Completed, 1, 10, range(1, 10)},
+        {"a single row is refused", 10, false, 3, 3, Outcome::Refused, 3, 3, {}},
+        {"a range in the middle", 10, false, 2, 4, Outcome::Completed, 2, 4, range(2, 4)},
+        {"From after To", 10, false, 8, 5, Outcome::Refused, 8, 5, {}},
+        {"From beyond the end", 10, false, 12, 0, Outcome::Refused, 12, 10, {}},
+        {"two lines", 2, true, 0, 0, Outcome::Completed, 1, 2, range(1, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f(numberedLines(c.lines));
+        f.session.rowRestraint.setAutoReset(c.autoReset);
+        f.session.rowRestraint.setFrom(c.from);
+        f.session.rowRestraint.setTo(c.to);
+        EXPECT_EQ(f.markRows(), c.outcome);
+        EXPECT_EQ(f.session.rowRestraint.from(), c.shownFrom);
+        EXPECT_EQ(f.session.rowRestraint.to(), c.shownTo);
+        EXPECT_EQ(markedRows(f.editor.view()), c.rows);
+        EXPECT_EQ(f.session.busyFlag, 0);
+        if (c.outcome == Outcome::Refused) {
+            EXPECT_EQ(f.host.texts(), std::vector<std::string>{kRestraintMessage});
+            EXPECT_EQ(f.host.progressShows, 0);
+            EXPECT_FALSE(f.session.textChanged);
+        } else {
+            EXPECT_TRUE(f.host.boxes.empty());
+            EXPECT_TRUE(f.session.textChanged);
+            EXPECT_EQ(f.editor.caret(), (TextPosition{static_cast<std::size_t>(c.shownTo - 1), 0}));
+        }
+    }
+}
+
+TEST(OperationRunner, ProgressCountsTheRowsWalkedAndEndsHidden)
+{
+    SessionFixture f(numberedLines(6));
+    f.session.rowRestraint.setAutoReset(false);
+    f.session.rowRestraint.setFrom(2);
+    f.session.rowRestraint.setTo(5);
+    EXPECT_EQ(f.markRows(), Outcome::Completed);
+    EXPECT_EQ(f.host.progressMaximum, 5);
+    EXPECT_EQ(f.host.progress, (std::vector<long long>{1, 2, 3, 4}));
+    EXPECT_EQ(f.host.yields, 4);
+    EXPECT_FALSE(f.host.progressVisible);
+}
+
+TEST(OperationRunner, StopEndsTheRunAndLeavesTheDocument)
+{
+    for (long long stopAt : {-1LL, 0LL, 3LL}) {  // -1: raised before the run started
+        SCOPED_TRACE(stopAt);
+        SessionFixture f(numberedLines(8));
+        f.editor.setCaret({6, 2});
+        if (stopAt < 0)
+            f.session.stopProcessing();
+        else
+            f.host.raiseStopAtYield(f.session.stopRequest, stopAt);
+        bool saved = false;
+        EXPECT_EQ(f.markRows(Plain, [&] { saved = true; }), Outcome::Stopped);
+        EXPECT_EQ(f.editor.view(), numberedLines(8));
+        EXPECT_EQ(f.host.texts(), std::vector<std::string>{kStoppedMessage});
+        EXPECT_FALSE(f.session.stopRequest.raised());
+        EXPECT_FALSE(f.host.progressVisible);
+        EXPECT_EQ(f.session.busyFlag, 0);
+        EXPECT_FALSE(saved);
+        EXPECT_FALSE(f.session.textChanged);
+        EXPECT_EQ(f.editor.caret(), (TextPosition{6, 2}));
+        EXPECT_EQ(f.host.progress.size(), static_cast<std::size_t>(std::max(0LL, stopAt)));
+        // The next run goes through.
+        EXPECT_EQ(f.markRows(), Outcome::Completed);
+    }
+}
+
+TEST(OperationRunner, UndoGivesBackTheTextBeforeTheLastRunWhateverItsEnd)
+{
+    SessionFixture f({U"a", U"b", U"c"});
+    ASSERT_EQ(f.markRows(), Outcome::Completed);
+    ASSERT_EQ(f.editor.view(), (Lines{U"a*", U"b*", U"c*"}));
+
+    f.session.undo();
+    EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b", U"c"}));
+    f.session.undo();  // one level only: pressing twice gives the same text
+    EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b", U"c"}));
+    EXPECT_EQ(f.editor.caret(), (TextPosition{0, 0}));
+    EXPECT_TRUE(f.session.textChanged);
+
+    ASSERT_EQ(f.markRows(), Outcome::Completed);
+    f.session.rowRestraint.setAutoReset(false);
+    f.session.rowRestraint.setFrom(2);
+    f.session.rowRestraint.setTo(2);
+    ASSERT_EQ(f.markRows(), Outcome::Refused);  // the snapshot was replaced before the refusal
+    f.session.undo();
+    EXPECT_EQ(f.editor.view(), (Lines{U"a*", U"b*", U"c*"}));
+
+    f.session.rowRestraint.setAutoReset(true);
+    f.session.stopProcessing();
+    ASSERT_EQ(f.markRows(), Outcome::Stopped);
+    f.session.undo();
+    EXPECT_EQ(f.editor.view(), (Lines{U"a*", U"b*", U"c*"}));
+}
+
+TEST(OperationRunner, WriteBackHappensWithTheBusyFlagDownAndCountsAsAChange)
+{
+    // An edit made while the run yields does not count as a change of the document.
+    struct TypingHost : RecordingHost {
+        MemorySurface* editor = nullptr;
+        void yield() override
+        {
+            if (yields++ == 1)
+                editor->replaceLine(0, U"typed");
+        }
+    };
+    SessionFixture f(numberedLines(4));
+    std::vector<int> busyAtChange;
+    TypingHost typing;
+    typing.editor = &f.editor;
+    Session s(f.editor, f.sheet, typing);
+    s.editor().onChanged = [&] {
+        busyAtChange.push_back(s.busyFlag);
+        s.richEdit3Change();
+    };
+    s.status.setText(StatusPanels::TotalChr, "Total Chr = 12");
+    int busyDuringWalk = -1;
+    OperationRunner(s).run([&](Line& l, std::size_t) {
+        busyDuringWalk = s.busyFlag;
+        l += U'*';
+    });
+    EXPECT_EQ(busyDuringWalk, 1);
+    EXPECT_EQ(busyAtChange, (std::vector<int>{1, 0}));  // the typing, then the write-back
+    EXPECT_TRUE(s.textChanged);
+    EXPECT_EQ(s.status.text(StatusPanels::TotalChr), "Total Chr = ?");
+    EXPECT_EQ(f.editor.line(0), U"line1*");  // the write-back replaces what was typed
+}
+
+TEST(OperationRunner, VariantsDepartFromThePlainFrame)
+{
+    {
+        SCOPED_TRACE("whole document: one line is fine, Row/To untouched, caret stays");
+        SessionFixture f({U"only"});
+        f.session.rowRestraint.setAutoReset(false);
+        f.session.rowRestraint.setFrom(7);
+        f.editor.setCaret({0, 3});
+        EXPECT_EQ(f.markRows(WholeDocument), Outcome::Completed);
+        EXPECT_EQ(f.editor.view(), Lines{U"only*"});
+        EXPECT_EQ(f.session.rowRestraint.from(), 7);
+        EXPECT_EQ(f.host.progressMaximum, 1);
+    }
+    {
+        SCOPED_TRACE("unflagged: the busy flag stays down");
+        SessionFixture f(numberedLines(3));
+        int busy = -1;
+        OperationRunner(f.session, Unflagged).run([&](Line&, std::size_t) { busy = f.session.busyFlag; });
+        EXPECT_EQ(busy, 0);
+        EXPECT_TRUE(f.session.textChanged);
+    }
+    {
+        SCOPED_TRACE("unpolled: no yield, no pie, a stop request waits");
+        SessionFixture f(numberedLines(3));
+        f.session.stopProcessing();
+        EXPECT_EQ(f.markRows(Unpolled), Outcome::Completed);
+        EXPECT_EQ(f.host.yields, 0);
+        EXPECT_EQ(f.host.progressShows, 0);
+        EXPECT_TRUE(f.session.stopRequest.raised());
+    }
+    {
+        SCOPED_TRACE("in place: a stop leaves the rows done so far");
+        SessionFixture f(numberedLines(5));
+        f.host.raiseStopAtYield(f.session.stopRequest, 2);
+        EXPECT_EQ(f.markRows(InPlace), Outcome::Stopped);
+        EXPECT_EQ(markedRows(f.editor.view()), (std::vector<std::size_t>{1, 2}));
+    }
+    {
+        SCOPED_TRACE("no snapshot: undo still gives the older text");
+        SessionFixture f({U"a", U"b"});
+        f.markRows();
+        f.markRows(NoSnapshot);
+        f.session.undo();
+        EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
+    }
+    {
+        SCOPED_TRACE("spreadsheet: works on the spreadsheet surface");
+        SessionFixture f({U"e1", U"e2"});
+        f.sheet.setLines({U"s1", U"s2"});
+        f.markRows(Spreadsheet);
+        EXPECT_EQ(f.sheet.view(), (Lines{U"s1*", U"s2*"}));
+        EXPECT_EQ(f.editor.view(), (Lines{U"e1", U"e2"}));
+        f.session.shell.spreadsheetModeDown = [] { return true; };
+        f.session.undo();
+        EXPECT_EQ(f.sheet.view(), (Lines{U"s1", U"s2"}));
+    }
+}
+
+TEST(OperationRunner, AnExceptionInTheTransformStillLowersTheBusyFlag)
+{
+    SessionFixture f(numberedLines(3));
+    EXPECT_THROW(OperationRunner(f.session).run([](Line&, std::size_t) { throw std::runtime_error("x"); }),
+                 std::runtime_error);
+    EXPECT_EQ(f.session.busyFlag, 0);
+    EXPECT_FALSE(f.host.progressVisible);
+    EXPECT_EQ(f.editor.view(), numberedLines(3));
+}
+
+TEST(OperationRunner, CommandLineSurfaceLendsItsLinesWithoutACopy)
+{
+    SessionFixture f(numberedLines(3));
+    f.editor.setLendsLines(true);
+    f.session.undoSnapshot.setEnabled(false);
+    EXPECT_EQ(f.markRows(), Outcome::Completed);
+    EXPECT_EQ(markedRows(f.editor.view()), range(1, 3));
+    EXPECT_TRUE(f.session.undoSnapshot.empty());
+}
