@@ -62,7 +62,9 @@ DecodedText decodeText(std::string_view bytes);
 // so nothing is lost; effectiveFormat() tells which encoding will be used.
 class TextEncoder {
 public:
+    // Keeps a reference to the lines: they must outlive the encoder.
     TextEncoder(const Lines& lines, TextFormat format);
+    TextEncoder(Lines&&, TextFormat) = delete;
     const TextFormat& effectiveFormat() const { return format_; }
     // Calls sink(std::string_view) with successive pieces of the encoded text.
     template <class Sink>
