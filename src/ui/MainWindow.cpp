@@ -1,0 +1,862 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/FlowLayout.h"
+#include "ui/Glyphs.h"
+#include "ui/NumberEdit.h"
+#include "ui/ProgressPie.h"
+
+namespace tabulex::ui {
+
+namespace {
+
+constexpr int kHoverEdgeMargin = 5;
+constexpr int kMaxWindowWidth = 800;
+constexpr int kButtonSize = 28;
+constexpr int kIconSize = 24;
+
+// Command buttons of the toolbar in their order; 0 names a gap. Buttons without a handler
+// belong to later features and stay hidden until setCommand() connects them.
+struct CommandButton {
+    const char* name;
+    const char* hint;
+    void (MainWindow::*handler)();
+};
+
+constexpr CommandButton kCommands[] = {
+    {"SpeedButton26", "Open File (right click for recent)", nullptr},
+    {"SpeedButton25", "Save File", nullptr},
+    {"SpeedButton5", "Print", nullptr},
+    {nullptr, nullptr, nullptr},
+    {"SpeedButton4", "Undo", &MainWindow::speedButton4Click},
+    {"SpeedButton77", "Stop Processing", &MainWindow::speedButton77Click},
+    {"SpeedButton81", "To Top", &MainWindow::speedButton81Click},
+    {"SpeedButton58", "To Bottom", &MainWindow::speedButton58Click},
+    {"SpeedButton59", "Clear", &MainWindow::speedButton59Click},
+    {nullptr, nullptr, nullptr},
+    {"SpeedButton30", "Find/Replace", nullptr},
+    {"SpeedButton80", "Replace with Special Character", nullptr},
+    {"SpeedButton29", "Copy To Clipboard", nullptr},
+    {"SpeedButton22", "Paste From Clipboard", nullptr},
+    {"SpeedButton48", "Append To Scratch Pad", nullptr},
+    {"SpeedButton21", "Convert to Courier Font", nullptr},
+    {"SpeedButton91", "Background color", nullptr},
+    {nullptr, nullptr, nullptr},
+    {"SpeedButton7", "Preferences", nullptr},
+    {"SpeedButton6", "Help", nullptr},
+    {"SpeedButton92", "Quit", &MainWindow::speedButton92Click},
+};
+
+// Buttons that a mode selection enables again (the spreadsheet surface and the Find / Replace
+// dialog disable them).
+constexpr const char* kReenabledByModes[] = {"SpeedButton5",  "SpeedButton25", "SpeedButton26",
+                                             "SpeedButton30", "SpeedButton35", "SpeedButton48",
+                                             "SpeedButton80"};
+
+constexpr const char* kSpreadsheetButton = "SpeedButton79";
+constexpr int kSpreadsheetPanel = 27;
+constexpr int kReadMePanel = 19;
+constexpr const char* kReadMeButton = "SpeedButton56";
+constexpr const char* kCourierButton = "SpeedButton21";
+
+QFrame* makeSeparator(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedSize(6, kButtonSize);
+    line->setProperty("separator", true);
+    return line;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tabulex v5.37"));
+    // Title bar with the system menu, minimise and close; no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setMaximumWidth(kMaxWindowWidth);
+    resize(kMaxWindowWidth, 600);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The editors first: the session and the panels are built over them.
+    auto* editorArea = new QWidget(central);
+    auto* editorGrid = new QGridLayout(editorArea);
+    editorGrid->setContentsMargins(0, 0, 0, 0);
+    richEdit3_ = new TextArea(QStringLiteral("RichEdit3"), editorArea);
+    memo7_ = new TextArea(QStringLiteral("Memo7"), editorArea);
+    editorGrid->addWidget(richEdit3_, 0, 0);
+    editorGrid->addWidget(memo7_, 0, 0);  // fills the editor's area when shown
+    memo7_->hide();
+    editorSurface_ = std::make_unique<ScintillaSurface>(*richEdit3_);
+    memo7Surface_ = std::make_unique<ScintillaSurface>(*memo7_);
+    session_ = std::make_unique<Session>(*editorSurface_, *memo7Surface_, host_);
+
+    toolBar1_ = new QWidget(central);
+    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar1_->setFocusPolicy(Qt::ClickFocus);
+    buildToolbar(toolBar1_);
+    column->addWidget(toolBar1_);
+
+    auto* panelArea = new QWidget(central);
+    auto* panelColumn = new QVBoxLayout(panelArea);
+    panelColumn->setContentsMargins(0, 0, 0, 0);
+    panelColumn->setSpacing(0);
+    for (const ModeInfo& m : modes()) {
+        ToolPanel* p = makePanel(m.panel, *this, panelArea);
+        p->hide();
+        panels_[m.panel] = p;
+        panelColumn->addWidget(p);
+    }
+    column->addWidget(panelArea);
+    column->addWidget(editorArea, 1);
+    setCentralWidget(central);
+
+    buildCaptureMenu();
+    buildStatusBar();
+    wireSession();
+
+    host_.setParentWindow(this);
+    host_.setPie(pie_);
+
+    auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    f12->setObjectName(QStringLiteral("fisHotKey1"));
+    connect(f12, &QShortcut::activated, this, &MainWindow::fisHotKey1HotKey);
+    auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
+    f11->setObjectName(QStringLiteral("fisHotKey2"));
+    connect(f11, &QShortcut::activated, this, &MainWindow::fisHotKey2HotKey);
+}
+
+MainWindow::~MainWindow()
+{
+    // The editors' change notifications must not reach the session while it goes away.
+    editorSurface_->onChanged = nullptr;
+    memo7Surface_->onChanged = nullptr;
+}
+
+QToolButton* MainWindow::addButton(QWidget* toolbar, const QString& name, const QString& hint,
+                                   bool checkable)
+{
+    auto* b = new QToolButton(toolbar);
+    b->setObjectName(name);
+    b->setCheckable(checkable);
+    b->setAutoRaise(true);
+    b->setFixedSize(kButtonSize, kButtonSize);
+    b->setIconSize(QSize(kIconSize, kIconSize));
+    b->setStatusTip(hint);
+    b->setAccessibleName(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    const QIcon icon = glyph(name);
+    if (icon.isNull()) {
+        // No glyph yet: a short text keeps the button recognisable.
+        b->setText(name.mid(QStringLiteral("SpeedButton").size()));
+    } else {
+        b->setIcon(icon);
+    }
+    buttons_[name] = b;
+    toolbarItems_.push_back(b);
+    return b;
+}
+
+void MainWindow::buildToolbar(QWidget* toolbar)
+{
+    auto* flow = new FlowLayout(toolbar, 1);
+    auto separator = [&] {
+        QFrame* s = makeSeparator(toolbar);
+        toolbarItems_.push_back(s);
+        flow->addWidget(s);
+    };
+
+    for (int number : toolbarModeOrder()) {
+        if (number == 0) {
+            separator();
+            continue;
+        }
+        const ModeInfo* m = modeByNumber(number);
+        QToolButton* b = addButton(toolbar, QString::fromLatin1(m->button), QString::fromLatin1(m->name), true);
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        group_.push_back(b);
+        buttonModes_[b] = m;
+        connect(b, &QToolButton::clicked, this, [this, b, m](bool down) {
+            if (down)
+                releaseGroupExcept(b);
+            modeButtonClick(*m, down);
+        });
+        flow->addWidget(b);
+    }
+    separator();
+    QToolButton* pad = addButton(toolbar, QString::fromLatin1(kScratchPadButton),
+                                 QString::fromLatin1(kScratchPadName), true);
+    group_.push_back(pad);
+    connect(pad, &QToolButton::clicked, this, [this, pad](bool down) {
+        if (down)
+            releaseGroupExcept(pad);
+        speedButton35Click(down);
+    });
+    flow->addWidget(pad);
+
+    for (const CommandButton& c : kCommands) {
+        if (!c.name) {
+            separator();
+            continue;
+        }
+        QToolButton* b = addButton(toolbar, QString::fromLatin1(c.name), QString::fromLatin1(c.hint), false);
+        if (c.handler)
+            connect(b, &QToolButton::clicked, this, c.handler);
+        else
+            b->hide();
+        flow->addWidget(b);
+    }
+    buttons_[QString::fromLatin1(kCourierButton)]->setMouseTracking(true);
+    buttons_[QString::fromLatin1(kCourierButton)]->installEventFilter(this);
+    separator();
+
+    comboBox4_ = new QComboBox(toolbar);
+    comboBox4_->setObjectName(QStringLiteral("ComboBox4"));
+    for (const SelectorEntry& e : selectorEntries())
+        comboBox4_->addItem(QString::fromLatin1(e.text));
+    comboBox4_->setMaxVisibleItems(static_cast<int>(selectorEntries().size()));
+    comboBox4_->setCurrentIndex(-1);
+    comboBox4_->setMinimumContentsLength(26);
+    comboBox4_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    comboBox4_->setFixedHeight(kButtonSize - 2);
+    connect(comboBox4_, &QComboBox::activated, this, &MainWindow::comboBox4Change);
+    flow->addWidget(comboBox4_);
+
+    // The pie and the Row/To bar keep their place while hidden, so the toolbar does not jump.
+    pie_ = new ProgressPie(toolbar);
+    QSizePolicy keep = pie_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    pie_->setSizePolicy(keep);
+    pie_->hide();
+    flow->addWidget(pie_);
+
+    panel20_ = static_cast<QFrame*>(buildRowToBar());
+    keep = panel20_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    panel20_->setSizePolicy(keep);
+    panel20_->hide();
+    flow->addWidget(panel20_);
+    updateSeparators();
+}
+
+QWidget* MainWindow::buildRowToBar()
+{
+    auto* bar = new QFrame(toolBar1_);
+    bar->setObjectName(QStringLiteral("Panel20"));
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setFixedHeight(kButtonSize);
+    bar->installEventFilter(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(4);
+
+    label15_ = new QLabel(QStringLiteral("Row:"), bar);
+    label15_->setObjectName(QStringLiteral("Label15"));
+    rowEdit_ = new NumberEdit(QStringLiteral("umNumberEdit1"), bar);
+    label16_ = new QLabel(QStringLiteral("To:"), bar);
+    label16_->setObjectName(QStringLiteral("Label16"));
+    toEdit_ = new NumberEdit(QStringLiteral("umNumberEdit9"), bar);
+    const int width = rowEdit_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12;
+    rowEdit_->setFixedWidth(width);
+    toEdit_->setFixedWidth(width);
+
+    auto* reset = new QToolButton(bar);
+    reset->setObjectName(QStringLiteral("SpeedButton90"));
+    reset->setAutoRaise(true);
+    reset->setFocusPolicy(Qt::NoFocus);
+    reset->setFixedSize(kButtonSize - 6, kButtonSize - 6);
+    reset->setIconSize(QSize(16, 16));
+    reset->setStatusTip(QStringLiteral("reset Row/To"));
+    if (QIcon icon = glyph(reset->objectName()); !icon.isNull())
+        reset->setIcon(icon);
+    else
+        reset->setText(QStringLiteral("0"));
+    connect(reset, &QToolButton::clicked, this, &MainWindow::speedButton90Click);
+
+    autoReset_ = new QCheckBox(QStringLiteral("Auto reset"), bar);
+    autoReset_->setObjectName(QStringLiteral("CheckBox17"));
+    autoReset_->setChecked(true);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{label15_, rowEdit_, label16_, toEdit_, reset, autoReset_})
+        row->addWidget(w);
+    return bar;
+}
+
+void MainWindow::buildCaptureMenu()
+{
+    popupMenu1_ = new QMenu(this);
+    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
+    auto add = [this](const char* name, const char* caption, void (MainWindow::*handler)()) {
+        QAction* a = popupMenu1_->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    colPos11_ = add("ColPos11", "Begin Column", &MainWindow::colPos11Click);
+    colPos21_ = add("ColPos21", "End    Column", &MainWindow::colPos21Click);
+    // Menus have no column break; a separator stands in its place.
+    rowBreak_ = popupMenu1_->addSeparator();
+    rowPos11_ = add("RowPos11", "Begin Row", &MainWindow::rowPos11Click);
+    rowPos21_ = add("RowPos21", "End    Row", &MainWindow::rowPos21Click);
+    connect(popupMenu1_, &QMenu::aboutToShow, this, &MainWindow::popupMenu1Popup);
+
+    auto provider = [this]() -> QMenu* { return captureOn_ ? popupMenu1_ : nullptr; };
+    richEdit3_->captureMenu = provider;
+    memo7_->captureMenu = provider;
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < StatusPanels::Count; ++i) {
+        auto* label = new QLabel(QString::fromStdString(session_->status.text(i)), bar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        label->setFixedWidth(StatusPanels::kWidths[static_cast<std::size_t>(i)]);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setContentsMargins(3, 0, 3, 0);
+        bar->addWidget(label);
+        statusLabels_[static_cast<std::size_t>(i)] = label;
+    }
+}
+
+void MainWindow::wireSession()
+{
+    Session& s = *session_;
+    s.status.onChanged = [this](int panel) {
+        statusLabels_.at(static_cast<std::size_t>(panel))->setText(QString::fromStdString(session_->status.text(panel)));
+    };
+    s.rowRestraint.onChanged = [this] {
+        const RowRestraint& r = session_->rowRestraint;
+        if (rowEdit_->value() != r.from())
+            rowEdit_->setValue(r.from());
+        if (toEdit_->value() != r.to())
+            toEdit_->setValue(r.to());
+        autoReset_->setChecked(r.autoReset());
+    };
+    connect(rowEdit_, &NumberEdit::valueChanged, this, [this](long long v) { session_->rowRestraint.setFrom(v); });
+    connect(toEdit_, &NumberEdit::valueChanged, this, [this](long long v) { session_->rowRestraint.setTo(v); });
+    connect(autoReset_, &QCheckBox::toggled, this, [this](bool on) { session_->rowRestraint.setAutoReset(on); });
+
+    s.shell.spreadsheetModeDown = [this] { return buttons_.at(QString::fromLatin1(kSpreadsheetButton))->isChecked(); };
+    s.shell.spreadsheetPanelVisible = [this] { return !panel(kSpreadsheetPanel)->isHidden(); };
+    s.shell.readMeAutoStart = [this] {
+        // "Auto start upon paste." arrives with the Read Me panel's controls.
+        auto* autoStart = panel(kReadMePanel)->findChild<QCheckBox*>(QStringLiteral("CheckBox15"));
+        return autoStart && autoStart->isChecked() && !panel(kReadMePanel)->isHidden();
+    };
+
+    // Caret recording: mouse releases and key strokes in the editor, mouse releases in Memo7.
+    connect(richEdit3_, &TextArea::mouseReleased, this, [this] {
+        session_->recordCaret(*editorSurface_);
+        session_->status.setText(StatusPanels::TotalChrToCursor, "Total Chr to Cursor = ?");
+        if (hooks.editorMouseUp)
+            hooks.editorMouseUp();
+    });
+    connect(richEdit3_, &TextArea::keyDown, this, [this] { session_->recordCaret(*editorSurface_); });
+    connect(richEdit3_, &TextArea::keyUp, this, [this] { session_->recordCaret(*editorSurface_); });
+    connect(memo7_, &TextArea::mouseReleased, this, [this] { session_->recordCaret(*memo7Surface_); });
+}
+
+bool MainWindow::formCreate()
+{
+    placeWindow();
+    if (hooks.loadDataFiles && !hooks.loadDataFiles())
+        return false;
+    captureOn_ = false;
+    for (auto& [number, p] : panels_)
+        p->hide();
+    return true;
+}
+
+void MainWindow::placeWindow()
+{
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect work = s->availableGeometry();
+    const QRect full = s->geometry();
+    const int w = std::min(kMaxWindowWidth, work.width());
+    // The frame is known only once the window is shown; showEvent corrects for it.
+    const int frameExtra = placed_ ? frameGeometry().height() - height() : 0;
+    const int frameWidth = placed_ ? frameGeometry().width() - width() : 0;
+    resize(w, work.height() - frameExtra);
+    move(full.x() + full.width() / 2 - (w + frameWidth) / 2, work.top());
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!placed_) {
+        placed_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (frameGeometry().height() != height())
+                placeWindow();
+        });
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        formActivate();
+}
+
+void MainWindow::formActivate()
+{
+    // The undo snapshot lives in the session from the start; the marker records the first
+    // activation for the settings that are applied only then.
+    if (firstActivationMarker_[0] == '0')
+        firstActivationMarker_[0] = '1';
+    if (hooks.activated)
+        hooks.activated();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    // Hints reach the user only through the status bar's first panel.
+    if (event->type() == QEvent::StatusTip) {
+        if (hints_)
+            session_->status.setText(StatusPanels::Hint, static_cast<QStatusTipEvent*>(event)->tip().toStdString());
+        return true;
+    }
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
+void MainWindow::setHintsEnabled(bool on)
+{
+    hints_ = on;
+    if (!on)
+        session_->status.setText(StatusPanels::Hint, {});
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (auto* b = qobject_cast<QToolButton*>(watched))
+            speedButton10MouseMove(b, static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == panel20_) {
+        // Double clicks on "Row:", "To:" and the bar itself reach the bar.
+        speedButton90Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (running_) {
+        // The run's loop is still on the stack: stop it and close once it has returned.
+        session_->stopProcessing();
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
+    if (hooks.closeRequest && !hooks.closeRequest()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---- Operations and history -------------------------------------------------------------
+
+void MainWindow::runOperation(const std::function<Outcome()>& operation)
+{
+    // One run at a time: the frame lets the event loop run, so a second run button, Undo or
+    // Clear could otherwise start in the middle of a run.
+    if (running_) {
+        host_.beep();
+        return;
+    }
+    running_ = true;
+    struct Done {
+        MainWindow* w;
+        ~Done() { w->running_ = false; }
+    } done{this};
+    operation();
+    if (closeAfterRun_) {
+        closeAfterRun_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
+void MainWindow::loadHistory(QComboBox* box, int fileNumber)
+{
+    if (box && hooks.loadHistory)
+        hooks.loadHistory(box, fileNumber);
+}
+
+void MainWindow::saveHistory(QComboBox* box, int fileNumber)
+{
+    if (box && hooks.saveHistory)
+        hooks.saveHistory(box, fileNumber);
+}
+
+// ---- Modes --------------------------------------------------------------------------------
+
+ToolPanel* MainWindow::panel(int number) const
+{
+    auto it = panels_.find(number);
+    return it == panels_.end() ? nullptr : it->second;
+}
+
+ToolPanel* MainWindow::visiblePanel() const
+{
+    for (const auto& [number, p] : panels_)
+        if (!p->isHidden())
+            return p;
+    return nullptr;
+}
+
+void MainWindow::releaseGroupExcept(QToolButton* keep)
+{
+    // setChecked does not emit clicked, so the released button's handler does not run.
+    for (QToolButton* b : group_)
+        if (b != keep && b->isChecked())
+            b->setChecked(false);
+}
+
+bool MainWindow::anyGroupButtonDown() const
+{
+    return std::any_of(group_.begin(), group_.end(), [](QToolButton* b) { return b->isChecked(); });
+}
+
+void MainWindow::showSelectorText(const QString& text)
+{
+    comboBox4_->setCurrentIndex(text.isEmpty() ? -1 : comboBox4_->findText(text, Qt::MatchExactly));
+}
+
+void MainWindow::resetIndividual(int mode)
+{
+    // 1. The editor in front, capture menu and Row/To bar off.
+    richEdit3_->show();
+    memo7_->hide();
+    if (hooks.showScratchPad)
+        hooks.showScratchPad(false);
+    captureOn_ = false;
+    panel20_->hide();
+    // 2. Buttons that the spreadsheet surface or Find / Replace may have disabled.
+    for (const char* name : kReenabledByModes)
+        buttons_.at(QString::fromLatin1(name))->setEnabled(true);
+    // 3. Totals unknown, selector empty.
+    session_->status.resetTotals();
+    showSelectorText({});
+    // 4. The mode's panel alone.
+    mode_ = mode;
+    for (const ModeInfo& m : modes()) {
+        ToolPanel* p = panel(m.panel);
+        if (m.number == mode) {
+            p->show();
+            showSelectorText(QString::fromLatin1(m.name));
+        } else {
+            p->hide();
+        }
+    }
+    // 5. The text comes back from the spreadsheet surface.
+    if (delimiterSurfaceActive) {
+        const TextPosition caret = memo7Surface_->caret();
+        editorSurface_->setLines(memo7Surface_->lines());
+        editorSurface_->setCaret(caret);
+        editorSurface_->focus();
+        delimiterSurfaceActive = false;
+    }
+}
+
+void MainWindow::modeButtonClick(const ModeInfo& mode, bool down)
+{
+    if (down) {
+        resetIndividual(mode.number);
+        if (mode.rowTo)
+            panel20_->show();
+        if (mode.capture)
+            captureOn_ = true;
+    } else {
+        resetIndividual(0);
+    }
+    // The fields keep their values only when the scratch pad was open over a panel.
+    bool keepFields = false;
+    switch (mode.returnPanelRule) {
+    case ReturnPanelRule::Consulted:
+        if (!down)
+            scratchPadReturnPanel = 0;
+        keepFields = scratchPadReturnPanel != 0;
+        scratchPadReturnPanel = 0;
+        break;
+    case ReturnPanelRule::ZeroWhenUp:
+        if (!down)
+            scratchPadReturnPanel = 0;
+        break;
+    case ReturnPanelRule::Untouched:
+        break;
+    }
+    panel(mode.panel)->modeButtonClicked(down, keepFields);
+    if (down) {
+        for (int file : mode.history)
+            if (file != 0)
+                loadHistory(findChild<QComboBox*>(QStringLiteral("PieComboBox%1").arg(file)), file);
+    }
+}
+
+void MainWindow::resetAll()
+{
+    for (QToolButton* b : group_)
+        if (b->objectName() != QLatin1String(kReadMeButton))
+            b->setChecked(false);
+    for (auto& [number, p] : panels_)
+        if (number != kReadMePanel)
+            p->hide();
+    scratchPadReturnPanel = 0;
+    panel20_->hide();
+    richEdit3_->show();
+    if (hooks.showScratchPad)
+        hooks.showScratchPad(false);
+    showSelectorText({});
+    // Only Read Me can still be selected, and it does not use the capture menu.
+    mode_ = buttons_.at(QString::fromLatin1(kReadMeButton))->isChecked() ? 56 : 0;
+    captureOn_ = false;
+}
+
+void MainWindow::comboBox4Change(int index)
+{
+    const auto entries = selectorEntries();
+    if (index >= 0 && index < static_cast<int>(entries.size())) {
+        const ModeInfo* m = modeByNumber(entries[static_cast<std::size_t>(index)].mode);
+        QToolButton* b = buttons_.at(QString::fromLatin1(m->button));
+        releaseGroupExcept(b);
+        b->setChecked(true);
+        modeButtonClick(*m, true);
+    }
+    toolBar1_->setFocus();
+}
+
+void MainWindow::speedButton35Click(bool down)
+{
+    if (down) {
+        if (hooks.showScratchPad)
+            hooks.showScratchPad(true);
+        if (ToolPanel* p = visiblePanel())
+            scratchPadReturnPanel = p->number();
+        for (auto& [number, p] : panels_)
+            p->hide();
+        return;
+    }
+    if (hooks.showScratchPad)
+        hooks.showScratchPad(false);
+    if (scratchPadReturnPanel != 0) {
+        if (ToolPanel* p = panel(scratchPadReturnPanel)) {
+            p->show();
+            // The mode button goes down without its handler, so the fields keep their values.
+            if (const ModeInfo* m = modeByPanel(scratchPadReturnPanel))
+                buttons_.at(QString::fromLatin1(m->button))->setChecked(true);
+        }
+    }
+    scratchPadReturnPanel = 0;
+    richEdit3_->setFocus();
+}
+
+void MainWindow::speedButton10MouseMove(QToolButton* button, QPoint pos)
+{
+    if (!hints_ || anyGroupButtonDown())
+        return;
+    const int w = button->width();
+    const int h = button->height();
+    const bool nearEdge = pos.x() <= kHoverEdgeMargin || pos.y() <= kHoverEdgeMargin ||
+                          pos.x() >= w - kHoverEdgeMargin || pos.y() >= h - kHoverEdgeMargin;
+    auto it = buttonModes_.find(button);
+    if (nearEdge || it == buttonModes_.end())
+        showSelectorText({});
+    else
+        showSelectorText(QString::fromLatin1(it->second->name));
+}
+
+void MainWindow::setCommand(const QString& buttonName, std::function<void()> handler)
+{
+    QToolButton* b = buttons_.at(buttonName);
+    connect(b, &QToolButton::clicked, this, [h = std::move(handler)] { h(); });
+    b->show();
+    updateSeparators();
+}
+
+void MainWindow::updateSeparators()
+{
+    // A separator shows only between two groups that both have a visible button.
+    QWidget* pending = nullptr;
+    bool seenButton = false;
+    for (QWidget* w : toolbarItems_) {
+        if (w->property("separator").toBool()) {
+            w->hide();
+            if (seenButton && !pending)
+                pending = w;
+        } else if (!w->isHidden()) {
+            if (pending)
+                pending->show();
+            pending = nullptr;
+            seenButton = true;
+        }
+    }
+    // The separator before the selector always shows.
+    if (pending)
+        pending->show();
+}
+
+// ---- Commands -----------------------------------------------------------------------------
+
+void MainWindow::speedButton4Click()
+{
+    if (running_) {
+        host_.beep();
+        return;
+    }
+    session_->undo();
+}
+
+void MainWindow::speedButton77Click()
+{
+    session_->stopProcessing();
+}
+
+void MainWindow::speedButton81Click()
+{
+    session_->toTop();
+}
+
+void MainWindow::speedButton58Click()
+{
+    session_->toBottom();
+}
+
+void MainWindow::speedButton59Click()
+{
+    if (running_) {
+        host_.beep();
+        return;
+    }
+    session_->clear();
+}
+
+void MainWindow::speedButton90Click()
+{
+    session_->resetRowToFields();
+}
+
+void MainWindow::speedButton92Click()
+{
+    close();
+}
+
+void MainWindow::sendControlKey(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void MainWindow::fisHotKey1HotKey()
+{
+    sendControlKey(Qt::Key_Home);
+}
+
+void MainWindow::fisHotKey2HotKey()
+{
+    sendControlKey(Qt::Key_End);
+}
+
+// ---- Capture menu -------------------------------------------------------------------------
+
+void MainWindow::popupMenu1Popup()
+{
+    static constexpr CaptureLayout kEveryItem{{}, {}, {}, {true, true, nullptr, kToField, false}};
+    const ToolPanel* p = visiblePanel();
+    const ModeInfo* m = p ? modeByPanel(p->number()) : nullptr;
+    arranged_ = m ? m->captureLayout : kEveryItem;
+
+    auto arrange = [](QAction* a, const CaptureItem& item, const char* caption) {
+        a->setVisible(item.shown);
+        a->setEnabled(item.enabled);
+        a->setText(QString::fromLatin1(item.caption ? item.caption : caption));
+    };
+    arrange(colPos11_, arranged_.beginColumn, "Begin Column");
+    arrange(colPos21_, arranged_.endColumn, "End    Column");
+    arrange(rowPos11_, arranged_.beginRow, "Begin Row");
+    arrange(rowPos21_, arranged_.endRow, "End    Row");
+    const bool columns = arranged_.beginColumn.shown || arranged_.endColumn.shown;
+    const bool rows = arranged_.beginRow.shown || arranged_.endRow.shown;
+    rowBreak_->setVisible(arranged_.breakBeforeRows && columns && rows);
+}
+
+void MainWindow::setField(const char* name, long long value)
+{
+    if (auto* field = findChild<NumberEdit*>(QString::fromLatin1(name)))
+        field->setValue(value);
+}
+
+void MainWindow::fillFromCapture(const CaptureItem& item, bool alsoRow)
+{
+    const CaretRecord& c = session_->caretRecord;
+    const auto row = static_cast<long long>(c.row) + 1;
+    const auto column = static_cast<long long>(c.column) + 1;
+    if (item.field)
+        setField(item.field, item.fillsColumn ? column : row);
+    if (alsoRow)
+        setField(kRowField, row);
+}
+
+void MainWindow::colPos11Click()
+{
+    fillFromCapture(arranged_.beginColumn, false);
+}
+
+void MainWindow::colPos21Click()
+{
+    fillFromCapture(arranged_.endColumn, false);
+}
+
+void MainWindow::rowPos11Click()
+{
+    fillFromCapture(arranged_.beginRow, true);
+}
+
+void MainWindow::rowPos21Click()
+{
+    fillFromCapture(arranged_.endRow, false);
+}
+
+}  // namespace tabulex::ui

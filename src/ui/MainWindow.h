@@ -1,0 +1,184 @@
+// The main window: toolbar of modes and commands, operation selector, progress pie, Row/To bar,
+// the tool panels, the editor and the status bar.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "core/Session.h"
+#include "ui/ModeTable.h"
+#include "ui/QtHost.h"
+#include "ui/ScintillaSurface.h"
+#include "ui/panels/ToolPanel.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QShortcut;
+class QToolButton;
+
+namespace tabulex::ui {
+
+class NumberEdit;
+class ProgressPie;
+
+class MainWindow : public QMainWindow, public PanelHost {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // What later work plugs in: settings, history files, documents, the scratch pad.
+    struct Hooks {
+        // Reads prefs.tbx and rmdat.tbx at set-up; false ends the program.
+        std::function<bool()> loadDataFiles;
+        // Loads / records and saves a history box's list (comboN.tbx).
+        std::function<void(QComboBox* box, int fileNumber)> loadHistory;
+        std::function<void(QComboBox* box, int fileNumber)> saveHistory;
+        // The close request (preferences, the save question); false keeps the window open.
+        std::function<bool()> closeRequest;
+        // Every activation of the window: font size, tab stops, preferences.
+        std::function<void()> activated;
+        // Shows (true) or hides (false) the scratch pad editor and its panel.
+        std::function<void(bool open)> showScratchPad;
+        // A mouse-button release in the editor (the Find / Replace notice).
+        std::function<void()> editorMouseUp;
+    };
+    Hooks hooks;
+
+    // The window's set-up: placement, data files, status bar, panels hidden. False when the
+    // program is to end.
+    bool formCreate();
+
+    // PanelHost
+    Session& session() override { return *session_; }
+    void runOperation(const std::function<Outcome()>& operation) override;
+    void loadHistory(QComboBox* box, int fileNumber) override;
+    void saveHistory(QComboBox* box, int fileNumber) override;
+
+    QtHost& host() { return host_; }
+    TextArea& editor() { return *richEdit3_; }
+    TextArea& spreadsheet() { return *memo7_; }
+    ScintillaSurface& editorSurface() { return *editorSurface_; }
+    ScintillaSurface& spreadsheetSurface() { return *memo7Surface_; }
+    bool isRunning() const { return running_; }
+
+    // Hints in the status bar's first panel and the hover naming of modes (off until the
+    // preferences say otherwise).
+    void setHintsEnabled(bool on);
+    bool hintsEnabled() const { return hints_; }
+
+    int mode() const { return mode_; }
+    int scratchPadReturnPanel = 0;
+    bool delimiterSurfaceActive = false;
+    bool captureMenuEnabled() const { return captureOn_; }
+    QMenu* captureMenu() const { return popupMenu1_; }
+
+    // Connects a command button of a later feature and shows it.
+    void setCommand(const QString& buttonName, std::function<void()> handler);
+
+    // Mode selection.
+    void resetIndividual(int mode);
+    void resetAll();
+    void comboBox4Change(int index);
+    // SpeedButtonNClick of every mode button, after the button's state changed.
+    void modeButtonClick(const ModeInfo& mode, bool down);
+    // SpeedButton35Click: the scratch pad button.
+    void speedButton35Click(bool down);
+
+    // Commands.
+    void speedButton4Click();   // Undo
+    void speedButton77Click();  // Stop Processing
+    void speedButton81Click();  // To Top
+    void speedButton58Click();  // To Bottom
+    void speedButton59Click();  // Clear
+    void speedButton90Click();  // reset Row/To (also the double clicks on "Row:", "To:", the bar)
+    void speedButton92Click();  // Quit
+
+    // The capture menu.
+    void popupMenu1Popup();
+    void colPos11Click();
+    void colPos21Click();
+    void rowPos11Click();
+    void rowPos21Click();
+
+    // F12 / F11: Ctrl+Home / Ctrl+End to the focused control.
+    void fisHotKey1HotKey();
+    void fisHotKey2HotKey();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar(QWidget* toolbar);
+    QToolButton* addButton(QWidget* toolbar, const QString& name, const QString& hint, bool checkable);
+    QWidget* buildRowToBar();
+    void buildCaptureMenu();
+    void buildStatusBar();
+    void wireSession();
+    void placeWindow();
+    void updateSeparators();
+
+    void releaseGroupExcept(QToolButton* keep);
+    bool anyGroupButtonDown() const;
+    ToolPanel* panel(int number) const;
+    ToolPanel* visiblePanel() const;
+    void showSelectorText(const QString& text);
+    void fillFromCapture(const CaptureItem& item, bool alsoRow);
+    void setField(const char* name, long long value);
+    void speedButton10MouseMove(QToolButton* button, QPoint pos);
+    void sendControlKey(int key);
+    void formActivate();
+
+    QtHost host_;
+    TextArea* richEdit3_ = nullptr;
+    TextArea* memo7_ = nullptr;
+    std::unique_ptr<ScintillaSurface> editorSurface_;
+    std::unique_ptr<ScintillaSurface> memo7Surface_;
+    std::unique_ptr<Session> session_;
+
+    QWidget* toolBar1_ = nullptr;
+    QComboBox* comboBox4_ = nullptr;
+    ProgressPie* pie_ = nullptr;
+    QFrame* panel20_ = nullptr;
+    NumberEdit* rowEdit_ = nullptr;  // umNumberEdit1 "Row:"
+    NumberEdit* toEdit_ = nullptr;   // umNumberEdit9 "To:"
+    QCheckBox* autoReset_ = nullptr; // CheckBox17
+    QLabel* label15_ = nullptr;
+    QLabel* label16_ = nullptr;
+    std::map<QString, QToolButton*> buttons_;           // every toolbar button by name
+    std::vector<QToolButton*> group_;                   // mode buttons and the scratch pad
+    std::map<QToolButton*, const ModeInfo*> buttonModes_;
+    std::vector<QWidget*> toolbarItems_;                // buttons and separators, in order
+    std::map<int, ToolPanel*> panels_;
+    std::array<QLabel*, StatusPanels::Count> statusLabels_{};
+
+    QMenu* popupMenu1_ = nullptr;
+    QAction* colPos11_ = nullptr;
+    QAction* colPos21_ = nullptr;
+    QAction* rowPos11_ = nullptr;
+    QAction* rowPos21_ = nullptr;
+    QAction* rowBreak_ = nullptr;
+    CaptureLayout arranged_{};
+
+    int mode_ = 0;
+    bool captureOn_ = false;
+    bool hints_ = false;
+    bool running_ = false;
+    bool closeAfterRun_ = false;
+    bool placed_ = false;
+    std::string firstActivationMarker_ = "0000000";
+};
+
+}  // namespace tabulex::ui

@@ -1,0 +1,130 @@
+#include "ui/QtHost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "ui/ProgressPie.h"
+
+namespace tabulex::ui {
+
+namespace {
+
+QString fromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void movePointerToBoxes()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->virtualGeometry();
+    QCursor::setPos(screen, desktop.width() / 2, desktop.height() / 2 + 35);
+}
+
+QtHost::QtHost()
+{
+    sinceLastPass_.start();
+}
+
+void QtHost::yield()
+{
+    if (sinceLastPass_.elapsed() < intervalMs_)
+        return;
+    QCoreApplication::processEvents();
+    sinceLastPass_.restart();
+}
+
+void QtHost::warn(std::string_view text)
+{
+    const QString t = fromView(text);
+    if (responder_) {
+        responder_(BoxKind::Warning, t, Buttons::YesNo);
+        return;
+    }
+    movePointerToBoxes();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tabulex"), t, QMessageBox::Ok, window_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void QtHost::error(std::string_view text)
+{
+    const QString t = fromView(text);
+    if (responder_) {
+        responder_(BoxKind::Error, t, Buttons::YesNo);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tabulex"), t, QMessageBox::Ok, window_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+Answer QtHost::ask(std::string_view text, Buttons buttons, PointerMove move)
+{
+    const QString t = fromView(text);
+    if (responder_)
+        return responder_(BoxKind::Question, t, buttons);
+    if (move == PointerMove::DesktopCentre)
+        movePointerToBoxes();
+    QMessageBox::StandardButtons choice = QMessageBox::Yes | QMessageBox::No;
+    if (buttons == Buttons::YesNoCancel)
+        choice |= QMessageBox::Cancel;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Tabulex"), t, choice, window_);
+    box.setTextFormat(Qt::PlainText);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        // Escape or closing the box: Cancel where offered, otherwise No.
+        return buttons == Buttons::YesNoCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+void QtHost::showProgress(long long maximum)
+{
+    if (!pie_)
+        return;
+    pie_->setMaximum(maximum);
+    pie_->setPosition(0);
+    pie_->show();
+}
+
+void QtHost::setProgress(long long position)
+{
+    if (pie_)
+        pie_->setPosition(position);
+}
+
+void QtHost::hideProgress()
+{
+    if (pie_)
+        pie_->hide();
+}
+
+std::string QtHost::clipboardText()
+{
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void QtHost::setClipboardText(std::string_view text)
+{
+    QGuiApplication::clipboard()->setText(fromView(text));
+}
+
+void QtHost::beep()
+{
+    ++beeps_;
+    QApplication::beep();
+}
+
+}  // namespace tabulex::ui

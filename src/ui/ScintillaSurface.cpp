@@ -1,0 +1,265 @@
+#include "ui/ScintillaSurface.h"
+
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QMenu>
+#include <algorithm>
+
+namespace tabulex::ui {
+
+namespace {
+
+QFont editorFont()
+{
+    if (QFontDatabase::families().contains(QStringLiteral("Courier New")))
+        return QFont(QStringLiteral("Courier New"), 10);
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPointSize(10);
+    return f;
+}
+
+}  // namespace
+
+TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(parent)
+{
+    setObjectName(objectName);
+    setUtf8(true);
+    setEolMode(EolUnix);
+    setWrapMode(WrapNone);
+    setIndentationsUseTabs(true);
+    setTabWidth(8);
+    const QFont font = editorFont();
+    setFont(font);
+    setMarginsFont(font);
+    setMarginType(0, NumberMargin);
+    setMarginWidth(1, 0);
+    setMarginsForegroundColor(QColor(120, 125, 135));
+    setMarginsBackgroundColor(QColor(242, 243, 245));
+    // The horizontal scroll bar follows the longest line seen.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+    fitLineNumberMargin();
+    connect(this, &QsciScintilla::textChanged, this, &TextArea::fitLineNumberMargin);
+}
+
+void TextArea::fitLineNumberMargin()
+{
+    long count = SendScintilla(SCI_GETLINECOUNT);
+    int digits = 1;
+    while (count >= 10) {
+        count /= 10;
+        ++digits;
+    }
+    digits = std::max(digits, 3);
+    if (digits == marginDigits_)
+        return;
+    marginDigits_ = digits;
+    setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    QsciScintilla::mouseReleaseEvent(event);
+    emit mouseReleased();
+}
+
+void TextArea::keyPressEvent(QKeyEvent* event)
+{
+    emit keyDown();
+    QsciScintilla::keyPressEvent(event);
+}
+
+void TextArea::keyReleaseEvent(QKeyEvent* event)
+{
+    QsciScintilla::keyReleaseEvent(event);
+    emit keyUp();
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The right button's release goes to the menu that opens now, so it is reported here.
+    emit mouseReleased();
+    if (QMenu* menu = captureMenu ? captureMenu() : nullptr) {
+        menu->exec(event->globalPos());
+        return;
+    }
+    QsciScintilla::contextMenuEvent(event);
+}
+
+void appendLineUtf8(std::string& out, LineView line)
+{
+    for (Char c : line) {
+        if (c < 0x80)
+            out.push_back(static_cast<char>(c));
+        else
+            appendUtf8(out, c);
+    }
+}
+
+ScintillaSurface::ScintillaSurface(TextArea& area) : area_(area)
+{
+    QObject::connect(&area_, &QsciScintilla::textChanged, &area_, [this] {
+        if (!quiet_)
+            notifyChanged();
+    });
+}
+
+long ScintillaSurface::send(unsigned int message, unsigned long wParam, long lParam) const
+{
+    return area_.SendScintilla(message, wParam, lParam);
+}
+
+std::string_view ScintillaSurface::buffer() const
+{
+    const auto length = static_cast<std::size_t>(send(QsciScintillaBase::SCI_GETLENGTH));
+    const auto* p = reinterpret_cast<const char*>(send(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return length == 0 || !p ? std::string_view() : std::string_view(p, length);
+}
+
+std::size_t ScintillaSurface::lineCount() const
+{
+    const long length = send(QsciScintillaBase::SCI_GETLENGTH);
+    if (length == 0)
+        return 0;
+    const long count = send(QsciScintillaBase::SCI_GETLINECOUNT);
+    // A final empty piece after the last line break is not a line.
+    const long lastStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, count - 1);
+    return static_cast<std::size_t>(lastStart == length ? count - 1 : count);
+}
+
+Lines ScintillaSurface::lines() const
+{
+    const std::string_view text = buffer();
+    Lines out;
+    out.reserve(lineCount());
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r')
+            continue;
+        out.push_back(fromUtf8(text.substr(start, i - start)));
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        out.push_back(fromUtf8(text.substr(start)));
+    return out;
+}
+
+Line ScintillaSurface::line(std::size_t row) const
+{
+    if (row >= lineCount())
+        throw std::out_of_range("no such line");
+    const long start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, row);
+    const long end = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, row);
+    if (end <= start)
+        return {};
+    const auto* p = reinterpret_cast<const char*>(
+        send(QsciScintillaBase::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
+    return fromUtf8(std::string_view(p, static_cast<std::size_t>(end - start)));
+}
+
+void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes)
+{
+    // Scintilla's own undo would keep a second copy of every operation's text; the window's
+    // Undo covers operations. Changes made without recording must clear the recorded ones.
+    quiet_ = true;
+    send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
+    area_.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
+                        static_cast<unsigned long>(bytes.size()), bytes.data());
+    send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    quiet_ = false;
+    notifyChanged();
+}
+
+void ScintillaSurface::setLines(Lines lines)
+{
+    std::size_t size = lines.size();
+    for (const Line& l : lines)
+        size += l.size();
+    std::string bytes;
+    bytes.reserve(size);
+    for (const Line& l : lines) {
+        appendLineUtf8(bytes, l);
+        bytes.push_back('\n');
+    }
+    Lines().swap(lines);  // the lines are not needed while the editor takes the text
+    setUtf8(bytes);
+}
+
+void ScintillaSurface::setUtf8(std::string_view bytes)
+{
+    quiet_ = true;
+    send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    send(QsciScintillaBase::SCI_CLEARALL);
+    if (!bytes.empty()) {
+        send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
+        area_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                            static_cast<unsigned long>(bytes.size()), bytes.data());
+    }
+    send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
+    send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    quiet_ = false;
+    area_.fitLineNumberMargin();
+    notifyChanged();
+}
+
+void ScintillaSurface::replaceLine(std::size_t row, const Line& text)
+{
+    if (row >= lineCount())
+        throw std::out_of_range("no such line");
+    std::string bytes;
+    appendLineUtf8(bytes, text);
+    replaceRange(send(QsciScintillaBase::SCI_POSITIONFROMLINE, row),
+                 send(QsciScintillaBase::SCI_GETLINEENDPOSITION, row), bytes);
+}
+
+std::size_t ScintillaSurface::textLength() const
+{
+    // Characters other than line breaks, then two for every break between lines.
+    std::size_t chars = 0;
+    for (char c : buffer()) {
+        if (c != '\n' && c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++chars;
+    }
+    const std::size_t n = lineCount();
+    return n == 0 ? 0 : chars + 2 * (n - 1);
+}
+
+TextPosition ScintillaSurface::caret() const
+{
+    const long pos = send(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long row = send(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+    const long start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(row));
+    const long column = send(QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos);
+    return {static_cast<std::size_t>(row), static_cast<std::size_t>(column)};
+}
+
+void ScintillaSurface::setCaret(TextPosition position)
+{
+    const auto rows = static_cast<std::size_t>(send(QsciScintillaBase::SCI_GETLINECOUNT));
+    const std::size_t row = std::min(position.row, rows - 1);
+    const long start = send(QsciScintillaBase::SCI_POSITIONFROMLINE, row);
+    const long end = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, row);
+    const auto length = static_cast<std::size_t>(
+        send(QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), end));
+    const long pos = send(QsciScintillaBase::SCI_POSITIONRELATIVE, static_cast<unsigned long>(start),
+                          static_cast<long>(std::min(position.column, length)));
+    send(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(pos));
+    send(QsciScintillaBase::SCI_CHOOSECARETX);
+}
+
+void ScintillaSurface::moveCaretToEnd()
+{
+    send(QsciScintillaBase::SCI_DOCUMENTEND);
+}
+
+void ScintillaSurface::focus()
+{
+    area_.setFocus();
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,77 @@
+// The editors of the window: a QScintilla text area in UTF-8 mode and the engine's surface
+// over it.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+#include <functional>
+
+#include "core/Surface.h"
+
+class QMenu;
+
+namespace tabulex::ui {
+
+// A plain-text editor: UTF-8, LF line ends, no wrap, TAB as a character, a fixed-width font
+// and a narrow line-number margin. Reports mouse releases and key strokes, and opens the
+// capture menu on a right click when one is offered.
+class TextArea : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit TextArea(const QString& objectName, QWidget* parent = nullptr);
+
+    // Asked on every right click: the capture menu to open, or null for the editor's own menu.
+    std::function<QMenu*()> captureMenu;
+
+    // Widens the line-number margin to the number of digits the line count needs.
+    void fitLineNumberMargin();
+
+signals:
+    void mouseReleased();
+    void keyDown();  // before the key takes effect
+    void keyUp();    // after it
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int marginDigits_ = 0;
+};
+
+// The engine's view of a TextArea. The text is every line followed by "\n".
+class ScintillaSurface : public tabulex::Surface {
+public:
+    explicit ScintillaSurface(TextArea& area);
+
+    TextArea& area() { return area_; }
+
+    std::size_t lineCount() const override;
+    Lines lines() const override;
+    Line line(std::size_t row) const override;
+    void setLines(Lines lines) override;
+    void replaceLine(std::size_t row, const Line& text) override;
+    std::size_t textLength() const override;
+    TextPosition caret() const override;
+    void setCaret(TextPosition position) override;
+    void moveCaretToEnd() override;
+    void focus() override;
+
+    // Sets the editor's text from UTF-8 bytes in one piece (a file's text, the benchmark).
+    void setUtf8(std::string_view bytes);
+
+private:
+    long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+    std::string_view buffer() const;
+    // Replaces the whole text or a range without Scintilla's own undo, with one notification.
+    void replaceRange(long start, long end, std::string_view bytes);
+
+    TextArea& area_;
+    bool quiet_ = false;
+};
+
+// Appends a line as UTF-8.
+void appendLineUtf8(std::string& out, LineView line);
+
+}  // namespace tabulex::ui

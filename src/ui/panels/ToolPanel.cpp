@@ -1,0 +1,120 @@
+#include "ui/panels/ToolPanel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <map>
+
+#include "ui/Glyphs.h"
+#include "ui/ModeTable.h"
+#include "ui/NumberEdit.h"
+#include "ui/panels/DeleteRetainColumnPanel.h"
+#include "ui/panels/InsertIntoColumnPanel.h"
+
+namespace tabulex::ui {
+
+ToolPanel::ToolPanel(int number, PanelHost& host, QWidget* parent)
+    : QFrame(parent), number_(number), host_(host), row_(new QHBoxLayout(this))
+{
+    setObjectName(QStringLiteral("ToolBar%1").arg(number));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(234, 238, 244));
+    setPalette(pal);
+    row_->setContentsMargins(6, 3, 6, 3);
+    row_->setSpacing(6);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void ToolPanel::modeButtonClicked(bool, bool) {}
+
+QLabel* ToolPanel::addLabel(const QString& text)
+{
+    auto* label = new QLabel(text, this);
+    row_->addWidget(label);
+    return label;
+}
+
+NumberEdit* ToolPanel::addNumber(const QString& name, std::optional<long long> doubleClickDefault)
+{
+    auto* edit = new NumberEdit(name, this);
+    edit->setDoubleClickDefault(doubleClickDefault);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
+    row_->addWidget(edit);
+    return edit;
+}
+
+QToolButton* ToolPanel::addRunButton(const QString& name)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("Run"));
+    const QIcon icon = glyph(name);
+    if (!icon.isNull()) {
+        button->setIcon(icon);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    button->setAutoRaise(false);
+    row_->addWidget(button);
+    return button;
+}
+
+QComboBox* ToolPanel::addHistoryBox(const QString& name)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(220);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    row_->addWidget(box);
+    return box;
+}
+
+namespace {
+
+// A panel whose controls come later: it names its mode.
+class NamedPanel : public ToolPanel {
+public:
+    NamedPanel(int number, PanelHost& host, QWidget* parent) : ToolPanel(number, host, parent)
+    {
+        const ModeInfo* mode = modeByPanel(number);
+        QLabel* label = addLabel(mode ? QString::fromLatin1(mode->name) : QString());
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+        row()->addStretch();
+    }
+};
+
+template <class P>
+ToolPanel* make(PanelHost& host, QWidget* parent)
+{
+    return new P(host, parent);
+}
+
+using Factory = ToolPanel* (*)(PanelHost&, QWidget*);
+
+// Panels with controls of their own, by panel number.
+const std::map<int, Factory>& factories()
+{
+    static const std::map<int, Factory> registry = {
+        {DeleteRetainColumnPanel::kNumber, &make<DeleteRetainColumnPanel>},
+        {InsertIntoColumnPanel::kNumber, &make<InsertIntoColumnPanel>},
+    };
+    return registry;
+}
+
+}  // namespace
+
+ToolPanel* makePanel(int number, PanelHost& host, QWidget* parent)
+{
+    const auto& registry = factories();
+    if (auto it = registry.find(number); it != registry.end())
+        return it->second(host, parent);
+    return new NamedPanel(number, host, parent);
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,169 @@
+// The window as a whole: start without a display, geometry, names, pie, host, hot keys.
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusTipEvent>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+#include "WindowFixture.h"
+#include "ui/ProgressPie.h"
+
+namespace tabulex::ui::test {
+namespace {
+
+TEST(StartTest, WithoutADisplayTheProgramNamesXvfbRun)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TABULEX_BIN_DIR "/tabulex"), {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("xvfb-run"));
+}
+
+class MainWindowTest : public WindowTest {};
+
+TEST_F(MainWindowTest, WindowIsAtMost800WideWithoutMaximiseAtTheTopCentred)
+{
+    EXPECT_EQ(w->objectName(), QStringLiteral("Form1"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tabulex v5.37"));
+    EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+    ASSERT_TRUE(w->formCreate());
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(w->width(), 800);
+    EXPECT_EQ(w->y(), work.top());
+    EXPECT_EQ(w->height(), work.height());
+    EXPECT_LE(std::abs(w->x() + w->width() / 2 - screen.width() / 2), 1);
+    w->resize(2000, 500);
+    EXPECT_LE(w->width(), 800);
+}
+
+TEST_F(MainWindowTest, SetUpEndsWhenTheDataFilesCannotBeRead)
+{
+    w->hooks.loadDataFiles = [] { return false; };
+    EXPECT_FALSE(w->formCreate());
+}
+
+TEST_F(MainWindowTest, ControlsCarryTheirNamesAndEveryToolbarButtonAGlyph)
+{
+    for (const char* name : {"ToolBar1", "ComboBox4", "PieProgressBar1", "Panel20", "Label15", "Label16",
+                             "umNumberEdit1", "umNumberEdit9", "SpeedButton90", "CheckBox17",
+                             "RichEdit3", "Memo7", "StatusBar1", "RadioButton1", "RadioButton2",
+                             "umNumberEdit2", "umNumberEdit3", "umNumberEdit4", "PieComboBox5",
+                             "SpeedButton9", "SpeedButton12"}) {
+        EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    }
+    for (int n = 2; n <= 36; ++n) {
+        if (n != kScratchPadPanel)
+            EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("ToolBar%1").arg(n)), nullptr) << n;
+    }
+    for (const ModeInfo& m : modes()) {
+        QToolButton* b = button(QString::fromLatin1(m.button));
+        EXPECT_TRUE(b->isCheckable());
+        EXPECT_EQ(b->statusTip(), QString::fromLatin1(m.name));
+        EXPECT_TRUE(b->toolTip().isEmpty());
+        EXPECT_FALSE(b->icon().isNull()) << m.button;
+    }
+    for (const char* name : {"SpeedButton35", "SpeedButton4", "SpeedButton77", "SpeedButton81",
+                             "SpeedButton58", "SpeedButton59", "SpeedButton92"})
+        EXPECT_FALSE(button(QString::fromLatin1(name))->icon().isNull()) << name;
+}
+
+TEST_F(MainWindowTest, HintsShowOnlyInTheFirstStatusPanel)
+{
+    QStatusTipEvent tip(QStringLiteral("Undo"));
+    QCoreApplication::sendEvent(w.get(), &tip);
+    EXPECT_EQ(w->session().status.text(StatusPanels::Hint), "");
+    w->setHintsEnabled(true);
+    QCoreApplication::sendEvent(w.get(), &tip);
+    EXPECT_EQ(w->session().status.text(StatusPanels::Hint), "Undo");
+    EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel1"))->text(), QStringLiteral("Undo"));
+}
+
+TEST_F(MainWindowTest, StatusBarHasSixPanelsOfTheirWidths)
+{
+    const int widths[] = {170, 90, 90, 120, 120, 170};
+    const char* texts[] = {"", "Row = 1", "Col = 1", "Total Chr = ?", "Total Blk = ?", "Total Chr to Cursor = ?"};
+    for (int i = 0; i < 6; ++i) {
+        auto* label = child<QLabel>(QStringLiteral("StatusPanel%1").arg(i + 1));
+        EXPECT_EQ(label->minimumWidth(), widths[i]);
+        EXPECT_EQ(label->maximumWidth(), widths[i]);
+        EXPECT_EQ(label->text(), QString::fromLatin1(texts[i]));
+    }
+    // An edit of the text puts the totals back to unknown.
+    w->session().status.setText(StatusPanels::TotalChr, "Total Chr = 5");
+    w->editor().insert(QStringLiteral("x"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel4"))->text(), QStringLiteral("Total Chr = ?"));
+    EXPECT_TRUE(w->session().textChanged);
+}
+
+TEST(ProgressPieTest, FillsTwentyOneSegmentsAndHidesOnDoubleClick)
+{
+    ProgressPie pie;
+    struct Case {
+        long long maximum, position;
+        int filled;
+    };
+    const Case cases[] = {{21, 0, 0}, {21, 10, 10}, {1000, 999, 20}, {1000, 1000, 21}, {0, 5, 0},
+                          {3'000'000'000'000LL, 2'999'999'999'999LL, 20}};
+    for (const Case& c : cases) {
+        pie.setMaximum(c.maximum);
+        pie.setPosition(c.position);
+        EXPECT_EQ(pie.filledSegments(), c.filled) << c.maximum << " " << c.position;
+    }
+    pie.show();
+    QTest::mouseDClick(&pie, Qt::LeftButton);
+    EXPECT_TRUE(pie.isHidden());
+    EXPECT_EQ(pie.position(), 0);
+}
+
+TEST(QtHostTest, YieldRunsTheEventLoopOnlyWhenItsIntervalHasPassed)
+{
+    QtHost host;
+    int fired = 0;
+    host.setYieldInterval(3'600'000);
+    QTimer::singleShot(0, [&] { ++fired; });
+    host.yield();
+    EXPECT_EQ(fired, 0);
+    host.setYieldInterval(0);
+    host.yield();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(QtHostTest, DrivesThePie)
+{
+    QtHost host;
+    ProgressPie pie;
+    host.setPie(&pie);
+    host.showProgress(42);
+    EXPECT_FALSE(pie.isHidden());
+    host.setProgress(21);
+    EXPECT_EQ(pie.filledSegments(), 10);
+    host.hideProgress();
+    EXPECT_TRUE(pie.isHidden());
+}
+
+TEST_F(MainWindowTest, F12AndF11MoveTheFocusedEditorsCaret)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    setText({"one", "two", "three"});
+    w->editor().setFocus();
+    w->editorSurface().setCaret({1, 1});
+    QTest::keyClick(w->editor().viewport(), Qt::Key_F11);
+    EXPECT_EQ(w->editorSurface().caret(), (TextPosition{3, 0}));
+    QTest::keyClick(w->editor().viewport(), Qt::Key_F12);
+    EXPECT_EQ(w->editorSurface().caret(), (TextPosition{0, 0}));
+}
+
+}  // namespace
+}  // namespace tabulex::ui::test
