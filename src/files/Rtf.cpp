@@ -84,6 +84,12 @@ bool isDigit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
+// Bytes that are not plain text in RTF.
+bool isSpecial(unsigned char c)
+{
+    return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n';
+}
+
 int hexValue(unsigned char c)
 {
     if (isDigit(c))
@@ -150,9 +156,11 @@ public:
                 control();
             } else if (c == '\r' || c == '\n') {
                 ++i_;  // line breaks of the RTF source are not text
-            } else {
+            } else if (fallbackLeft_ > 0 || skipping()) {
                 ++i_;
                 character(windows1252ToChar(c));
+            } else {
+                plainRun();
             }
         }
         flushSurrogate();
@@ -210,13 +218,30 @@ private:
         line_.push_back(c);
     }
 
+    // A run of ordinary text bytes, taken in one go.
+    void plainRun()
+    {
+        flushSurrogate();
+        std::size_t j = i_;
+        while (j < s_.size() && !isSpecial(static_cast<unsigned char>(s_[j])))
+            ++j;
+        const std::size_t start = line_.size();
+        line_.resize(start + (j - i_));
+        for (std::size_t k = i_; k < j; ++k)
+            line_[start + (k - i_)] = windows1252ToChar(static_cast<unsigned char>(s_[k]));
+        i_ = j;
+    }
+
     void endLine()
     {
         if (skipping())
             return;
         flushSurrogate();
+        // The next line is likely to be about as long as this one.
+        const std::size_t expected = line_.size();
         lines_.push_back(std::move(line_));
-        line_.clear();
+        line_ = Line();
+        line_.reserve(expected);
     }
 
     void flushSurrogate()
