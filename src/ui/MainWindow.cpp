@@ -155,9 +155,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
-    // The editors' change notifications must not reach the session while it goes away.
+    // The editors and fields go first, while the session their signals reach still exists.
     editorSurface_->onChanged = nullptr;
     memo7Surface_->onChanged = nullptr;
+    delete takeCentralWidget();
 }
 
 QToolButton* MainWindow::addButton(QWidget* toolbar, const QString& name, const QString& hint,
@@ -496,12 +497,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::runOperation(const std::function<Outcome()>& operation)
 {
-    // One run at a time: the frame lets the event loop run, so a second run button, Undo or
-    // Clear could otherwise start in the middle of a run.
-    if (running_) {
-        host_.beep();
+    if (refusedWhileRunning())
         return;
-    }
     running_ = true;
     struct Done {
         MainWindow* w;
@@ -562,13 +559,15 @@ void MainWindow::showSelectorText(const QString& text)
 
 void MainWindow::resetIndividual(int mode)
 {
-    // 1. The editor in front, capture menu and Row/To bar off.
+    // 1. The editor in front, capture menu and Row/To bar off, Replace Special closed.
     richEdit3_->show();
     memo7_->hide();
     if (hooks.showScratchPad)
         hooks.showScratchPad(false);
     captureOn_ = false;
     panel20_->hide();
+    if (hooks.closeReplaceSpecial)
+        hooks.closeReplaceSpecial();
     // 2. Buttons that the spreadsheet surface or Find / Replace may have disabled.
     for (const char* name : kReenabledByModes)
         buttons_.at(QString::fromLatin1(name))->setEnabled(true);
@@ -735,13 +734,17 @@ void MainWindow::updateSeparators()
 
 // ---- Commands -----------------------------------------------------------------------------
 
+bool MainWindow::refusedWhileRunning()
+{
+    if (running_)
+        host_.beep();
+    return running_;
+}
+
 void MainWindow::speedButton4Click()
 {
-    if (running_) {
-        host_.beep();
-        return;
-    }
-    session_->undo();
+    if (!refusedWhileRunning())
+        session_->undo();
 }
 
 void MainWindow::speedButton77Click()
@@ -761,11 +764,8 @@ void MainWindow::speedButton58Click()
 
 void MainWindow::speedButton59Click()
 {
-    if (running_) {
-        host_.beep();
-        return;
-    }
-    session_->clear();
+    if (!refusedWhileRunning())
+        session_->clear();
 }
 
 void MainWindow::speedButton90Click()

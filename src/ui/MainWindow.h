@@ -48,6 +48,8 @@ public:
         std::function<void()> activated;
         // Shows (true) or hides (false) the scratch pad editor and its panel.
         std::function<void(bool open)> showScratchPad;
+        // Closes the Replace Special dialog when a mode is selected.
+        std::function<void()> closeReplaceSpecial;
         // A mouse-button release in the editor (the Find / Replace notice).
         std::function<void()> editorMouseUp;
     };
@@ -140,6 +142,9 @@ private:
     void speedButton10MouseMove(QToolButton* button, QPoint pos);
     void sendControlKey(int key);
     void formActivate();
+    // One run at a time: the frame lets the event loop run, so a second run button, Undo or
+    // Clear could otherwise start in the middle of a run. Beeps when refusing.
+    bool refusedWhileRunning();
 
     QtHost host_;
     TextArea* richEdit3_ = nullptr;

@@ -42,29 +42,30 @@ void QtHost::yield()
     sinceLastPass_.restart();
 }
 
-void QtHost::warn(std::string_view text)
+void QtHost::notice(BoxKind kind, std::string_view text)
 {
     const QString t = fromView(text);
     if (responder_) {
-        responder_(BoxKind::Warning, t, Buttons::YesNo);
+        responder_(kind, t, Buttons::YesNo);
         return;
     }
-    movePointerToBoxes();
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tabulex"), t, QMessageBox::Ok, window_);
+    // Warnings appear where the pointer is taken to; the platform's errors do not move it.
+    if (kind == BoxKind::Warning)
+        movePointerToBoxes();
+    QMessageBox box(kind == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical,
+                    QStringLiteral("Tabulex"), t, QMessageBox::Ok, window_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
+void QtHost::warn(std::string_view text)
+{
+    notice(BoxKind::Warning, text);
+}
+
 void QtHost::error(std::string_view text)
 {
-    const QString t = fromView(text);
-    if (responder_) {
-        responder_(BoxKind::Error, t, Buttons::YesNo);
-        return;
-    }
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tabulex"), t, QMessageBox::Ok, window_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    notice(BoxKind::Error, text);
 }
 
 Answer QtHost::ask(std::string_view text, Buttons buttons, PointerMove move)

@@ -45,6 +45,9 @@ public:
     int beeps() const { return beeps_; }
 
 private:
+    // A box with "OK" only.
+    void notice(BoxKind kind, std::string_view text);
+
     QElapsedTimer sinceLastPass_;
     int intervalMs_ = 15;
     QPointer<QWidget> window_;

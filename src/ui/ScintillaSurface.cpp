@@ -88,20 +88,31 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event)
 
 void appendLineUtf8(std::string& out, LineView line)
 {
-    for (Char c : line) {
-        if (c < 0x80)
-            out.push_back(static_cast<char>(c));
-        else
-            appendUtf8(out, c);
-    }
+    // ASCII goes straight into place; the first other character hands the rest to appendUtf8.
+    const std::size_t start = out.size();
+    out.resize(start + line.size());
+    char* p = out.data() + start;
+    std::size_t i = 0;
+    for (; i < line.size() && line[i] < 0x80; ++i)
+        p[i] = static_cast<char>(line[i]);
+    if (i == line.size())
+        return;
+    out.resize(start + i);
+    for (; i < line.size(); ++i)
+        appendUtf8(out, line[i]);
 }
 
 ScintillaSurface::ScintillaSurface(TextArea& area) : area_(area)
 {
-    QObject::connect(&area_, &QsciScintilla::textChanged, &area_, [this] {
+    changes_ = QObject::connect(&area_, &QsciScintilla::textChanged, &area_, [this] {
         if (!quiet_)
             notifyChanged();
     });
+}
+
+ScintillaSurface::~ScintillaSurface()
+{
+    QObject::disconnect(changes_);
 }
 
 long ScintillaSurface::send(unsigned int message, unsigned long wParam, long lParam) const
@@ -196,7 +207,6 @@ void ScintillaSurface::setUtf8(std::string_view bytes)
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     send(QsciScintillaBase::SCI_CLEARALL);
     if (!bytes.empty()) {
-        send(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes.size() + 1));
         area_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
                             static_cast<unsigned long>(bytes.size()), bytes.data());
     }

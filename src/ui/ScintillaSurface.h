@@ -44,6 +44,9 @@ private:
 class ScintillaSurface : public tabulex::Surface {
 public:
     explicit ScintillaSurface(TextArea& area);
+    ~ScintillaSurface() override;
+    ScintillaSurface(const ScintillaSurface&) = delete;
+    ScintillaSurface& operator=(const ScintillaSurface&) = delete;
 
     TextArea& area() { return area_; }
 
@@ -68,6 +71,7 @@ private:
     void replaceRange(long start, long end, std::string_view bytes);
 
     TextArea& area_;
+    QMetaObject::Connection changes_;
     bool quiet_ = false;
 };
 

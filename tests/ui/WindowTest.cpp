@@ -62,8 +62,9 @@ TEST_F(MainWindowTest, ControlsCarryTheirNamesAndEveryToolbarButtonAGlyph)
         EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     }
     for (int n = 2; n <= 36; ++n) {
-        if (n != kScratchPadPanel)
-            EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("ToolBar%1").arg(n)), nullptr) << n;
+        if (n == kScratchPadPanel)
+            continue;
+        EXPECT_NE(w->findChild<QWidget*>(QStringLiteral("ToolBar%1").arg(n)), nullptr) << n;
     }
     for (const ModeInfo& m : modes()) {
         QToolButton* b = button(QString::fromLatin1(m.button));

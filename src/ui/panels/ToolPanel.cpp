@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <map>
 
@@ -26,6 +27,8 @@ ToolPanel::ToolPanel(int number, PanelHost& host, QWidget* parent)
     row_->setContentsMargins(6, 3, 6, 3);
     row_->setSpacing(6);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Panels of one row of fields share one height, so the editor does not move between modes.
+    setMinimumHeight(QLineEdit().sizeHint().height() + 12);
 }
 
 void ToolPanel::modeButtonClicked(bool, bool) {}
