@@ -30,9 +30,11 @@ void OperationRunner::end()
 
 void OperationRunner::prepare()
 {
-    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
-        session_.undoSnapshot.store(surface_.lines());
+    // The lines are read from the surface once; the snapshot is taken from the work list
+    // before anything has changed it.
     work_ = surface_.linesForRun();
+    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
+        session_.undoSnapshot.store(work_);
     if (!(variant_ & Unflagged)) {
         session_.busyFlag = 1;
         busyRaised_ = true;
