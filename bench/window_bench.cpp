@@ -1,12 +1,19 @@
-// The window with a large text: the plain load of 1,000,000 lines of 80 columns into the editor,
-// and Delete/Retain Column over it from its run button to the editor holding the result.
+// The window with a large text: loading 1,000,000 lines of 80 columns into the editor, and
+// Delete/Retain Column over it from its run button to the editor holding the result.
+// The load is timed twice: from a .txt file as opening a document does it (read, decode, show),
+// and from lines already in memory (the editor's own part of it).
 // Run it under QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QToolButton>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include "core/FileIO.h"
+#include "core/LargePages.h"
+#include "files/DocumentFile.h"
 #include "ui/MainWindow.h"
 #include "ui/NumberEdit.h"
 
@@ -28,6 +35,7 @@ double peakMegabytes()
 
 int main(int argc, char** argv)
 {
+    tabulex::useLargePages(argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -55,10 +63,21 @@ int main(int argc, char** argv)
         lines.push_back(std::move(l));
     }
 
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tabulex-bench-" + std::to_string(getpid()) + ".txt")).string();
+    writeTextFile(path, lines, TextFormat{});
+
     auto start = std::chrono::steady_clock::now();
     window.editorSurface().setLines(std::move(lines));
     QCoreApplication::processEvents();
+    const double setLines = seconds(start);
+    window.editorSurface().setLines({});
+
+    start = std::chrono::steady_clock::now();
+    window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
+    QCoreApplication::processEvents();
     const double load = seconds(start);
+    std::filesystem::remove(path);
     if (window.editorSurface().lineCount() != static_cast<std::size_t>(rows)) {
         std::fprintf(stderr, "the editor does not hold the text\n");
         return 1;
@@ -79,9 +98,11 @@ int main(int argc, char** argv)
     }
 
     std::printf("lines: %lld x %d columns\n", rows, kColumns);
-    std::printf("plain load into the editor:         %.3f s\n", load);
+    std::printf("load of a .txt file into the editor:    %.3f s\n", load);
+    std::printf("  of which lines in memory into editor: %.3f s\n", setLines);
     std::printf("Delete/Retain Column, button to result: %.3f s\n", operation);
-    std::printf("ratio operation / load:             %.2f\n", operation / load);
+    std::printf("ratio operation / file load:            %.2f (target <= 2.5)\n", operation / load);
+    std::printf("ratio operation / lines into editor:    %.2f\n", operation / setLines);
     std::printf("peak memory:                        %.0f MB\n", peakMegabytes());
     return 0;
 }

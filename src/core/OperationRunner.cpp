@@ -30,10 +30,14 @@ void OperationRunner::end()
 
 void OperationRunner::prepare()
 {
-    // The lines are read from the surface once; the snapshot is taken from the work list
-    // before anything has changed it.
+    // The lines are read from the surface once; the snapshot is a copy of the surface's own
+    // text where it has one, else it is taken from the work list before anything changed it.
+    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled()) {
+        if (auto text = surface_.utf8Text())
+            session_.undoSnapshot.storeUtf8(*text);
+    }
     work_ = surface_.linesForRun();
-    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
+    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled() && !surface_.utf8Text())
         session_.undoSnapshot.store(work_);
     if (!(variant_ & Unflagged)) {
         session_.busyFlag = 1;

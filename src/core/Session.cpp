@@ -53,6 +53,14 @@ void Session::recordCaret(const Surface& surface)
     caretRecord = {p.row, p.column};
 }
 
+void Session::snapshotFrom(const Surface& surface)
+{
+    if (auto text = surface.utf8Text())
+        undoSnapshot.storeUtf8(*text);
+    else
+        undoSnapshot.store(surface.lines());
+}
+
 void Session::undo()
 {
     if (ShellView::ask(shell.spreadsheetModeDown)) {
@@ -90,9 +98,9 @@ void Session::clear()
     if (host_.ask(kClearQuestion, Buttons::YesNo) != Answer::Yes)
         return;
     if (editor_.lineCount() > 0)
-        undoSnapshot.store(editor_.lines());
+        snapshotFrom(editor_);
     if (ShellView::ask(shell.spreadsheetModeDown))
-        undoSnapshot.store(spreadsheet_.lines());
+        snapshotFrom(spreadsheet_);
     editor_.setLines({});
     spreadsheet_.setLines({});
 }

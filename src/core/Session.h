@@ -59,6 +59,9 @@ public:
     // ResetRowTo: both Row/To fields to 0 when "Auto reset" is checked.
     void resetRowTo();
 
+    // Replaces the undo snapshot with the surface's text.
+    void snapshotFrom(const Surface& surface);
+
     // Records the caret of a surface into CaretRow/CaretColumn and the status bar.
     void recordCaret(const Surface& surface);
 

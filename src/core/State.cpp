@@ -5,36 +5,30 @@ namespace tabulex {
 void UndoSnapshot::store(const Lines& lines)
 {
     clear();
+    if (enabled_)
+        text_ = utf8WithLineBreaks(lines);
+}
+
+void UndoSnapshot::storeUtf8(std::string_view text)
+{
+    clear();
     if (!enabled_)
         return;
-    std::size_t size = 0;
-    for (const Line& l : lines)
-        size += l.size();
-    text_.reserve(size);
-    ends_.reserve(lines.size());
-    for (const Line& l : lines) {
-        for (Char c : l)
-            appendUtf8(text_, c);
-        ends_.push_back(text_.size());
-    }
+    text_.reserve(text.size() + 1);
+    text_.assign(text);
+    // A text that does not end with a line break still has its last line.
+    if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r')
+        text_.push_back('\n');
 }
 
 Lines UndoSnapshot::lines() const
 {
-    Lines out;
-    out.reserve(ends_.size());
-    std::size_t begin = 0;
-    for (std::size_t end : ends_) {
-        out.push_back(fromUtf8(std::string_view(text_).substr(begin, end - begin)));
-        begin = end;
-    }
-    return out;
+    return linesFromUtf8(text_);
 }
 
 void UndoSnapshot::clear()
 {
     std::string().swap(text_);
-    std::vector<std::size_t>().swap(ends_);
 }
 
 void RowRestraint::setFrom(long long value)

@@ -13,13 +13,15 @@
 namespace tabulex {
 
 // One level of undo: the lines as they were before the last command that replaced them.
-// Kept as UTF-8 with line offsets, a quarter of the memory of the lines themselves.
+// Kept as UTF-8 with a line break after every line (an editor's own form of the text), a
+// quarter of the memory of the lines themselves.
 class UndoSnapshot {
 public:
     void store(const Lines& lines);
+    // Takes an editor's UTF-8 text as it stands; its lines are what linesFromUtf8 reads.
+    void storeUtf8(std::string_view text);
     Lines lines() const;
-    std::size_t lineCount() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
+    bool empty() const { return text_.empty(); }
     void clear();
     // The command line has no undo; there the snapshot is switched off and stores nothing.
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -27,7 +29,6 @@ public:
 
 private:
     std::string text_;
-    std::vector<std::size_t> ends_;
     bool enabled_ = true;
 };
 

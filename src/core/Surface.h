@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "core/Text.h"
 
@@ -26,6 +28,9 @@ public:
     // The lines for an operation's work list. A surface that nobody reads during a run may
     // hand over its own storage instead of a copy (see MemorySurface::setLendsLines).
     virtual Lines linesForRun() { return lines(); }
+    // The whole text as UTF-8, for a surface that holds it so (an editor's buffer); the undo
+    // snapshot is then a plain copy of it. Valid until the text changes.
+    virtual std::optional<std::string_view> utf8Text() const { return std::nullopt; }
     // Replaces the whole text in one piece; the change notification runs.
     virtual void setLines(Lines lines) = 0;
     // Replaces one line in place (operations that write back row by row).

@@ -143,12 +143,57 @@ void appendUtf8(std::string& out, Char c)
     }
 }
 
+void appendUtf8(std::string& out, LineView text)
+{
+    if (isAscii(text)) {
+        const std::size_t start = out.size();
+        out.resize(start + text.size());
+        narrowAscii(text.data(), text.size(), out.data() + start);
+        return;
+    }
+    for (Char c : text)
+        appendUtf8(out, c);
+}
+
 std::string toUtf8(LineView text)
 {
     std::string out;
     out.reserve(text.size());
-    for (Char c : text)
-        appendUtf8(out, c);
+    appendUtf8(out, text);
+    return out;
+}
+
+Lines linesFromUtf8(std::string_view text)
+{
+    Lines out;
+    out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    const char* data = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const void* lf = std::memchr(data + i, '\n', n - i);
+        std::size_t j = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
+        if (const void* cr = std::memchr(data + i, '\r', j - i))
+            j = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+        out.push_back(fromUtf8(text.substr(i, j - i)));
+        if (j == n)
+            break;
+        i = j + ((data[j] == '\r' && j + 1 < n && data[j + 1] == '\n') ? 2 : 1);
+    }
+    return out;
+}
+
+std::string utf8WithLineBreaks(const Lines& lines)
+{
+    std::size_t size = lines.size();
+    for (const Line& l : lines)
+        size += l.size();
+    std::string out;
+    out.reserve(size);
+    for (const Line& l : lines) {
+        appendUtf8(out, l);
+        out.push_back('\n');
+    }
     return out;
 }
 
@@ -337,20 +382,12 @@ TextEncoder::TextEncoder(const Lines& lines, TextFormat format) : lines_(lines),
 
 void TextEncoder::encodeLine(const Line& line, std::string& out) const
 {
-    if (isAscii(LineView(line))) {
-        // The usual case; both loops vectorise.
-        std::size_t start = out.size();
-        out.resize(start + line.size());
-        narrowAscii(line.data(), line.size(), out.data() + start);
+    if (format_.encoding == Encoding::Utf8 || isAscii(LineView(line))) {
+        appendUtf8(out, LineView(line));
         return;
     }
-    if (format_.encoding == Encoding::Windows1252) {
-        for (Char c : line)
-            out.push_back(static_cast<char>(charToWindows1252(c)));
-    } else {
-        for (Char c : line)
-            appendUtf8(out, c);
-    }
+    for (Char c : line)
+        out.push_back(static_cast<char>(charToWindows1252(c)));
 }
 
 std::string TextEncoder::toString() const

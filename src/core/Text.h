@@ -87,6 +87,13 @@ Lines splitLines(std::u32string_view text);
 Line fromUtf8(std::string_view bytes);
 std::string toUtf8(LineView text);
 void appendUtf8(std::string& out, Char c);
+// Appends a whole line as UTF-8 (ASCII lines take a vectorised path).
+void appendUtf8(std::string& out, LineView text);
+// The lines of a UTF-8 text such as an editor's buffer: split at CR LF, CR or LF (a final empty
+// piece is not a line), each line read as fromUtf8 does.
+Lines linesFromUtf8(std::string_view text);
+// The text an editor holds for the lines: UTF-8, every line followed by LF.
+std::string utf8WithLineBreaks(const Lines& lines);
 
 // Length of a text in the editor's counting: every line break counts as two characters.
 std::size_t textLength(const Lines& lines);

@@ -86,21 +86,6 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event)
     QsciScintilla::contextMenuEvent(event);
 }
 
-void appendLineUtf8(std::string& out, LineView line)
-{
-    // ASCII goes straight into place; the first other character hands the rest to appendUtf8.
-    const std::size_t start = out.size();
-    out.resize(start + line.size());
-    char* p = out.data() + start;
-    std::size_t i = 0;
-    for (; i < line.size() && line[i] < 0x80; ++i)
-        p[i] = static_cast<char>(line[i]);
-    if (i == line.size())
-        return;
-    out.resize(start + i);
-    for (; i < line.size(); ++i)
-        appendUtf8(out, line[i]);
-}
 
 ScintillaSurface::ScintillaSurface(TextArea& area) : area_(area)
 {
@@ -140,22 +125,7 @@ std::size_t ScintillaSurface::lineCount() const
 
 Lines ScintillaSurface::lines() const
 {
-    const std::string_view text = buffer();
-    Lines out;
-    out.reserve(lineCount());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        out.push_back(fromUtf8(text.substr(start, i - start)));
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        out.push_back(fromUtf8(text.substr(start)));
-    return out;
+    return linesFromUtf8(buffer());
 }
 
 Line ScintillaSurface::line(std::size_t row) const
@@ -188,15 +158,7 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
 
 void ScintillaSurface::setLines(Lines lines)
 {
-    std::size_t size = lines.size();
-    for (const Line& l : lines)
-        size += l.size();
-    std::string bytes;
-    bytes.reserve(size);
-    for (const Line& l : lines) {
-        appendLineUtf8(bytes, l);
-        bytes.push_back('\n');
-    }
+    std::string bytes = utf8WithLineBreaks(lines);
     Lines().swap(lines);  // the lines are not needed while the editor takes the text
     setUtf8(bytes);
 }
@@ -222,7 +184,7 @@ void ScintillaSurface::replaceLine(std::size_t row, const Line& text)
     if (row >= lineCount())
         throw std::out_of_range("no such line");
     std::string bytes;
-    appendLineUtf8(bytes, text);
+    appendUtf8(bytes, LineView(text));
     replaceRange(send(QsciScintillaBase::SCI_POSITIONFROMLINE, row),
                  send(QsciScintillaBase::SCI_GETLINEENDPOSITION, row), bytes);
 }

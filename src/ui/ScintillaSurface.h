@@ -67,6 +67,7 @@ public:
 private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     std::string_view buffer() const;
+    std::optional<std::string_view> utf8Text() const override { return buffer(); }
     // Replaces the whole text or a range without Scintilla's own undo, with one notification.
     void replaceRange(long start, long end, std::string_view bytes);
 

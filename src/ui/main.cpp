@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/MainWindow.h"
+#include "core/LargePages.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ bool hasDisplay()
 
 int main(int argc, char** argv)
 {
+    tabulex::useLargePages(argv);
     if (!hasDisplay()) {
         std::fputs("tabulex: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
                    "Start it on a desktop, or without one under a virtual display:\n"
