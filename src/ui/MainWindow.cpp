@@ -1,5 +1,6 @@
 #include "ui/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/FlowLayout.h"
 #include "ui/Glyphs.h"
@@ -107,6 +109,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     // The editors first: the session and the panels are built over them.
     auto* editorArea = new QWidget(central);
+    editorArea_ = editorArea;
     auto* editorGrid = new QGridLayout(editorArea);
     editorGrid->setContentsMargins(0, 0, 0, 0);
     richEdit3_ = new TextArea(QStringLiteral("RichEdit3"), editorArea);
@@ -125,6 +128,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     column->addWidget(toolBar1_);
 
     auto* panelArea = new QWidget(central);
+    panelArea_ = panelArea;
     auto* panelColumn = new QVBoxLayout(panelArea);
     panelColumn->setContentsMargins(0, 0, 0, 0);
     panelColumn->setSpacing(0);
@@ -395,6 +399,8 @@ bool MainWindow::formCreate()
     if (hooks.loadDataFiles && !hooks.loadDataFiles())
         return false;
     captureOn_ = false;
+    if (auto* deleteButton = findChild<QAbstractButton*>(QStringLiteral("RadioButton1")))
+        deleteButton->setChecked(true);
     for (auto& [number, p] : panels_)
         p->hide();
     return true;
@@ -407,7 +413,8 @@ void MainWindow::placeWindow()
         return;
     const QRect work = s->availableGeometry();
     const QRect full = s->geometry();
-    const int w = std::min(kMaxWindowWidth, work.width());
+    // The width is kept (the window-state file may have set it), within the screen and 800.
+    const int w = std::min({width(), kMaxWindowWidth, work.width()});
     // The frame is known only once the window is shown; showEvent corrects for it.
     const int frameExtra = placed_ ? frameGeometry().height() - height() : 0;
     const int frameWidth = placed_ ? frameGeometry().width() - width() : 0;
@@ -708,6 +715,24 @@ void MainWindow::setCommand(const QString& buttonName, std::function<void()> han
     connect(b, &QToolButton::clicked, this, [h = std::move(handler)] { h(); });
     b->show();
     updateSeparators();
+}
+
+QToolButton* MainWindow::toolButton(const QString& name) const
+{
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+void MainWindow::addEditor(QWidget* editor)
+{
+    editor->hide();
+    static_cast<QGridLayout*>(editorArea_->layout())->addWidget(editor, 0, 0);
+}
+
+void MainWindow::addPanel(QWidget* panel)
+{
+    panel->hide();
+    panelArea_->layout()->addWidget(panel);
 }
 
 void MainWindow::updateSeparators()

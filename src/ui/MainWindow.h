@@ -85,6 +85,12 @@ public:
 
     // Connects a command button of a later feature and shows it.
     void setCommand(const QString& buttonName, std::function<void()> handler);
+    // A toolbar button by name (command and mode buttons), or null.
+    QToolButton* toolButton(const QString& name) const;
+    // Places a further editor in the editor's area (it covers the editor when shown) and a
+    // further panel below the mode panels; both start hidden.
+    void addEditor(QWidget* editor);
+    void addPanel(QWidget* panel);
 
     // Mode selection.
     void resetIndividual(int mode);
@@ -153,6 +159,8 @@ private:
     std::unique_ptr<ScintillaSurface> memo7Surface_;
     std::unique_ptr<Session> session_;
 
+    QWidget* editorArea_ = nullptr;
+    QWidget* panelArea_ = nullptr;
     QWidget* toolBar1_ = nullptr;
     QComboBox* comboBox4_ = nullptr;
     ProgressPie* pie_ = nullptr;

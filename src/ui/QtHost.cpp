@@ -42,15 +42,14 @@ void QtHost::yield()
     sinceLastPass_.restart();
 }
 
-void QtHost::notice(BoxKind kind, std::string_view text)
+void QtHost::notice(BoxKind kind, std::string_view text, PointerMove move)
 {
     const QString t = fromView(text);
     if (responder_) {
         responder_(kind, t, Buttons::YesNo);
         return;
     }
-    // Warnings appear where the pointer is taken to; the platform's errors do not move it.
-    if (kind == BoxKind::Warning)
+    if (move == PointerMove::DesktopCentre)
         movePointerToBoxes();
     QMessageBox box(kind == BoxKind::Warning ? QMessageBox::Warning : QMessageBox::Critical,
                     QStringLiteral("Tabulex"), t, QMessageBox::Ok, window_);
@@ -60,12 +59,18 @@ void QtHost::notice(BoxKind kind, std::string_view text)
 
 void QtHost::warn(std::string_view text)
 {
-    notice(BoxKind::Warning, text);
+    notice(BoxKind::Warning, text, PointerMove::DesktopCentre);
+}
+
+void QtHost::warn(std::string_view text, PointerMove move)
+{
+    notice(BoxKind::Warning, text, move);
 }
 
 void QtHost::error(std::string_view text)
 {
-    notice(BoxKind::Error, text);
+    // The platform's error boxes do not move the pointer.
+    notice(BoxKind::Error, text, PointerMove::None);
 }
 
 Answer QtHost::ask(std::string_view text, Buttons buttons, PointerMove move)

@@ -33,6 +33,8 @@ public:
 
     void yield() override;
     void warn(std::string_view text) override;
+    // A warning box that leaves the mouse pointer where it is (the start-up messages).
+    void warn(std::string_view text, PointerMove move);
     void error(std::string_view text) override;
     Answer ask(std::string_view text, Buttons buttons, PointerMove move) override;
     void showProgress(long long maximum) override;
@@ -46,7 +48,7 @@ public:
 
 private:
     // A box with "OK" only.
-    void notice(BoxKind kind, std::string_view text);
+    void notice(BoxKind kind, std::string_view text, PointerMove move);
 
     QElapsedTimer sinceLastPass_;
     int intervalMs_ = 15;

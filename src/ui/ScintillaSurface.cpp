@@ -7,18 +7,14 @@
 
 namespace tabulex::ui {
 
-namespace {
-
-QFont editorFont()
+QFont editorFont(int points)
 {
     if (QFontDatabase::families().contains(QStringLiteral("Courier New")))
-        return QFont(QStringLiteral("Courier New"), 10);
+        return QFont(QStringLiteral("Courier New"), points);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSize(10);
+    f.setPointSize(points);
     return f;
 }
-
-}  // namespace
 
 TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(parent)
 {
@@ -27,10 +23,10 @@ TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(p
     setEolMode(EolUnix);
     setWrapMode(WrapNone);
     setIndentationsUseTabs(true);
-    setTabWidth(8);
-    const QFont font = editorFont();
+    const QFont font = editorFont(fontSize_);
     setFont(font);
     setMarginsFont(font);
+    applyTabStops();
     setMarginType(0, NumberMargin);
     setMarginWidth(1, 0);
     setMarginsForegroundColor(QColor(120, 125, 135));
@@ -55,6 +51,31 @@ void TextArea::fitLineNumberMargin()
         return;
     marginDigits_ = digits;
     setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+}
+
+void TextArea::setFontSize(int points)
+{
+    fontSize_ = points;
+    const QFont font = editorFont(points);
+    setFont(font);
+    setMarginsFont(font);
+    marginDigits_ = 0;  // the margin is measured in the new font
+    fitLineNumberMargin();
+    applyTabStops();
+}
+
+void TextArea::setTabStopWidth(int pixels)
+{
+    tabStopPixels_ = std::max(pixels, 0);
+    applyTabStops();
+}
+
+void TextArea::applyTabStops()
+{
+    const long space = SendScintilla(SCI_TEXTWIDTH, static_cast<unsigned long>(STYLE_DEFAULT), " ");
+    const long characters = space > 0 ? (tabStopPixels_ + space / 2) / space : 8;
+    setTabWidth(static_cast<int>(std::max(characters, 1L)));
+    viewport()->update();
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event)
@@ -177,6 +198,13 @@ void ScintillaSurface::setUtf8(std::string_view bytes)
     quiet_ = false;
     area_.fitLineNumberMargin();
     notifyChanged();
+}
+
+void ScintillaSurface::appendText(std::string_view bytes)
+{
+    const long end = send(QsciScintillaBase::SCI_GETLENGTH);
+    replaceRange(end, end, bytes);
+    area_.fitLineNumberMargin();
 }
 
 void ScintillaSurface::replaceLine(std::size_t row, const Line& text)

@@ -25,6 +25,15 @@ public:
     // Widens the line-number margin to the number of digits the line count needs.
     void fitLineNumberMargin();
 
+    // The editor's fixed-width font at this size in points, in the text and the margin.
+    void setFontSize(int points);
+    int fontSize() const { return fontSize_; }
+    // Tab stops every `pixels` pixels. Scintilla places tab stops in whole characters, so the
+    // nearest whole number of the font's characters is taken, at least one; the width follows
+    // later font size changes. 0 gives one character, the narrowest stop there is.
+    void setTabStopWidth(int pixels);
+    int tabStopWidth() const { return tabStopPixels_; }
+
 signals:
     void mouseReleased();
     void keyDown();  // before the key takes effect
@@ -37,8 +46,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void applyTabStops();
+
     int marginDigits_ = 0;
+    int fontSize_ = 10;
+    int tabStopPixels_ = 64;
 };
+
+// "Courier New" where installed, else the system's fixed-width font, at this size.
+QFont editorFont(int points);
 
 // The engine's view of a TextArea. The text is every line followed by "\n".
 class ScintillaSurface : public tabulex::Surface {
@@ -63,6 +79,10 @@ public:
 
     // Sets the editor's text from UTF-8 bytes in one piece (a file's text, the benchmark).
     void setUtf8(std::string_view bytes);
+    // The editor's text as UTF-8 (LF line breaks), valid until the text changes.
+    std::string_view utf8View() const { return buffer(); }
+    // Adds UTF-8 bytes at the end of the text, in one piece and with one notification.
+    void appendText(std::string_view bytes);
 
 private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;

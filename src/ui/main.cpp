@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "ui/MainWindow.h"
+#include "ui/Shell.h"
 #include "core/LargePages.h"
 
 namespace {
@@ -32,7 +33,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     tabulex::ui::MainWindow window;
-    if (!window.formCreate())
+    tabulex::ui::Shell shell(window);
+    if (!shell.start())
         return 1;
     window.show();
     return app.exec();

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ui/Glyphs.h"
+#include "ui/HistoryComboBox.h"
 #include "ui/ModeTable.h"
 #include "ui/NumberEdit.h"
 #include "ui/panels/DeleteRetainColumnPanel.h"
@@ -66,12 +67,7 @@ QToolButton* ToolPanel::addRunButton(const QString& name)
 
 QComboBox* ToolPanel::addHistoryBox(const QString& name)
 {
-    auto* box = new QComboBox(this);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMinimumWidth(220);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* box = new HistoryComboBox(name, this);
     row_->addWidget(box);
     return box;
 }

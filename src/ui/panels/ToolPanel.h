@@ -46,7 +46,7 @@ protected:
     QLabel* addLabel(const QString& text);
     NumberEdit* addNumber(const QString& name, std::optional<long long> doubleClickDefault);
     QToolButton* addRunButton(const QString& name);
-    // Editable drop-down with its history list.
+    // A history box (HistoryComboBox) with the given name, PieComboBoxN.
     QComboBox* addHistoryBox(const QString& name);
 
 private:

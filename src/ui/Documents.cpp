@@ -1,0 +1,231 @@
+#include "ui/Documents.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <algorithm>
+
+#include "core/FileIO.h"
+#include "files/ProgramFolder.h"
+#include "files/SaveName.h"
+#include "ui/MainWindow.h"
+
+namespace tabulex::ui {
+
+namespace {
+
+// Where the pointer goes before the save question: from the window's top-left corner.
+constexpr QPoint kOpenQuestionOffset(450, 332);
+constexpr QPoint kCloseQuestionOffset(410, 400);
+
+template <std::size_t N>
+QStringList typeList(const std::string_view (&types)[N])
+{
+    QStringList out;
+    for (std::string_view t : types)
+        out.push_back(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+    return out;
+}
+
+// File names are kept as the bytes the file system uses.
+std::string fileNameBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString menuCaption(const std::string& fileName)
+{
+    // A '&' in a file name is not an accelerator mark.
+    return QFile::decodeName(QByteArray::fromStdString(fileName)).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
+std::optional<FileChoice> showFileDialog(FileDialogKind kind, const QStringList& types, const QString& folder,
+                                         QWidget* parent)
+{
+    const bool open = kind == FileDialogKind::Open;
+    QFileDialog dialog(parent, open ? QStringLiteral("Open") : QStringLiteral("Save As"), folder);
+    dialog.setNameFilters(types);
+    dialog.selectNameFilter(types.value(0));
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The program's own rules decide the name and ask before replacing a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return FileChoice{dialog.selectedFiles().front(), std::max(0, static_cast<int>(types.indexOf(dialog.selectedNameFilter())))};
+}
+
+Documents::Documents(MainWindow& window, std::function<void()> savePreferences, std::function<void()> closeDialogs)
+    : QObject(&window),
+      window_(window),
+      savePreferences_(std::move(savePreferences)),
+      closeDialogs_(std::move(closeDialogs)),
+      popupMenu2_(new QMenu(&window)),
+      recent_(files::programFile(files::kRecentFilesFileName)),
+      folder_(QDir::currentPath())
+{
+    fileDialog = [this](FileDialogKind kind, const QStringList& types, const QString& folder) {
+        return showFileDialog(kind, types, folder, &window_);
+    };
+
+    popupMenu2_->setObjectName(QStringLiteral("PopupMenu2"));
+    for (int i = 0; i < static_cast<int>(files::kRecentFilesLimit); ++i) {
+        QAction* item = popupMenu2_->addAction(QString());
+        item->setObjectName(QStringLiteral("Dsn%1").arg(i + 1));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, i] { dsn(i); });
+        dsn_.push_back(item);
+    }
+
+    window_.setCommand(QStringLiteral("SpeedButton26"), [this] { speedButton26Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton25"), [this] { speedButton25Click(); });
+    window_.toolButton(QStringLiteral("SpeedButton26"))->installEventFilter(this);
+    window_.hooks.closeRequest = [this] { return formCloseQuery(); };
+}
+
+bool Documents::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched == window_.toolButton(QStringLiteral("SpeedButton26")))
+        speedButton26MouseDown(static_cast<QMouseEvent*>(event)->button());
+    return QObject::eventFilter(watched, event);
+}
+
+std::optional<Answer> Documents::askToSave(QPoint offset)
+{
+    if (!window_.session().textChanged)
+        return std::nullopt;
+    QCursor::setPos(window_.pos() + offset);
+    return window_.host().ask(kSaveQuestion, Buttons::YesNoCancel, PointerMove::None);
+}
+
+bool Documents::mayDiscard()
+{
+    const auto answer = askToSave(kOpenQuestionOffset);
+    if (answer == Answer::Yes)
+        speedButton25Click();  // saved; the user opens again
+    return !answer || answer == Answer::No;
+}
+
+bool Documents::read(const std::string& path)
+{
+    try {
+        DecodedText document = files::readDocument(path, files::readModeForName(path));
+        format_ = document.format;
+        window_.editorSurface().setLines(std::move(document.lines));
+        return true;
+    } catch (const FileError& e) {
+        window_.host().error(e.what());
+        return false;
+    }
+}
+
+void Documents::speedButton26Click()
+{
+    if (!mayDiscard())
+        return;
+    window_.resetAll();
+    const auto choice = fileDialog(FileDialogKind::Open, typeList(files::kOpenFilters), folder_);
+    if (!choice)
+        return;
+    folder_ = QFileInfo(choice->path).absolutePath();
+    const std::string path = fileNameBytes(choice->path);
+    if (!files::openNameAccepted(path)) {
+        window_.host().warn(files::kIncorrectExtensionMessage);
+        return;
+    }
+    try {
+        // Entered before the document is read: a file that then fails to read stays listed.
+        recent_.recordOpened(path);
+    } catch (const FileError& e) {
+        window_.host().error(e.what());
+        return;
+    }
+    if (read(path))
+        window_.session().textChanged = false;
+}
+
+void Documents::speedButton26MouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton || !mayDiscard())
+        return;
+    std::vector<std::string> entries;
+    try {
+        entries = recent_.prepareMenu();
+    } catch (const FileError& e) {
+        window_.host().error(e.what());
+        return;
+    }
+    for (QAction* item : dsn_)
+        item->setVisible(false);
+    for (std::size_t i = 0; i < entries.size() && i < dsn_.size(); ++i) {
+        dsn_[i]->setText(menuCaption(entries[i]));
+        dsn_[i]->setVisible(true);
+    }
+    QToolButton* open = window_.toolButton(QStringLiteral("SpeedButton26"));
+    popupMenu2_->popup(open->mapToGlobal(QPoint(0, open->height())));
+}
+
+void Documents::dsn(int index)
+{
+    const auto& entries = recent_.entries();
+    if (index < 0 || static_cast<std::size_t>(index) >= entries.size())
+        return;
+    if (!read(entries[static_cast<std::size_t>(index)]))
+        return;
+    try {
+        recent_.recordRecentOpened(static_cast<std::size_t>(index));
+    } catch (const FileError& e) {
+        window_.host().error(e.what());
+    }
+    window_.session().textChanged = false;
+    for (QAction* item : dsn_)
+        item->setVisible(false);
+}
+
+void Documents::speedButton25Click()
+{
+    window_.resetAll();
+    const auto choice = fileDialog(FileDialogKind::Save, typeList(files::kSaveFilters), folder_);
+    if (!choice)
+        return;
+    folder_ = QFileInfo(choice->path).absolutePath();
+    const auto type = static_cast<files::SaveType>(std::clamp(choice->type, 0, 2));
+    const files::SavePlan plan = files::planSave(type, fileNameBytes(choice->path));
+    fileMode_ = plan.mode;
+    if (files::anyExists(plan.namesToCheck) &&
+        window_.host().ask(files::kReplaceQuestion, Buttons::YesNo, PointerMove::DesktopCentre) != Answer::Yes)
+        return;
+    if (!plan.fileName) {
+        window_.host().warn(files::kIncorrectExtensionMessage);
+        return;
+    }
+    try {
+        files::writeDocument(*plan.fileName, window_.editorSurface().lines(), fileMode_, format_);
+        window_.session().textChanged = false;
+    } catch (const FileError& e) {
+        window_.host().error(e.what());
+    }
+}
+
+bool Documents::formCloseQuery()
+{
+    if (savePreferences_)
+        savePreferences_();
+    if (closeDialogs_)
+        closeDialogs_();
+    const auto answer = askToSave(kCloseQuestionOffset);
+    if (answer == Answer::Cancel)
+        return false;
+    if (answer == Answer::Yes)
+        speedButton25Click();  // the window closes whatever the save did
+    return true;
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,85 @@
+// Documents on disk: Open (and the recent-files menu on its right click), Save, and the save
+// question that guards unsaved changes, also when the window closes.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "core/Host.h"
+#include "core/Text.h"
+#include "files/DocumentFile.h"
+#include "files/RecentFiles.h"
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace tabulex::ui {
+
+class MainWindow;
+
+inline constexpr const char* kSaveQuestion = "Tabulex text has changed.  Save?";
+
+// The choice made in a file dialog: the file and the position of the chosen type in the list.
+struct FileChoice {
+    QString path;
+    int type = 0;
+};
+enum class FileDialogKind { Open, Save };
+// Shows the open or save dialog with these types (the first preselected) in this folder;
+// nullopt when it is cancelled. Replaceable, so tests can answer it.
+using FileDialog = std::function<std::optional<FileChoice>(FileDialogKind kind, const QStringList& types,
+                                                           const QString& folder)>;
+// The desktop's own file dialogs.
+std::optional<FileChoice> showFileDialog(FileDialogKind kind, const QStringList& types, const QString& folder,
+                                         QWidget* parent);
+
+class Documents : public QObject {
+    Q_OBJECT
+public:
+    // savePreferences and closeDialogs run first at every close request.
+    Documents(MainWindow& window, std::function<void()> savePreferences, std::function<void()> closeDialogs);
+
+    FileDialog fileDialog;
+
+    void speedButton26Click();                 // Open
+    void speedButton26MouseDown(Qt::MouseButton button);  // right button: the recent-files menu
+    void dsn(int index);                       // opens entry `index` (0..9) of the menu
+    void speedButton25Click();                 // Save
+    bool formCloseQuery();                     // the close request: true lets the window close
+
+    QMenu* recentMenu() const { return popupMenu2_; }
+    // The editor's file mode (set by Save from the chosen type) and the plain-text format of
+    // the document (as read, or UTF-8 with CR LF for a new one).
+    files::FileMode fileMode() const { return fileMode_; }
+    const TextFormat& textFormat() const { return format_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The save question when the text has changed (nullopt when it has not), after the
+    // pointer has been moved to `offset` from the window's top-left corner.
+    std::optional<Answer> askToSave(QPoint offset);
+    // Open and the recent-files menu go on only when nothing is unsaved or the user said No;
+    // Yes saves instead.
+    bool mayDiscard();
+    // Reads a document into the editor; false (after the error box) when it cannot be read.
+    bool read(const std::string& path);
+
+    MainWindow& window_;
+    std::function<void()> savePreferences_;
+    std::function<void()> closeDialogs_;
+    QMenu* popupMenu2_;
+    std::vector<QAction*> dsn_;
+    files::RecentFileList recent_;
+    files::FileMode fileMode_ = files::FileMode::PlainText;
+    TextFormat format_;
+    QString folder_;
+};
+
+}  // namespace tabulex::ui

@@ -1,0 +1,132 @@
+#include "ui/HistoryComboBox.h"
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "core/FileIO.h"
+#include "files/ProgramFolder.h"
+#include "ui/QtHost.h"
+
+namespace tabulex::ui {
+
+HistoryComboBox::HistoryComboBox(const QString& objectName, QWidget* parent) : QComboBox(parent)
+{
+    setObjectName(objectName);
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // The list is the history; matching typed text against it would change what the user typed.
+    setCompleter(nullptr);
+    setMinimumWidth(220);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // The edit field's own menu would cover the box's; right clicks there open the box's menu.
+    lineEdit()->installEventFilter(this);
+    connect(this, &QComboBox::activated, this, [this](int index) { emit userChanged(index); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit userChanged(-1); });
+}
+
+void HistoryComboBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit menuRequested(event->globalPos());
+    event->accept();
+}
+
+bool HistoryComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::ContextMenu) {
+        emit menuRequested(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void setEntries(QComboBox* box, const std::vector<std::string>& entries)
+{
+    const QString text = box->currentText();
+    const QSignalBlocker quiet(box);
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(entries.size()));
+    for (const std::string& e : entries)
+        items.push_back(QString::fromStdString(e));
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+HistoryBoxes::HistoryBoxes(QWidget& window, QtHost& host)
+    : QObject(&window), window_(window), host_(host), popupMenu3_(new QMenu(&window))
+{
+    popupMenu3_->setObjectName(QStringLiteral("PopupMenu3"));
+    QAction* del = popupMenu3_->addAction(QStringLiteral("Delete from list"));
+    del->setObjectName(QStringLiteral("Deletefromlist1"));
+    connect(del, &QAction::triggered, this, &HistoryBoxes::deleteFromList);
+    for (HistoryComboBox* box : window.findChildren<HistoryComboBox*>())
+        attach(box);
+}
+
+void HistoryBoxes::attach(HistoryComboBox* box)
+{
+    connect(box, &HistoryComboBox::userChanged, this,
+            [this, box](int index) { last_.changed(box->objectName().toStdString(), index); });
+    connect(box, &HistoryComboBox::menuRequested, popupMenu3_, [this](QPoint at) { popupMenu3_->popup(at); });
+}
+
+std::string HistoryBoxes::pathOf(int fileNumber)
+{
+    return files::historyFilePath("PieComboBox" + std::to_string(fileNumber));
+}
+
+void HistoryBoxes::load(QComboBox* box, int fileNumber)
+{
+    files::HistoryList& list = lists_[box];
+    try {
+        list.load(pathOf(fileNumber));
+    } catch (const FileError& e) {
+        host_.error(e.what());
+    }
+    setEntries(box, list.entries());
+}
+
+void HistoryBoxes::save(QComboBox* box, int fileNumber, bool force)
+{
+    saveTo(box, pathOf(fileNumber), force);
+}
+
+void HistoryBoxes::saveTo(QComboBox* box, const std::string& path, bool force)
+{
+    files::HistoryList& list = lists_[box];
+    bool saved = false;
+    try {
+        saved = list.save(box->currentText().toStdString(), force, path);
+    } catch (const FileError& e) {
+        saved = true;  // the list itself has taken the entry
+        host_.error(e.what());
+    }
+    if (!saved)
+        return;
+    setEntries(box, list.entries());
+    if (QLineEdit* edit = box->lineEdit())
+        edit->selectAll();
+}
+
+void HistoryBoxes::deleteFromList()
+{
+    const auto target = last_.takeForDeletion();
+    if (!target)
+        return;
+    auto* box = window_.findChild<QComboBox*>(QString::fromStdString(target->box));
+    if (!box)
+        return;
+    files::HistoryList& list = lists_[box];
+    const std::vector<std::string> before = list.entries();
+    if (!list.removeAt(target->index))
+        return;
+    // The box's text goes with its entry; kept, the save below would put it back at the top.
+    if (box->currentText().toStdString() == before[static_cast<std::size_t>(target->index)])
+        box->setEditText(QString());
+    setEntries(box, list.entries());
+    saveTo(box, files::historyFilePath(target->box), true);
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,114 @@
+#include "ui/PrefsDialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "files/Preferences.h"
+#include "ui/NumberEdit.h"
+#include "ui/Settings.h"
+
+namespace tabulex::ui {
+
+namespace {
+
+NumberEdit* preferenceField(const QString& name, long long designValue, QWidget* parent)
+{
+    auto* field = new NumberEdit(name, parent);
+    field->setMaximum(files::kPreferenceFieldMaximum);
+    field->setMaxLength(2);
+    field->setValue(designValue);
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 14);
+    return field;
+}
+
+// A saved text as the field shows it: as it is when the field could hold it, otherwise the
+// value it stands for.
+QString fieldText(const std::string& saved, int value, const NumberEdit& field)
+{
+    QString text = QString::fromStdString(saved);
+    int position = 0;
+    if (text.size() <= field.maxLength() && field.validator()->validate(text, position) == QValidator::Acceptable)
+        return text;
+    return QString::number(value);
+}
+
+}  // namespace
+
+PrefsDialog::PrefsDialog(Settings& settings)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), settings_(settings)
+{
+    setObjectName(QStringLiteral("TPrefs"));
+    setWindowTitle(QStringLiteral("Preferences"));
+    setModal(true);
+
+    fontSize_ = preferenceField(QStringLiteral("umNumberEdit1"), files::kDefaultFontSize, this);
+    tabSpacing_ = preferenceField(QStringLiteral("umNumberEdit2"), files::kDefaultTabSpacing, this);
+    showHints_ = new QCheckBox(QStringLiteral("Show Hints"), this);
+    showHints_->setObjectName(QStringLiteral("CheckBox1"));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Font size:"), fontSize_);
+    fields->addRow(QStringLiteral("Tab spacing:"), tabSpacing_);
+    fields->addRow(showHints_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(fields);
+    column->addLayout(buttons);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(fontSize_, &QLineEdit::textChanged, this, &PrefsDialog::umNumberEdit1Change);
+    connect(tabSpacing_, &QLineEdit::textChanged, this, &PrefsDialog::umNumberEdit1Change);
+    connect(ok, &QPushButton::clicked, this, &PrefsDialog::button1Click);
+    connect(cancel, &QPushButton::clicked, this, &PrefsDialog::button2Click);
+}
+
+void PrefsDialog::showEvent(QShowEvent* event)
+{
+    formActivate();
+    QDialog::showEvent(event);
+}
+
+void PrefsDialog::formActivate()
+{
+    const files::Preferences& p = settings_.prefs;
+    fontSize_->setText(fieldText(p.fontSize, p.fontSizePoints(), *fontSize_));
+    tabSpacing_->setText(fieldText(p.tabSpacing, p.tabSpacingValue(), *tabSpacing_));
+    showHints_->setChecked(p.hints());
+}
+
+void PrefsDialog::tabSpacing()
+{
+    settings_.setTabSpacing(files::tabSpacingFromText(tabSpacing_->text().toStdString()));
+}
+
+void PrefsDialog::umNumberEdit1Change()
+{
+    settings_.setFontSize(files::fontSizeFromText(fontSize_->text().toStdString()));
+}
+
+void PrefsDialog::button1Click()
+{
+    settings_.confirm(showHints_->isChecked(), fontSize_->text().toStdString(),
+                      tabSpacing_->text().toStdString());
+    accept();
+}
+
+void PrefsDialog::button2Click()
+{
+    reject();
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,45 @@
+// The Preferences dialog (TPrefs): font size with a live preview in the editors, tab spacing
+// and "Show Hints"; "OK" saves them to "prefs.tbx", "Cancel" leaves the saved ones in force.
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+
+namespace tabulex::ui {
+
+class NumberEdit;
+class Settings;
+
+class PrefsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrefsDialog(Settings& settings);
+
+    // FormActivate: the fields and the box from the saved settings.
+    void formActivate();
+    // TabSpacing: the tab stops of "Tab spacing:" in the editors.
+    void tabSpacing();
+    // umNumberEdit1Change (both fields): the editors show the font size at once.
+    void umNumberEdit1Change();
+    // "OK": settings saved, then the dialog closes. Also run by every close request.
+    void button1Click();
+    // "Cancel": the dialog closes; the next activation of the main window restores the editors.
+    void button2Click();
+
+    NumberEdit* fontSizeField() const { return fontSize_; }
+    NumberEdit* tabSpacingField() const { return tabSpacing_; }
+    QCheckBox* showHintsBox() const { return showHints_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Settings& settings_;
+    NumberEdit* fontSize_;    // umNumberEdit1 "Font size:"
+    NumberEdit* tabSpacing_;  // umNumberEdit2 "Tab spacing:"
+    QCheckBox* showHints_;    // CheckBox1 "Show Hints"
+};
+
+}  // namespace tabulex::ui

@@ -1,0 +1,50 @@
+// Printing: the "Print Parameters" dialog (TPrintit) and the print job, the document of the
+// main editor in the fixed-width font at the chosen size, flowing over the pages.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "core/Text.h"
+
+class QPrinter;
+
+namespace tabulex::ui {
+
+class MainWindow;
+class NumberEdit;
+
+inline constexpr int kDefaultPrintFontSize = 10;
+
+// Prints the lines as one job with an empty title: the editor's fixed-width font at `points`,
+// TABs every `tabCharacters` characters, lines longer than the page wrapped, pages filled from
+// top to bottom. False when the printer could not be started.
+bool printLines(QPrinter& printer, const Lines& lines, int points, int tabCharacters);
+
+class PrintDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrintDialog(MainWindow& window);
+    ~PrintDialog() override;
+
+    // The system's printer selection; replaceable so that tests need no person. True when a
+    // printer was chosen.
+    std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
+
+    // SpeedButton5Click: ResetAll, then this dialog, modally.
+    void speedButton5Click();
+    void button3Click();  // "Printer...": the printer for the next job
+    void button1Click();  // "OK": prints the document and closes
+    void button2Click();  // "Cancel"
+
+    QPrinter& printer() { return *printer_; }
+    NumberEdit* fontSizeField() const { return fontSize_; }
+
+private:
+    MainWindow& window_;
+    std::unique_ptr<QPrinter> printer_;
+    NumberEdit* fontSize_;  // umNumberEdit1 "Print font size:"
+};
+
+}  // namespace tabulex::ui

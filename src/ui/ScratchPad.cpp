@@ -1,0 +1,125 @@
+#include "ui/ScratchPad.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+#include "ui/MainWindow.h"
+#include "ui/ModeTable.h"
+#include "ui/panels/ToolPanel.h"
+
+namespace tabulex::ui {
+
+namespace {
+
+constexpr int kSpreadsheetPanel = 27;
+
+// ToolBar11: the caption "Scratch Pad" and the button "Clear ".
+class ScratchPadPanel : public ToolPanel {
+public:
+    ScratchPadPanel(PanelHost& host, QWidget* parent) : ToolPanel(kScratchPadPanel, host, parent)
+    {
+        auto* caption = new QLabel(QString::fromLatin1(kScratchPadName), this);
+        caption->setFrameShape(QFrame::Panel);
+        caption->setFrameShadow(QFrame::Sunken);
+        caption->setContentsMargins(8, 2, 8, 2);
+        QFont f = caption->font();
+        f.setBold(true);
+        caption->setFont(f);
+        row()->addWidget(caption);
+        clear = new QToolButton(this);
+        clear->setObjectName(QStringLiteral("SpeedButton16"));
+        clear->setText(QStringLiteral("Clear "));
+        clear->setStatusTip(QStringLiteral("Clear "));
+        row()->addWidget(clear);
+        row()->addStretch();
+    }
+
+    QToolButton* clear;
+};
+
+}  // namespace
+
+ScratchPad::ScratchPad(MainWindow& window) : window_(window)
+{
+    richEdit4_ = new TextArea(QStringLiteral("RichEdit4"));
+    richEdit4_->setStatusTip(QStringLiteral("Resize Paragraph"));
+    // The capture menu serves the scratch pad as it serves the editor.
+    richEdit4_->captureMenu = [&window] { return window.captureMenuEnabled() ? window.captureMenu() : nullptr; };
+    window_.addEditor(richEdit4_);
+    surface_ = std::make_unique<ScintillaSurface>(*richEdit4_);
+
+    auto* panel = new ScratchPadPanel(window_, nullptr);
+    toolBar11_ = panel;
+    window_.addPanel(panel);
+    QObject::connect(panel->clear, &QToolButton::clicked, richEdit4_, [this] { speedButton16Click(); });
+
+    window_.hooks.showScratchPad = [this](bool open) { show(open); };
+    window_.setCommand(QStringLiteral("SpeedButton48"), [this] { speedButton48Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton29"), [this] { speedButton29Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton22"), [this] { speedButton22Click(); });
+}
+
+ScratchPad::~ScratchPad()
+{
+    window_.hooks.showScratchPad = nullptr;
+}
+
+bool ScratchPad::isOpen() const
+{
+    return !richEdit4_->isHidden();
+}
+
+void ScratchPad::show(bool open)
+{
+    if (open) {
+        window_.editor().hide();
+        richEdit4_->show();
+        toolBar11_->show();
+        richEdit4_->setFocus();
+    } else {
+        richEdit4_->hide();
+        toolBar11_->hide();
+        window_.editor().show();
+    }
+}
+
+void ScratchPad::speedButton16Click()
+{
+    surface_->setUtf8({});
+}
+
+void ScratchPad::speedButton48Click()
+{
+    const std::string_view text = window_.editorSurface().utf8View();
+    if (text.empty())
+        return;
+    const std::string_view pad = surface_->utf8View();
+    if (!pad.empty() && pad.back() != '\n')
+        surface_->appendText("\n");
+    surface_->appendText(text);
+}
+
+TextArea& ScratchPad::clipboardTarget()
+{
+    if (QWidget* p = window_.findChild<QWidget*>(QStringLiteral("ToolBar%1").arg(kSpreadsheetPanel)); p && !p->isHidden())
+        return window_.spreadsheet();
+    if (!window_.editor().isHidden())
+        return window_.editor();
+    return *richEdit4_;
+}
+
+void ScratchPad::speedButton29Click()
+{
+    TextArea& target = clipboardTarget();
+    target.selectAll(true);
+    target.copy();
+}
+
+void ScratchPad::speedButton22Click()
+{
+    clipboardTarget().paste();
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,88 @@
+#include "ui/Shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+
+#include "core/FileIO.h"
+#include "files/ProgramFolder.h"
+#include "ui/MainWindow.h"
+
+namespace tabulex::ui {
+
+namespace {
+
+constexpr std::string_view kHelpFileName = "Help.html";
+
+}  // namespace
+
+Shell::Shell(MainWindow& window) : window_(window), settings_(window)
+{
+    openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+    scratchPad_ = std::make_unique<ScratchPad>(window_);
+    settings_.setScratchPad(&scratchPad_->area());
+    history_ = new HistoryBoxes(window_, window_.host());
+    documents_ = new Documents(
+        window_, [this] { prefs_->button1Click(); }, [this] {
+            if (window_.hooks.closeReplaceSpecial)
+                window_.hooks.closeReplaceSpecial();
+        });
+    appearance_ = std::make_unique<Appearance>(window_, settings_, *scratchPad_);
+
+    window_.hooks.loadDataFiles = [this] { return settings_.loadDataFiles(); };
+    window_.hooks.activated = [this] { activated(); };
+    window_.hooks.loadHistory = [this](QComboBox* box, int file) { history_->load(box, file); };
+    window_.hooks.saveHistory = [this](QComboBox* box, int file) { history_->save(box, file, false); };
+    window_.setCommand(QStringLiteral("SpeedButton7"), [this] { speedButton7Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton6"), [this] { speedButton6Click(); });
+
+    // The window state of the last run, before the set-up; then the dialogs in their order.
+    settings_.readWindowState();
+    prefs_ = std::make_unique<PrefsDialog>(settings_);
+    print_ = std::make_unique<PrintDialog>(window_);
+}
+
+Shell::~Shell()
+{
+    if (started_)
+        settings_.writeWindowState();
+    // The hooks reach into this object; the window may outlive it.
+    window_.hooks = MainWindow::Hooks{};
+}
+
+bool Shell::start()
+{
+    if (!window_.formCreate())
+        return false;
+    started_ = true;
+    appearance_->apply();
+    // Applied now as well as at every activation, so the editors are right before the first one.
+    activated();
+    return true;
+}
+
+void Shell::activated()
+{
+    settings_.setFontSize(settings_.prefs.fontSizePoints());
+    prefs_->formActivate();
+    settings_.applyHints();
+    prefs_->tabSpacing();
+}
+
+void Shell::speedButton7Click()
+{
+    prefs_->exec();
+    // Whatever the dialog left behind, the saved settings are in force again (the window's
+    // activation does the same where the desktop reports it).
+    activated();
+}
+
+void Shell::speedButton6Click()
+{
+    const std::string path = files::programFile(kHelpFileName);
+    if (!QFileInfo::exists(QString::fromStdString(path)) ||
+        !openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+        window_.host().warn(cannotOpenMessage(path));
+}
+
+}  // namespace tabulex::ui
