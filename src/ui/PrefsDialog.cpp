@@ -2,10 +2,8 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QValidator>
-#include <QVBoxLayout>
 
 #include "files/Preferences.h"
 #include "ui/NumberEdit.h"
@@ -39,40 +37,23 @@ QString fieldText(const std::string& saved, int value, const NumberEdit& field)
 }  // namespace
 
 PrefsDialog::PrefsDialog(Settings& settings)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), settings_(settings)
+    : SmallDialog(QStringLiteral("TPrefs"), QStringLiteral("Preferences")), settings_(settings)
 {
-    setObjectName(QStringLiteral("TPrefs"));
-    setWindowTitle(QStringLiteral("Preferences"));
-    setModal(true);
-
     fontSize_ = preferenceField(QStringLiteral("umNumberEdit1"), files::kDefaultFontSize, this);
     tabSpacing_ = preferenceField(QStringLiteral("umNumberEdit2"), files::kDefaultTabSpacing, this);
     showHints_ = new QCheckBox(QStringLiteral("Show Hints"), this);
     showHints_->setObjectName(QStringLiteral("CheckBox1"));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Button2"));
-
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Font size:"), fontSize_);
     fields->addRow(QStringLiteral("Tab spacing:"), tabSpacing_);
     fields->addRow(showHints_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(fields);
-    column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    layOut(fields);
 
     connect(fontSize_, &QLineEdit::textChanged, this, &PrefsDialog::umNumberEdit1Change);
     connect(tabSpacing_, &QLineEdit::textChanged, this, &PrefsDialog::umNumberEdit1Change);
-    connect(ok, &QPushButton::clicked, this, &PrefsDialog::button1Click);
-    connect(cancel, &QPushButton::clicked, this, &PrefsDialog::button2Click);
+    connect(ok_, &QPushButton::clicked, this, &PrefsDialog::button1Click);
+    connect(cancel_, &QPushButton::clicked, this, &PrefsDialog::button2Click);
 }
 
 void PrefsDialog::showEvent(QShowEvent* event)

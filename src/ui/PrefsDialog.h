@@ -2,17 +2,16 @@
 // and "Show Hints"; "OK" saves them to "prefs.tbx", "Cancel" leaves the saved ones in force.
 #pragma once
 
-#include <QDialog>
+#include "ui/SmallDialog.h"
 
 class QCheckBox;
-class QPushButton;
 
 namespace tabulex::ui {
 
 class NumberEdit;
 class Settings;
 
-class PrefsDialog : public QDialog {
+class PrefsDialog : public SmallDialog {
     Q_OBJECT
 public:
     explicit PrefsDialog(Settings& settings);

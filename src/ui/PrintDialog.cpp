@@ -1,13 +1,11 @@
 #include "ui/PrintDialog.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextLayout>
-#include <QVBoxLayout>
 
 #include "core/FileIO.h"
 #include "ui/MainWindow.h"
@@ -62,14 +60,10 @@ bool printLines(QPrinter& printer, const Lines& lines, int points, int tabCharac
 }
 
 PrintDialog::PrintDialog(MainWindow& window)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : SmallDialog(QStringLiteral("TPrintit"), QStringLiteral("Print Parameters")),
       window_(window),
       printer_(std::make_unique<QPrinter>(QPrinter::HighResolution))
-{
-    setObjectName(QStringLiteral("TPrintit"));
-    setWindowTitle(QStringLiteral("Print Parameters"));
-    setModal(true);
-    choosePrinter = [](QPrinter& printer, QWidget* parent) {
+{    choosePrinter = [](QPrinter& printer, QWidget* parent) {
         QPrintDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
@@ -80,29 +74,14 @@ PrintDialog::PrintDialog(MainWindow& window)
     fontSize_->setValue(kDefaultPrintFontSize);
     fontSize_->setFixedWidth(fontSize_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 14);
 
-    auto* printerButton = new QPushButton(QStringLiteral("Printer..."), this);
-    printerButton->setObjectName(QStringLiteral("Button3"));
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("Button2"));
-
+    QPushButton* printerButton = addButton("Button3", QStringLiteral("Printer..."));
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Print font size:"), fontSize_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(printerButton);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(fields);
-    column->addLayout(buttons);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    layOut(fields, printerButton);
 
     connect(printerButton, &QPushButton::clicked, this, &PrintDialog::button3Click);
-    connect(ok, &QPushButton::clicked, this, &PrintDialog::button1Click);
-    connect(cancel, &QPushButton::clicked, this, &PrintDialog::button2Click);
+    connect(ok_, &QPushButton::clicked, this, &PrintDialog::button1Click);
+    connect(cancel_, &QPushButton::clicked, this, &PrintDialog::button2Click);
     window_.setCommand(QStringLiteral("SpeedButton5"), [this] { speedButton5Click(); });
 }
 

@@ -2,7 +2,7 @@
 // main editor in the fixed-width font at the chosen size, flowing over the pages.
 #pragma once
 
-#include <QDialog>
+#include "ui/SmallDialog.h"
 #include <functional>
 #include <memory>
 
@@ -22,7 +22,7 @@ inline constexpr int kDefaultPrintFontSize = 10;
 // top to bottom. False when the printer could not be started.
 bool printLines(QPrinter& printer, const Lines& lines, int points, int tabCharacters);
 
-class PrintDialog : public QDialog {
+class PrintDialog : public SmallDialog {
     Q_OBJECT
 public:
     explicit PrintDialog(MainWindow& window);
