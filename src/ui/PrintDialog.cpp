@@ -1,5 +1,6 @@
 #include "ui/PrintDialog.h"
 
+#include <QFile>
 #include <QFormLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -13,12 +14,13 @@
 
 namespace tabulex::ui {
 
-bool printLines(QPrinter& printer, const Lines& lines, int points, int tabCharacters)
+PrintResult printLines(QPrinter& printer, const Lines& lines, int points, int tabCharacters,
+                       const std::function<bool(std::size_t linesDone)>& goOn)
 {
     printer.setDocName(QString());
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return PrintResult::NotStarted;
     const QFont font(editorFont(points), painter.device());
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
@@ -29,18 +31,30 @@ bool printLines(QPrinter& printer, const Lines& lines, int points, int tabCharac
     option.setTabStopDistance(metrics.horizontalAdvance(QLatin1Char(' ')) * std::max(tabCharacters, 1));
 
     qreal y = 0;
+    std::size_t done = 0;
+    bool stopped = false;
+    // False when the job has been stopped.
     auto nextRow = [&] {
         if (y > 0 && y + lineHeight > page.height()) {
+            if (goOn && !goOn(done)) {
+                stopped = true;
+                return false;
+            }
             printer.newPage();
             y = 0;
         }
+        return true;
     };
     QTextLayout layout;
     layout.setFont(font);
     layout.setTextOption(option);
     for (const Line& line : lines) {
+        if (stopped)
+            break;
+        ++done;
         if (line.empty()) {
-            nextRow();
+            if (!nextRow())
+                break;
             y += lineHeight;
             continue;
         }
@@ -49,14 +63,18 @@ bool printLines(QPrinter& printer, const Lines& lines, int points, int tabCharac
         for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
             row.setLineWidth(page.width());
         layout.endLayout();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            nextRow();
+        for (int i = 0; i < layout.lineCount() && nextRow(); ++i) {
             const QTextLine row = layout.lineAt(i);
             row.draw(&painter, QPointF(0, y - row.y()));
             y += lineHeight;
         }
     }
-    return painter.end();
+    if (stopped) {
+        printer.abort();
+        painter.end();
+        return PrintResult::Stopped;
+    }
+    return painter.end() ? PrintResult::Printed : PrintResult::NotStarted;
 }
 
 PrintDialog::PrintDialog(MainWindow& window)
@@ -103,12 +121,41 @@ void PrintDialog::button1Click()
 {
     const long long size = fontSize_->value();
     const int points = size > 0 ? static_cast<int>(size) : kDefaultPrintFontSize;
-    if (!printLines(*printer_, window_.editorSurface().lines(), points, window_.editor().tabWidth())) {
-        const QString file = printer_->outputFileName();
-        window_.host().error(file.isEmpty() ? "Cannot print on " + printer_->printerName().toStdString()
-                                            : cannotCreateMessage(file.toStdString()));
-    }
+    // Closed first: the window can then show the progress and take Stop Processing.
     accept();
+    window_.runOperation([this, points] { return print(points); });
+}
+
+Outcome PrintDialog::print(int points)
+{
+    Session& session = window_.session();
+    QtHost& host = window_.host();
+    const Lines lines = window_.editorSurface().lines();
+    host.showProgress(static_cast<long long>(lines.size()));
+    const PrintResult result =
+        printLines(*printer_, lines, points, window_.editor().tabWidth(), [&](std::size_t done) {
+            host.setProgress(static_cast<long long>(done));
+            host.yield();
+            return !session.stopRequest.raised();
+        });
+    switch (result) {
+    case PrintResult::Printed:
+        host.hideProgress();
+        return Outcome::Completed;
+    case PrintResult::Stopped:
+        // A stopped job to a file leaves no half-written document behind.
+        if (!printer_->outputFileName().isEmpty())
+            QFile::remove(printer_->outputFileName());
+        session.stopProcess();
+        return Outcome::Stopped;
+    case PrintResult::NotStarted:
+        break;
+    }
+    host.hideProgress();
+    const QString file = printer_->outputFileName();
+    host.error(file.isEmpty() ? "Cannot print on " + printer_->printerName().toStdString()
+                              : cannotCreateMessage(file.toStdString()));
+    return Outcome::Refused;
 }
 
 void PrintDialog::button2Click()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/OperationRunner.h"
 #include "core/Text.h"
 
 class QPrinter;
@@ -17,10 +18,14 @@ class NumberEdit;
 
 inline constexpr int kDefaultPrintFontSize = 10;
 
+enum class PrintResult { Printed, NotStarted, Stopped };
+
 // Prints the lines as one job with an empty title: the editor's fixed-width font at `points`,
 // TABs every `tabCharacters` characters, lines longer than the page wrapped, pages filled from
-// top to bottom. False when the printer could not be started.
-bool printLines(QPrinter& printer, const Lines& lines, int points, int tabCharacters);
+// top to bottom. Before every new page `goOn` is told how many lines are done; false aborts
+// the job.
+PrintResult printLines(QPrinter& printer, const Lines& lines, int points, int tabCharacters,
+                       const std::function<bool(std::size_t linesDone)>& goOn = {});
 
 class PrintDialog : public SmallDialog {
     Q_OBJECT
@@ -35,13 +40,17 @@ public:
     // SpeedButton5Click: ResetAll, then this dialog, modally.
     void speedButton5Click();
     void button3Click();  // "Printer...": the printer for the next job
-    void button1Click();  // "OK": prints the document and closes
+    // "OK": closes and prints the document, with the progress pie and Stop Processing as for
+    // an operation.
+    void button1Click();
     void button2Click();  // "Cancel"
 
     QPrinter& printer() { return *printer_; }
     NumberEdit* fontSizeField() const { return fontSize_; }
 
 private:
+    Outcome print(int points);
+
     MainWindow& window_;
     std::unique_ptr<QPrinter> printer_;
     NumberEdit* fontSize_;  // umNumberEdit1 "Print font size:"

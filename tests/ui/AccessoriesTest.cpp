@@ -274,6 +274,24 @@ TEST_F(PrintTest, PrintsTheDocumentFlowingOverPages)
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(PrintTest, StopProcessingEndsAPrintJob)
+{
+    setText(Texts(3000, "line"));
+    QTimer::singleShot(0, w.get(), [this] {
+        w->session().stopProcessing();  // as if pressed as soon as the job began
+        PrintDialog& d = shell->printDialog();
+        d.printer().setOutputFormat(QPrinter::PdfFormat);
+        d.printer().setOutputFileName(pdf());
+        d.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    });
+    click(QStringLiteral("SpeedButton5"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning, QStringLiteral("Processing stopped!")}}));
+    EXPECT_FALSE(w->session().stopRequest.raised());
+    EXPECT_TRUE(child(QStringLiteral("PieProgressBar1"))->isHidden());
+    EXPECT_FALSE(w->isRunning());
+    EXPECT_FALSE(QFile::exists(pdf()));  // no half-written document
+}
+
 TEST_F(PrintTest, APrinterThatCannotStartIsReported)
 {
     setText({"text"});
