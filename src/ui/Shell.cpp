@@ -1,5 +1,6 @@
 #include "ui/Shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 
@@ -79,10 +80,13 @@ void Shell::speedButton7Click()
 
 void Shell::speedButton6Click()
 {
-    const std::string path = files::programFile(kHelpFileName);
-    if (!QFileInfo::exists(QString::fromStdString(path)) ||
-        !openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
-        window_.host().warn(cannotOpenMessage(path));
+    // The page is program content: when the data files live elsewhere (TABULEX_HOME) and hold
+    // no copy of it, the one beside the executable serves.
+    QString help = QString::fromStdString(files::programFile(kHelpFileName));
+    if (!QFileInfo::exists(help))
+        help = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(kHelpFileName.data());
+    if (!QFileInfo::exists(help) || !openUrl(QUrl::fromLocalFile(help)))
+        window_.host().warn(cannotOpenMessage(help.toStdString()));
 }
 
 }  // namespace tabulex::ui

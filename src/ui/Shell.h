@@ -39,7 +39,8 @@ public:
 
     // SpeedButton7Click: the Preferences dialog, modally.
     void speedButton7Click();
-    // SpeedButton6Click: the program folder's Help.html in the desktop's viewer.
+    // SpeedButton6Click: the program folder's Help.html (or the one beside the executable) in
+    // the desktop's viewer.
     void speedButton6Click();
     // Opens a URL with the desktop's default program; replaceable for the tests.
     std::function<bool(const QUrl&)> openUrl;

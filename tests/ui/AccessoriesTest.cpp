@@ -307,15 +307,20 @@ TEST_F(PrintTest, APrinterThatCannotStartIsReported)
 
 TEST_F(AccessoriesTest, HelpOpensTheProgramsHelpPage)
 {
+    // The program folder holds no copy: the page beside the executable.
     click(QStringLiteral("SpeedButton6"));
-    EXPECT_TRUE(openedUrls.empty());
-    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning, QStringLiteral("Cannot open file ") + file("Help.html")}}));
+    EXPECT_EQ(openedUrls, std::vector<QUrl>{QUrl::fromLocalFile(QStringLiteral(TABULEX_BIN_DIR "/Help.html"))});
 
-    boxes.clear();
+    openedUrls.clear();
     writeBytes(file("Help.html"), "<html></html>");
     click(QStringLiteral("SpeedButton6"));
     EXPECT_EQ(openedUrls, std::vector<QUrl>{QUrl::fromLocalFile(file("Help.html"))});
     EXPECT_TRUE(boxes.empty());
+
+    // No program to show it: the user is told.
+    shell->openUrl = [](const QUrl&) { return false; };
+    click(QStringLiteral("SpeedButton6"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning, QStringLiteral("Cannot open file ") + file("Help.html")}}));
 }
 
 TEST(HelpPageTest, TheBuildPlacesHelpBesideTheProgram)

@@ -206,6 +206,23 @@ TEST_F(DocumentsTest, SaveAsksBeforeReplacingAndKeepsTheOpenedFormat)
     EXPECT_EQ(text(), lines);
 }
 
+TEST_F(DocumentsTest, EveryByteSurvivesOpenAndSave)
+{
+    // Not UTF-8 (NUL, stray continuation bytes, every byte value): read byte for byte and
+    // written back the same, CR line breaks and the missing final break included.
+    std::string bytes = std::string("first\rNUL ") + '\0' + " here\r";
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            bytes += static_cast<char>(b);
+    writeBytes(file("binary.txt"), bytes);
+    open("binary.txt");
+    EXPECT_EQ(w->editorSurface().lineCount(), 3u);
+    EXPECT_EQ(w->editorSurface().line(1), std::u32string(U"NUL ") + U'\0' + U" here");
+    answers = {Answer::Yes};
+    save("binary.txt", kTxtType);
+    EXPECT_EQ(readBytes(file("binary.txt")), bytes);
+}
+
 TEST_F(DocumentsTest, AFailedSaveLeavesTheTextChangedAndTheOldFileWhole)
 {
     setText({"unsaved"});
