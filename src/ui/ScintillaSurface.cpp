@@ -1,5 +1,7 @@
 #include "ui/ScintillaSurface.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QMenu>
@@ -16,8 +18,31 @@ QFont editorFont(int points)
     return f;
 }
 
+namespace {
+
+// The editor library's accessible interface reports every caret move as a character offset that
+// it counts from the start of the text: near the end of a million-line text that is a third of a
+// second for each repaint. While no assistive technology is listening, the editors get a plain
+// widget interface instead; when one is active, the library's full interface serves it.
+QAccessibleInterface* plainEditorAccessible(const QString&, QObject* object)
+{
+    if (QAccessible::isActive())
+        return nullptr;
+    if (auto* area = qobject_cast<TextArea*>(object))
+        return new QAccessibleWidget(area, QAccessible::EditableText);
+    return nullptr;
+}
+
+}  // namespace
+
 TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(parent)
 {
+    // Installed after the library's own factory (made with the first editor), so asked first.
+    static const bool installed = [] {
+        QAccessible::installFactory(plainEditorAccessible);
+        return true;
+    }();
+    (void)installed;
     setObjectName(objectName);
     setUtf8(true);
     setEolMode(EolUnix);
