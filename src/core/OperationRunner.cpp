@@ -32,12 +32,12 @@ void OperationRunner::prepare()
 {
     // The lines are read from the surface once; the snapshot is a copy of the surface's own
     // text where it has one, else it is taken from the work list before anything changed it.
-    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled()) {
-        if (auto text = surface_.utf8Text())
-            session_.undoSnapshot.storeUtf8(*text);
-    }
+    const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
+    const std::optional<std::string_view> text = snapshot ? surface_.utf8Text() : std::nullopt;
+    if (text)
+        session_.undoSnapshot.storeUtf8(*text);
     work_ = surface_.linesForRun();
-    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled() && !surface_.utf8Text())
+    if (snapshot && !text)
         session_.undoSnapshot.store(work_);
     if (!(variant_ & Unflagged)) {
         session_.busyFlag = 1;

@@ -49,8 +49,42 @@ void narrowAscii(const Char* __restrict src, std::size_t n, char* __restrict dst
         dst[i] = static_cast<char>(src[i]);
 }
 
-// Decodes strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
-// Returns false at the first invalid sequence.
+// Decodes one strict UTF-8 sequence (no overlongs, no surrogates, nothing above U+10FFFF) that
+// starts a non-ASCII character at p. Returns its length, or 0 when it is not valid.
+int decodeSequence(const unsigned char* p, const unsigned char* end, Char& c)
+{
+    const unsigned char b = *p;
+    int extra;
+    Char min;
+    if (b >= 0xC2 && b <= 0xDF) {
+        extra = 1;
+        c = b & 0x1F;
+        min = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        extra = 2;
+        c = b & 0x0F;
+        min = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        extra = 3;
+        c = b & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (end - p <= extra)
+        return 0;
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char cb = p[k];
+        if ((cb & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
+// Decodes strict UTF-8; returns false at the first invalid sequence.
 bool decodeUtf8(std::string_view bytes, Line& out)
 {
     out.clear();
@@ -58,42 +92,16 @@ bool decodeUtf8(std::string_view bytes, Line& out)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
-        unsigned char b = *p;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++p;
+        if (*p < 0x80) {
+            out.push_back(*p++);
             continue;
         }
-        int extra;
         Char c;
-        Char min;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            c = b & 0x1F;
-            min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            c = b & 0x0F;
-            min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            c = b & 0x07;
-            min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cb = p[k];
-            if ((cb & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        const int len = decodeSequence(p, end, c);
+        if (len == 0)
             return false;
         out.push_back(c);
-        p += extra + 1;
+        p += len;
     }
     return true;
 }
@@ -167,19 +175,7 @@ Lines linesFromUtf8(std::string_view text)
 {
     Lines out;
     out.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    const char* data = text.data();
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const void* lf = std::memchr(data + i, '\n', n - i);
-        std::size_t j = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
-        if (const void* cr = std::memchr(data + i, '\r', j - i))
-            j = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-        out.push_back(fromUtf8(text.substr(i, j - i)));
-        if (j == n)
-            break;
-        i = j + ((data[j] == '\r' && j + 1 < n && data[j + 1] == '\n') ? 2 : 1);
-    }
+    forEachByteLine(text, [&](std::string_view line) { out.push_back(fromUtf8(line)); });
     return out;
 }
 
@@ -204,20 +200,18 @@ Line fromUtf8(std::string_view bytes)
         widenAscii(bytes, out);
         return out;
     }
-    // Valid runs as UTF-8; any byte that does not start a valid sequence as Windows-1252.
+    // Valid sequences as UTF-8; any byte that does not start one as Windows-1252.
+    out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t i = 0;
-    Line one;
-    while (i < bytes.size()) {
-        unsigned char b = p[i];
-        std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-        if (len > 1 && i + len <= bytes.size() && decodeUtf8(bytes.substr(i, len), one) &&
-            one.size() == 1) {
-            out += one;
-            i += len;
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        Char c;
+        const int len = *p < 0x80 ? 0 : decodeSequence(p, end, c);
+        if (len == 0) {
+            out.push_back(windows1252ToChar(*p++));
         } else {
-            out.push_back(windows1252ToChar(b));
-            ++i;
+            out.push_back(c);
+            p += len;
         }
     }
     return out;
@@ -229,6 +223,18 @@ std::size_t textLength(const Lines& lines)
     for (const Line& l : lines)
         n += l.size() + 2;
     return n == 0 ? 0 : n - 2;
+}
+
+std::size_t findLineBreak(std::string_view bytes, std::size_t from)
+{
+    // memchr is vectorised; CR is rare in most texts, so LF is looked for first.
+    const char* data = bytes.data();
+    const std::size_t n = bytes.size();
+    const void* lf = std::memchr(data + from, '\n', n - from);
+    std::size_t j = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
+    if (const void* cr = std::memchr(data + from, '\r', j - from))
+        j = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    return j;
 }
 
 // ----- TextDecoder -----
@@ -296,11 +302,7 @@ void TextDecoder::feed(std::string_view bytes)
     const char* data = bytes.data();
     const std::size_t n = bytes.size();
     while (i < n) {
-        // Find the next CR or LF (memchr is vectorised; CR is rare in most texts).
-        const void* lf = std::memchr(data + i, '\n', n - i);
-        std::size_t j = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
-        if (const void* cr = std::memchr(data + i, '\r', j - i))
-            j = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+        const std::size_t j = findLineBreak(bytes, i);
         if (j == n) {
             pending_.append(data + i, n - i);
             endsWithBreak_ = false;

@@ -95,6 +95,24 @@ Lines linesFromUtf8(std::string_view text);
 // The text an editor holds for the lines: UTF-8, every line followed by LF.
 std::string utf8WithLineBreaks(const Lines& lines);
 
+// The position of the next CR or LF at or after `from`, or the text's size when there is none.
+std::size_t findLineBreak(std::string_view bytes, std::size_t from);
+
+// Calls f(std::string_view) for each line of a byte text split at CR LF, CR or LF; a final empty
+// piece is not a line.
+template <class F>
+void forEachByteLine(std::string_view bytes, F&& f)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t j = findLineBreak(bytes, i);
+        f(bytes.substr(i, j - i));
+        if (j == bytes.size())
+            return;
+        i = j + ((bytes[j] == '\r' && j + 1 < bytes.size() && bytes[j + 1] == '\n') ? 2 : 1);
+    }
+}
+
 // Length of a text in the editor's counting: every line break counts as two characters.
 std::size_t textLength(const Lines& lines);
 

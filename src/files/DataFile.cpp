@@ -8,16 +8,7 @@ namespace tabulex::files {
 DataLines splitRawLines(std::string_view bytes)
 {
     DataLines out;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t j = bytes.find_first_of("\r\n", i);
-        if (j == std::string_view::npos) {
-            out.emplace_back(bytes.substr(i));
-            break;
-        }
-        out.emplace_back(bytes.substr(i, j - i));
-        i = j + ((bytes[j] == '\r' && j + 1 < bytes.size() && bytes[j + 1] == '\n') ? 2 : 1);
-    }
+    forEachByteLine(bytes, [&](std::string_view line) { out.emplace_back(line); });
     return out;
 }
 
