@@ -65,7 +65,7 @@ int main(int argc, char** argv)
 
     const std::string path =
         (std::filesystem::temp_directory_path() / ("tabulex-bench-" + std::to_string(getpid()) + ".txt")).string();
-    writeTextFile(path, lines, TextFormat{});
+    writeTextFile(path, lines, LineBreaks(), TextFormat{});
 
     auto start = std::chrono::steady_clock::now();
     window.editorSurface().setLines(std::move(lines));

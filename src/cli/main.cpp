@@ -44,10 +44,10 @@ void installInterruptHandler()
     sigaction(SIGINT, &sa, nullptr);
 }
 
-void writeStdout(const Lines& lines, const TextFormat& format)
+void writeStdout(const Lines& lines, const LineBreaks& breaks, const TextFormat& format)
 {
     bool ok = true;
-    TextEncoder(lines, format).write([&](std::string_view piece) {
+    TextEncoder(lines, breaks, format).write([&](std::string_view piece) {
         while (ok && !piece.empty()) {
             ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
             if (n < 0 && errno == EINTR)
@@ -91,7 +91,7 @@ struct Request {
     }
 
     cli::CliHost host(op.name());
-    MemorySurface editor(std::move(text.lines));
+    MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
     editor.setLendsLines(true);
     MemorySurface spreadsheet;
     Session session(editor, spreadsheet, host);
@@ -114,9 +114,9 @@ struct Request {
     }
     try {
         if (req.output.empty() || req.output == "-")
-            writeStdout(editor.view(), text.format);
+            writeStdout(editor.view(), editor.breaks(), text.format);
         else
-            writeTextFile(req.output, editor.view(), text.format);
+            writeTextFile(req.output, editor.view(), editor.breaks(), text.format);
     } catch (const FileError& e) {
         std::cerr << e.what() << '\n';
         exitNow(InputOutputFailed);

@@ -1,5 +1,6 @@
 #include "core/FileIO.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,33 +22,39 @@ std::string cannotCreateMessage(std::string_view name)
     return "Cannot create file " + std::string(name);
 }
 
-void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink)
+void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
+                      const StopCheck& stop)
 {
     const bool stdinput = path == "-";
     int fd = stdinput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw FileError(cannotOpenMessage(path));
+    struct Closer {
+        int fd;
+        bool owned;
+        ~Closer()
+        {
+            if (owned)
+                ::close(fd);
+        }
+    } closer{fd, !stdinput};
     struct stat st {};
-    if (!stdinput && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-        ::close(fd);
+    if (!stdinput && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)))
         throw FileError(cannotOpenMessage(path));
-    }
     std::vector<char> buf(1 << 20);
     for (;;) {
+        if (stop && stop())
+            throw Interrupted();
         ssize_t got = ::read(fd, buf.data(), buf.size());
         if (got < 0) {
             if (errno == EINTR)
-                continue;
-            if (!stdinput)
-                ::close(fd);
+                continue;  // the stop check above decides whether to go on
             throw FileError(cannotOpenMessage(path));
         }
         if (got == 0)
             break;
         sink(std::string_view(buf.data(), static_cast<std::size_t>(got)));
     }
-    if (!stdinput)
-        ::close(fd);
 }
 
 std::string readFileBytes(const std::string& path)
@@ -57,22 +64,29 @@ std::string readFileBytes(const std::string& path)
     return out;
 }
 
-DecodedText readTextFile(const std::string& path)
+DecodedText readTextFile(const std::string& path, const StopCheck& stop)
 {
     TextDecoder decoder;
-    readFileInPieces(path, [&](std::string_view piece) { decoder.feed(piece); });
+    readFileInPieces(path, [&](std::string_view piece) { decoder.feed(piece); }, stop);
     return decoder.finish();
 }
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes)
+std::atomic<const char*> g_temporaryFile{nullptr};
+
+// Writes all bytes; false on an error. A signal breaks a blocked write off, and the stop check
+// then decides whether to go on.
+bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
 {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
+                if (stop && stop())
+                    throw Interrupted();
                 continue;
+            }
             return false;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -80,24 +94,115 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-}  // namespace
-
-void writeFileAtomically(const std::string& path,
-                         const std::function<void(const std::function<void(std::string_view)>&)>& writer)
+std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.empty())
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The mode, owner and group a new file takes over from the file it replaces.
+void takeOverAttributes(int fd, const struct stat& old)
+{
+    mode_t mode = old.st_mode & 07777;
+    bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    if (!ownerKept) {
+        struct stat now {};
+        if (::fstat(fd, &now) == 0 && now.st_uid == old.st_uid) {
+            // Our own file: perhaps the group can still be kept.
+            ownerKept = now.st_gid == old.st_gid || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+        }
+    }
+    if (!ownerKept)
+        mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+    ::fchmod(fd, mode);
+}
+
+// Writes into an existing file that is not a regular file (a device, a FIFO): there is nothing
+// to rename onto it.
+void writeDirectly(const std::string& shown, const std::string& target,
+                   const std::function<void(const std::function<void(std::string_view)>&)>& writer,
+                   const StopCheck& stop)
+{
+    int fd = -1;
+    do {
+        fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR && !(stop && stop()));
+    if (fd < 0) {
+        if (stop && stop())
+            throw Interrupted();
+        throw FileError(cannotCreateMessage(shown));
+    }
+    bool ok = true;
+    try {
+        writer([&](std::string_view piece) {
+            if (stop && stop())
+                throw Interrupted();
+            if (ok && !writeAll(fd, piece, stop))
+                ok = false;
+        });
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        ok = false;
+    if (!ok)
+        throw FileError(cannotCreateMessage(shown));
+}
+
+}  // namespace
+
+const char* temporaryFileInProgress()
+{
+    return g_temporaryFile.load();
+}
+
+std::string resolveOutputPath(const std::string& path)
+{
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+        if (n < 0)
+            return p;
+        target.resize(static_cast<std::size_t>(n));
+        p = (target.empty() || target[0] == '/') ? target : folderOf(p) + "/" + target;
+    }
+    return p;
+}
+
+void writeFileAtomically(const std::string& path,
+                         const std::function<void(const std::function<void(std::string_view)>&)>& writer,
+                         const StopCheck& stop)
+{
+    if (path.empty() || path.back() == '/')
         throw FileError(cannotCreateMessage(path));
-    std::string tmpl = (slash == std::string::npos ? std::string() : folder) + "." + base + ".XXXXXX";
-    int fd = ::mkstemp(tmpl.data());
+    const std::string target = resolveOutputPath(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        throw FileError(cannotCreateMessage(path));
+    if (exists && !S_ISREG(old.st_mode)) {
+        writeDirectly(path, target, writer, stop);
+        return;
+    }
+    // A short name, so that a target whose name is as long as a name may be still fits.
+    std::string tmpl = folderOf(target) + "/.tbxXXXXXX";
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
         throw FileError(cannotCreateMessage(path));
-    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & ~umask.
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
+    g_temporaryFile.store(tmpl.c_str());
+    auto removeTemporary = [&] {
+        g_temporaryFile.store(nullptr);
+        ::unlink(tmpl.c_str());
+    };
+    if (exists) {
+        takeOverAttributes(fd, old);
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
@@ -106,24 +211,29 @@ void writeFileAtomically(const std::string& path,
     bool ok = true;
     try {
         writer([&](std::string_view piece) {
-            if (ok && !writeAll(fd, piece))
+            if (stop && stop())
+                throw Interrupted();
+            if (ok && !writeAll(fd, piece, stop))
                 ok = false;
         });
+        if (stop && stop())
+            throw Interrupted();
     } catch (...) {
         ::close(fd);
-        ::unlink(tmpl.c_str());
+        removeTemporary();
         throw;
     }
     if (ok && ::fsync(fd) != 0 && errno != EINVAL)
         ok = false;
-    if (::close(fd) != 0)
+    if (::close(fd) != 0 && errno != EINTR)
         ok = false;
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0)
+    if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0)
         ok = false;
     if (!ok) {
-        ::unlink(tmpl.c_str());
+        removeTemporary();
         throw FileError(cannotCreateMessage(path));
     }
+    g_temporaryFile.store(nullptr);
 }
 
 void writeFileBytes(const std::string& path, std::string_view bytes)
@@ -131,10 +241,11 @@ void writeFileBytes(const std::string& path, std::string_view bytes)
     writeFileAtomically(path, [&](const auto& sink) { sink(bytes); });
 }
 
-void writeTextFile(const std::string& path, const Lines& lines, const TextFormat& format)
+void writeTextFile(const std::string& path, const Lines& lines, const LineBreaks& breaks,
+                   const TextFormat& format, const StopCheck& stop)
 {
-    TextEncoder encoder(lines, format);
-    writeFileAtomically(path, [&](const auto& sink) { encoder.write(sink); });
+    TextEncoder encoder(lines, breaks, format);
+    writeFileAtomically(path, [&](const auto& sink) { encoder.write(sink); }, stop);
 }
 
 }  // namespace tabulex

@@ -16,21 +16,45 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Reading or writing was broken off because a stop was requested (a signal on the command line).
+class Interrupted : public std::exception {
+public:
+    const char* what() const noexcept override { return "interrupted"; }
+};
+
 std::string cannotOpenMessage(std::string_view name);
 std::string cannotCreateMessage(std::string_view name);
 
+// Asked between pieces and whenever a read or write is interrupted by a signal; true breaks the
+// work off with Interrupted.
+using StopCheck = std::function<bool()>;
+
 // Reads a whole file (or standard input for "-") and hands it to the sink in pieces.
 // Throws FileError with "Cannot open file NAME" when it cannot be read.
-void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink);
+void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
+                      const StopCheck& stop = {});
 std::string readFileBytes(const std::string& path);
-DecodedText readTextFile(const std::string& path);
+DecodedText readTextFile(const std::string& path, const StopCheck& stop = {});
 
-// Writes a file through a temporary file in the same folder and a rename, so the file it
-// replaces stays intact when anything fails. The writer receives a sink for the bytes.
-// Throws FileError with "Cannot create file NAME".
+// Writes a file so that a failed or broken-off write never leaves it half-written: through a
+// temporary file in the same folder and a rename. A symbolic link is followed and its target
+// replaced, never the link; an existing file that is not a regular file (a device, a FIFO) is
+// written into directly. A replaced file keeps its permissions, and its owner and group where
+// that is allowed (otherwise the set-user-ID and set-group-ID bits are dropped).
+// The writer receives a sink for the bytes. Throws FileError with "Cannot create file NAME".
 void writeFileAtomically(const std::string& path,
-                         const std::function<void(const std::function<void(std::string_view)>&)>& writer);
+                         const std::function<void(const std::function<void(std::string_view)>&)>& writer,
+                         const StopCheck& stop = {});
 void writeFileBytes(const std::string& path, std::string_view bytes);
-void writeTextFile(const std::string& path, const Lines& lines, const TextFormat& format);
+void writeTextFile(const std::string& path, const Lines& lines, const LineBreaks& breaks,
+                   const TextFormat& format, const StopCheck& stop = {});
+
+// The temporary file being written at this moment, or null. A signal handler may remove it
+// (unlink is safe there) before the program ends.
+const char* temporaryFileInProgress();
+
+// The file that writing to `path` replaces: symbolic links followed to their final target (which
+// need not exist yet).
+std::string resolveOutputPath(const std::string& path);
 
 }  // namespace tabulex

@@ -6,6 +6,7 @@ namespace tabulex {
 
 OperationRunner::OperationRunner(Session& session, unsigned variant)
     : session_(session),
+      runScope_(session),
       surface_((variant & Spreadsheet) ? session.spreadsheet() : session.editor()),
       variant_(variant)
 {
@@ -26,6 +27,7 @@ void OperationRunner::end()
     }
     pieShown_ = false;
     Lines().swap(work_);
+    keeper_.reset();
 }
 
 void OperationRunner::prepare()
@@ -35,10 +37,14 @@ void OperationRunner::prepare()
     const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
     const std::optional<std::string_view> text = snapshot ? surface_.utf8Text() : std::nullopt;
     if (text)
-        session_.undoSnapshot.storeUtf8(*text);
-    work_ = surface_.linesForRun();
+        session_.undoSnapshot.storeUtf8(*text, surface_.commonBreak());
+    TextLines lines = surface_.textForRun();
+    work_ = std::move(lines.lines);
+    breaks_ = std::move(lines.breaks);
     if (snapshot && !text)
-        session_.undoSnapshot.store(work_);
+        session_.undoSnapshot.store(work_, breaks_);
+    if (breaks_.mixed() && !breaksByRow_)
+        keeper_ = std::make_unique<BreakKeeper>(work_, breaks_);
     if (!(variant_ & Unflagged)) {
         session_.busyFlag = 1;
         busyRaised_ = true;
@@ -96,8 +102,10 @@ void OperationRunner::finish(std::optional<long long> goToRow)
         session_.busyFlag = 0;
         busyRaised_ = false;
     }
-    if (!(variant_ & InPlace))
-        surface_.setLines(std::move(work_));
+    if (!(variant_ & InPlace)) {
+        LineBreaks breaks = breaksAfterWalk();
+        surface_.setText({std::move(work_), std::move(breaks)});
+    }
     if (goToRow) {
         if (&surface_ == &session_.editor())
             session_.goToLine(*goToRow);
@@ -113,6 +121,15 @@ void OperationRunner::finish(std::optional<long long> goToRow)
     end();
 }
 
+LineBreaks OperationRunner::breaksAfterWalk() const
+{
+    if (keeper_)
+        return keeper_->breaksFor(work_);
+    LineBreaks out = breaks_;
+    out.truncate(work_.size());
+    return out;
+}
+
 void OperationRunner::abandon()
 {
     end();
@@ -120,6 +137,7 @@ void OperationRunner::abandon()
 
 Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted)
 {
+    keepBreaksByRow();
     prepare();
     if (!(variant_ & WholeDocument) && !restrain())
         return Outcome::Refused;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "core/Session.h"
@@ -38,8 +39,16 @@ public:
 
     Session& session() { return session_; }
     Surface& surface() { return surface_; }
+    // The work list. A walk may change, add, remove and reorder its lines freely: each line
+    // that comes out unchanged keeps its own line break, new lines get the text's common one.
     Lines& work() { return work_; }
+    // The break a new line gets.
+    LineBreak commonBreak() const { return breaks_.common(); }
     unsigned variant() const { return variant_; }
+
+    // For a walk that keeps every row where it was (it may edit rows and add rows at the end):
+    // each row keeps the break of its row. Call before prepare(); run() does it itself.
+    void keepBreaksByRow() { breaksByRow_ = true; }
 
     // Step 1: snapshot, work list, BusyFlag up.
     void prepare();
@@ -67,11 +76,16 @@ public:
 
 private:
     void end();
+    LineBreaks breaksAfterWalk() const;
 
     Session& session_;
+    RunScope runScope_;
     Surface& surface_;
     unsigned variant_;
     Lines work_;
+    LineBreaks breaks_;
+    std::unique_ptr<BreakKeeper> keeper_;  // only for a text with mixed breaks
+    bool breaksByRow_ = false;
     std::size_t first_ = 0;
     long long last_ = -1;
     bool busyRaised_ = false;

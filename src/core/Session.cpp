@@ -56,19 +56,34 @@ void Session::recordCaret(const Surface& surface)
 void Session::snapshotFrom(const Surface& surface)
 {
     if (auto text = surface.utf8Text())
-        undoSnapshot.storeUtf8(*text);
+        undoSnapshot.storeUtf8(*text, surface.commonBreak());
     else
-        undoSnapshot.store(surface.lines());
+        undoSnapshot.store(surface.text());
+}
+
+void Session::beginRun()
+{
+    if (runDepth_++ == 0)
+        stopPendingAtStart_ = stopRequest.raised();
+}
+
+void Session::endRun()
+{
+    if (--runDepth_ == 0 && !stopPendingAtStart_)
+        stopRequest.lower();
 }
 
 void Session::undo()
 {
+    // Before any command has taken a snapshot there is nothing to give back.
+    if (!undoSnapshot.taken())
+        return;
     if (ShellView::ask(shell.spreadsheetModeDown)) {
-        spreadsheet_.setLines(undoSnapshot.lines());
+        spreadsheet_.setText(undoSnapshot.text());
         return;
     }
     busyFlag = 1;
-    editor_.setLines(undoSnapshot.lines());
+    editor_.setText(undoSnapshot.text());
     goToLine(0);
     busyFlag = 0;
     richEdit3Change();

@@ -62,6 +62,13 @@ public:
     // Replaces the undo snapshot with the surface's text.
     void snapshotFrom(const Surface& surface);
 
+    // A run under way (an operation's frame, or a window command around it). A stop raised
+    // while one is under way belongs to it and is lowered when the outermost one ends; a stop
+    // raised with no run under way stays pending for the next run.
+    void beginRun();
+    void endRun();
+    bool runUnderWay() const { return runDepth_ > 0; }
+
     // Records the caret of a surface into CaretRow/CaretColumn and the status bar.
     void recordCaret(const Surface& surface);
 
@@ -79,6 +86,20 @@ private:
     Surface& editor_;
     Surface& spreadsheet_;
     Host& host_;
+    int runDepth_ = 0;
+    bool stopPendingAtStart_ = false;
+};
+
+// Marks a run under way for as long as it lives.
+class RunScope {
+public:
+    explicit RunScope(Session& session) : session_(session) { session_.beginRun(); }
+    ~RunScope() { session_.endRun(); }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    Session& session_;
 };
 
 }  // namespace tabulex

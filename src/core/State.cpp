@@ -2,28 +2,34 @@
 
 namespace tabulex {
 
-void UndoSnapshot::store(const Lines& lines)
-{
-    clear();
-    if (enabled_)
-        text_ = utf8WithLineBreaks(lines);
-}
-
-void UndoSnapshot::storeUtf8(std::string_view text)
+void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks)
 {
     clear();
     if (!enabled_)
         return;
-    text_.reserve(text.size() + 1);
+    taken_ = true;
+    common_ = breaks.common();
+    text_ = utf8WithLineBreaks(lines, breaks);
+}
+
+void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
+{
+    clear();
+    if (!enabled_)
+        return;
+    taken_ = true;
+    common_ = common;
+    const std::string_view brk = lineBreakBytes(common);
+    text_.reserve(text.size() + brk.size());
     text_.assign(text);
     // A text that does not end with a line break still has its last line.
     if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r')
-        text_.push_back('\n');
+        text_ += brk;
 }
 
-Lines UndoSnapshot::lines() const
+TextLines UndoSnapshot::text() const
 {
-    return linesFromUtf8(text_);
+    return textLinesFromUtf8(text_, common_);
 }
 
 void UndoSnapshot::clear()

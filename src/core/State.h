@@ -12,16 +12,20 @@
 
 namespace tabulex {
 
-// One level of undo: the lines as they were before the last command that replaced them.
-// Kept as UTF-8 with a line break after every line (an editor's own form of the text), a
+// One level of undo: the lines as they were before the last command that replaced them, each
+// with its own line break. Kept as UTF-8 with the breaks (an editor's own form of the text), a
 // quarter of the memory of the lines themselves.
 class UndoSnapshot {
 public:
-    void store(const Lines& lines);
-    // Takes an editor's UTF-8 text as it stands; its lines are what linesFromUtf8 reads.
-    void storeUtf8(std::string_view text);
-    Lines lines() const;
+    void store(const Lines& lines, const LineBreaks& breaks);
+    void store(const TextLines& text) { store(text.lines, text.breaks); }
+    // Takes an editor's UTF-8 text as it stands; a last line without a break gets `common`.
+    void storeUtf8(std::string_view text, LineBreak common);
+    TextLines text() const;
+    Lines lines() const { return text().lines; }
     bool empty() const { return text_.empty(); }
+    // Whether any command has stored a snapshot yet; before that, Undo has nothing to give back.
+    bool taken() const { return taken_; }
     void clear();
     // The command line has no undo; there the snapshot is switched off and stores nothing.
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -29,7 +33,9 @@ public:
 
 private:
     std::string text_;
+    LineBreak common_ = LineBreak::CrLf;
     bool enabled_ = true;
+    bool taken_ = false;
 };
 
 // Raised only by Stop Processing (or Ctrl-C on the command line), lowered only by StopProcess.

@@ -4,16 +4,18 @@
 
 namespace tabulex {
 
-Lines MemorySurface::linesForRun()
+TextLines MemorySurface::textForRun()
 {
     if (!lends_)
-        return lines_;
-    return std::move(lines_);
+        return text();
+    return {std::move(lines_), breaks_};
 }
 
-void MemorySurface::setLines(Lines lines)
+void MemorySurface::setText(TextLines text)
 {
-    lines_ = std::move(lines);
+    lines_ = std::move(text.lines);
+    breaks_ = std::move(text.breaks);
+    breaks_.truncate(lines_.size());
     caret_ = {};
     ++changes_;
     notifyChanged();

@@ -25,14 +25,22 @@ public:
     virtual std::size_t lineCount() const = 0;
     virtual Lines lines() const = 0;
     virtual Line line(std::size_t row) const = 0;
+    // The lines with the break each one keeps.
+    virtual TextLines text() const = 0;
+    // The break a new line gets: the text's most common one.
+    virtual LineBreak commonBreak() const = 0;
     // The lines for an operation's work list. A surface that nobody reads during a run may
     // hand over its own storage instead of a copy (see MemorySurface::setLendsLines).
-    virtual Lines linesForRun() { return lines(); }
-    // The whole text as UTF-8, for a surface that holds it so (an editor's buffer); the undo
-    // snapshot is then a plain copy of it. Valid until the text changes.
+    virtual TextLines textForRun() { return text(); }
+    // The whole text as UTF-8 with its line breaks, for a surface that holds it so (an
+    // editor's buffer); the undo snapshot is then a plain copy of it. Valid until the text
+    // changes.
     virtual std::optional<std::string_view> utf8Text() const { return std::nullopt; }
-    // Replaces the whole text in one piece; the change notification runs.
-    virtual void setLines(Lines lines) = 0;
+    // Replaces the whole text in one piece; the change notification runs. The breaks' common
+    // kind becomes the surface's common break.
+    virtual void setText(TextLines text) = 0;
+    // The same, every line with the surface's common break.
+    void setLines(Lines lines) { setText({std::move(lines), LineBreaks(commonBreak())}); }
     // Replaces one line in place (operations that write back row by row).
     virtual void replaceLine(std::size_t row, const Line& text) = 0;
     // Length of the whole text with every line break counting two characters.
@@ -62,11 +70,15 @@ public:
     MemorySurface() = default;
     explicit MemorySurface(Lines lines) : lines_(std::move(lines)) {}
 
+    explicit MemorySurface(TextLines text) : lines_(std::move(text.lines)), breaks_(std::move(text.breaks)) {}
+
     std::size_t lineCount() const override { return lines_.size(); }
     Lines lines() const override { return lines_; }
     Line line(std::size_t row) const override { return lines_.at(row); }
-    Lines linesForRun() override;
-    void setLines(Lines lines) override;
+    TextLines text() const override { return {lines_, breaks_}; }
+    LineBreak commonBreak() const override { return breaks_.common(); }
+    TextLines textForRun() override;
+    void setText(TextLines text) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override { return tabulex::textLength(lines_); }
     TextPosition caret() const override { return caret_; }
@@ -74,6 +86,7 @@ public:
     void moveCaretToEnd() override;
 
     const Lines& view() const { return lines_; }
+    const LineBreaks& breaks() const { return breaks_; }
     // The command line reads the text once and writes it out only after a completed run, so
     // the run may take the lines themselves instead of a copy. After a refused or stopped run
     // the text of such a surface is not to be used.
@@ -82,6 +95,7 @@ public:
 
 private:
     Lines lines_;
+    LineBreaks breaks_;
     TextPosition caret_;
     bool lends_ = false;
     int changes_ = 0;

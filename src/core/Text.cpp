@@ -17,7 +17,6 @@ constexpr char32_t kCp1252High[32] = {
 };
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::u32string_view kBomAs1252 = U"\u00EF\u00BB\u00BF";
 
 bool isAscii(std::string_view bytes)
 {
@@ -179,16 +178,46 @@ Lines linesFromUtf8(std::string_view text)
     return out;
 }
 
-std::string utf8WithLineBreaks(const Lines& lines)
+TextLines textLinesFromUtf8(std::string_view text, LineBreak common)
 {
-    std::size_t size = lines.size();
+    TextLines out;
+    out.breaks = LineBreaks(common);
+    out.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::vector<LineBreak> kinds;
+    bool mixed = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t j = findLineBreak(text, i);
+        out.lines.push_back(fromUtf8(text.substr(i, j - i)));
+        if (j == text.size())
+            break;
+        LineBreak kind = text[j] == '\n' ? LineBreak::Lf
+                         : (j + 1 < text.size() && text[j + 1] == '\n') ? LineBreak::CrLf
+                                                                         : LineBreak::Cr;
+        if (kind != common && !mixed) {
+            mixed = true;
+            kinds.assign(out.lines.size() - 1, common);
+        }
+        if (mixed)
+            kinds.push_back(kind);
+        i = j + (kind == LineBreak::CrLf ? 2 : 1);
+    }
+    if (mixed)
+        out.breaks = LineBreaks::fromKinds(std::move(kinds), common);
+    return out;
+}
+
+std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks)
+{
+    std::size_t size = lines.size() * 2;
     for (const Line& l : lines)
         size += l.size();
     std::string out;
     out.reserve(size);
-    for (const Line& l : lines) {
-        appendUtf8(out, l);
-        out.push_back('\n');
+    const std::string_view common = lineBreakBytes(breaks.common());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        appendUtf8(out, lines[i]);
+        out += breaks.mixed() ? lineBreakBytes(breaks.at(i)) : common;
     }
     return out;
 }
@@ -237,14 +266,78 @@ std::size_t findLineBreak(std::string_view bytes, std::size_t from)
     return j;
 }
 
+// ----- LineBreaks -----
+
+std::string_view lineBreakBytes(LineBreak kind)
+{
+    switch (kind) {
+    case LineBreak::CrLf:
+        return "\r\n";
+    case LineBreak::Lf:
+        return "\n";
+    case LineBreak::Cr:
+        break;
+    }
+    return "\r";
+}
+
+void LineBreaks::set(std::size_t row, LineBreak kind)
+{
+    if (row >= kinds_.size()) {
+        if (kind == common_)
+            return;
+        kinds_.resize(row + 1, common_);
+    }
+    kinds_[row] = kind;
+    trim();
+}
+
+void LineBreaks::truncate(std::size_t rows)
+{
+    if (rows < kinds_.size()) {
+        kinds_.resize(rows);
+        trim();
+    }
+}
+
+LineBreaks LineBreaks::fromKinds(std::vector<LineBreak> kinds, LineBreak common)
+{
+    LineBreaks out(common);
+    out.kinds_ = std::move(kinds);
+    out.trim();
+    return out;
+}
+
+void LineBreaks::trim()
+{
+    // Records that say what the common break says anyway are dropped from the end.
+    std::size_t n = kinds_.size();
+    while (n > 0 && kinds_[n - 1] == common_)
+        --n;
+    if (n == 0)
+        std::vector<LineBreak>().swap(kinds_);
+    else
+        kinds_.resize(n);
+}
+
+bool LineBreaks::operator==(const LineBreaks& other) const
+{
+    return common_ == other.common_ && kinds_ == other.kinds_;
+}
+
 // ----- TextDecoder -----
 
 void TextDecoder::noteBreak(LineBreak kind)
 {
-    if (!sawBreak_) {
-        sawBreak_ = true;
-        lineBreak_ = kind;
-    }
+    // Called right after the line that the break ends was taken.
+    const auto k = static_cast<int>(kind);
+    ++breakCounts_[k];
+    if (firstBreak_ < 0)
+        firstBreak_ = k;
+    if (kinds_.empty() && k != firstBreak_)
+        kinds_.assign(lines_.size() - 1, static_cast<LineBreak>(firstBreak_));
+    if (!kinds_.empty())
+        kinds_.push_back(kind);
 }
 
 void TextDecoder::switchToWindows1252()
@@ -257,17 +350,12 @@ void TextDecoder::switchToWindows1252()
     }
     nonAsciiLines_.clear();
     nonAsciiLines_.shrink_to_fit();
-    if (bom_ && !lines_.empty())
-        lines_[0].insert(0, kBomAs1252);
 }
 
 void TextDecoder::takeLine(std::string_view bytes)
 {
-    bool firstLine = lines_.empty();
-    bool strippedBom = false;
-    if (firstLine && !windows1252_ && bytes.substr(0, 3) == kBom) {
+    if (lines_.empty() && !windows1252_ && bytes.substr(0, 3) == kBom) {
         bom_ = true;
-        strippedBom = true;
         bytes.remove_prefix(3);
     }
     Line line;
@@ -279,8 +367,6 @@ void TextDecoder::takeLine(std::string_view bytes)
         if (!windows1252_)
             switchToWindows1252();
         decode1252(bytes, line);
-        if (strippedBom)
-            line.insert(0, kBomAs1252);
     }
     lines_.push_back(std::move(line));
 }
@@ -289,6 +375,34 @@ void TextDecoder::feed(std::string_view bytes)
 {
     if (bytes.empty())
         return;
+    if (!started_) {
+        // The first two bytes tell whether the text is UTF-16.
+        const std::size_t take = std::min(bytes.size(), 2 - head_.size());
+        head_.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        if (head_.size() < 2)
+            return;
+        started_ = true;
+        if (head_ == "\xFF\xFE")
+            utf16_ = 1;
+        else if (head_ == "\xFE\xFF")
+            utf16_ = 2;
+        std::string head;
+        head.swap(head_);
+        feedBytes(head);
+    }
+    feedBytes(bytes);
+}
+
+void TextDecoder::feedBytes(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    if (utf16_ != 0) {
+        // UTF-16 is rare: its bytes are kept and decoded as a whole at the end.
+        pending_.append(bytes);
+        return;
+    }
     std::size_t i = 0;
     if (pendingCr_) {
         pendingCr_ = false;
@@ -334,24 +448,109 @@ void TextDecoder::feed(std::string_view bytes)
     }
 }
 
+bool TextDecoder::finishUtf16(DecodedText& out)
+{
+    const std::string& b = pending_;
+    if (b.size() % 2 != 0)
+        return false;  // not whole UTF-16 units: read as bytes instead
+    const bool le = utf16_ == 1;
+    std::u32string text;
+    text.reserve(b.size() / 2);
+    auto unit = [&](std::size_t i) -> char32_t {
+        const auto lo = static_cast<unsigned char>(b[le ? i : i + 1]);
+        const auto hi = static_cast<unsigned char>(b[le ? i + 1 : i]);
+        return static_cast<char32_t>(hi << 8 | lo);
+    };
+    for (std::size_t i = 2; i < b.size(); i += 2) {
+        char32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 2 < b.size()) {
+            const char32_t v = unit(i + 2);
+            if (v >= 0xDC00 && v <= 0xDFFF) {
+                u = 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00);
+                i += 2;
+            }
+        }
+        // A lone surrogate stays as its own value, so it is written back as it was.
+        text.push_back(u);
+    }
+    out.format.encoding = le ? Encoding::Utf16Le : Encoding::Utf16Be;
+    out.format.byteOrderMark = true;
+    out.format.finalBreak = text.empty() || text.back() == U'\n' || text.back() == U'\r';
+    // The most common break, counted first so that the last line's record is right.
+    std::size_t counts[3] = {0, 0, 0};
+    int first = -1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        int k = -1;
+        if (text[i] == U'\r') {
+            k = (i + 1 < text.size() && text[i + 1] == U'\n') ? 0 : 2;
+            i += k == 0 ? 1 : 0;
+        } else if (text[i] == U'\n') {
+            k = 1;
+        }
+        if (k >= 0) {
+            ++counts[k];
+            if (first < 0)
+                first = k;
+        }
+    }
+    LineBreak common = LineBreak::CrLf;
+    if (first >= 0) {
+        int best = first;
+        for (int k = 0; k < 3; ++k)
+            if (counts[k] > counts[best])
+                best = k;
+        common = static_cast<LineBreak>(best);
+    }
+    TextLines lines = splitTextLines(text, common);
+    out.lines = std::move(lines.lines);
+    out.breaks = std::move(lines.breaks);
+    return true;
+}
+
 DecodedText TextDecoder::finish()
 {
+    DecodedText out;
+    if (!started_ && !head_.empty()) {
+        // Fewer than two bytes in all.
+        started_ = true;
+        std::string head;
+        head.swap(head_);
+        feedBytes(head);
+    }
+    if (utf16_ != 0) {
+        if (finishUtf16(out)) {
+            *this = TextDecoder();
+            return out;
+        }
+        // Not UTF-16 after all: the kept bytes are read as any other text.
+        std::string bytes;
+        bytes.swap(pending_);
+        utf16_ = 0;
+        feedBytes(bytes);
+    }
     if (pendingCr_) {
         pendingCr_ = false;
         noteBreak(LineBreak::Cr);
     }
+    LineBreak common = LineBreak::CrLf;
+    if (firstBreak_ >= 0) {
+        int best = firstBreak_;
+        for (int k = 0; k < 3; ++k)
+            if (breakCounts_[k] > breakCounts_[best])
+                best = k;
+        common = static_cast<LineBreak>(best);
+    }
     if (!endsWithBreak_) {
         takeLine(pending_);
         pending_.clear();
+        if (!kinds_.empty())
+            kinds_.push_back(common);  // a last line without a break gets the common one if it needs one
     }
-    DecodedText out;
     out.format.encoding = windows1252_ ? Encoding::Windows1252 : Encoding::Utf8;
-    out.format.byteOrderMark = bom_ && !windows1252_;
-    out.format.lineBreak = lineBreak_;
+    out.format.byteOrderMark = bom_;
     out.format.finalBreak = endsWithBreak_;
+    out.breaks = kinds_.empty() ? LineBreaks(common) : LineBreaks::fromKinds(std::move(kinds_), common);
     out.lines = std::move(lines_);
-    lines_.clear();
-    nonAsciiLines_.clear();
     *this = TextDecoder();
     return out;
 }
@@ -365,31 +564,70 @@ DecodedText decodeText(std::string_view bytes)
 
 // ----- TextEncoder -----
 
-TextEncoder::TextEncoder(const Lines& lines, TextFormat format) : lines_(lines), format_(format)
+TextEncoder::TextEncoder(const Lines& lines, const LineBreaks& breaks, TextFormat format)
+    : lines_(lines), breaks_(breaks), format_(format)
 {
     if (format_.encoding == Encoding::Windows1252) {
         bool representable = std::all_of(lines_.begin(), lines_.end(), [](const Line& l) {
-            return std::all_of(l.begin(), l.end(), [](Char c) {
+            return isAscii(LineView(l)) || std::all_of(l.begin(), l.end(), [](Char c) {
                 return c < 0x80 || charToWindows1252(c) >= 0;
             });
         });
-        if (!representable) {
+        // Nothing is lost: the text goes out as UTF-8 (a byte order mark stays a marker).
+        if (!representable)
             format_.encoding = Encoding::Utf8;
-            format_.byteOrderMark = false;
-        }
     }
-    if (format_.encoding == Encoding::Windows1252)
-        format_.byteOrderMark = false;
+    if (format_.encoding == Encoding::Utf16Le || format_.encoding == Encoding::Utf16Be)
+        format_.byteOrderMark = true;
 }
 
 void TextEncoder::encodeLine(const Line& line, std::string& out) const
 {
-    if (format_.encoding == Encoding::Utf8 || isAscii(LineView(line))) {
+    switch (format_.encoding) {
+    case Encoding::Utf8:
         appendUtf8(out, LineView(line));
         return;
+    case Encoding::Windows1252:
+        if (isAscii(LineView(line))) {
+            appendUtf8(out, LineView(line));
+            return;
+        }
+        for (Char c : line)
+            out.push_back(static_cast<char>(charToWindows1252(c)));
+        return;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        break;
     }
-    for (Char c : line)
-        out.push_back(static_cast<char>(charToWindows1252(c)));
+    const bool le = format_.encoding == Encoding::Utf16Le;
+    auto unit = [&](char32_t u) {
+        const char lo = static_cast<char>(u & 0xFF);
+        const char hi = static_cast<char>((u >> 8) & 0xFF);
+        out.push_back(le ? lo : hi);
+        out.push_back(le ? hi : lo);
+    };
+    for (Char c : line) {
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+}
+
+void TextEncoder::encodeBreak(LineBreak kind, std::string& out) const
+{
+    const std::string_view bytes = lineBreakBytes(kind);
+    if (format_.encoding == Encoding::Utf8 || format_.encoding == Encoding::Windows1252) {
+        out += bytes;
+        return;
+    }
+    const bool le = format_.encoding == Encoding::Utf16Le;
+    for (char c : bytes) {
+        out.push_back(le ? c : '\0');
+        out.push_back(le ? '\0' : c);
+    }
 }
 
 std::string TextEncoder::toString() const
@@ -399,9 +637,74 @@ std::string TextEncoder::toString() const
     return out;
 }
 
-std::string encodeText(const Lines& lines, const TextFormat& format)
+std::string encodeText(const Lines& lines, const LineBreaks& breaks, const TextFormat& format)
 {
-    return TextEncoder(lines, format).toString();
+    return TextEncoder(lines, breaks, format).toString();
+}
+
+std::string encodeText(const DecodedText& text)
+{
+    return encodeText(text.lines, text.breaks, text.format);
+}
+
+// ----- BreakKeeper -----
+
+BreakKeeper::BreakKeeper(const Lines& before, const LineBreaks& breaks)
+    : before_(breaks), beforeCount_(before.size())
+{
+    if (!breaks.mixed())
+        return;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (breaks.at(i) != breaks.common())
+            byText_.try_emplace(before[i]);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (auto it = byText_.find(before[i]); it != byText_.end())
+            it->second.push_back(breaks.at(i));
+}
+
+LineBreaks BreakKeeper::breaksFor(const Lines& after) const
+{
+    if (!before_.mixed())
+        return LineBreaks(before_.common());
+    const bool sameCount = after.size() == beforeCount_;
+    std::unordered_map<const Line*, std::size_t> used;
+    std::vector<LineBreak> kinds(after.size(), before_.common());
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        if (auto it = byText_.find(after[j]); it != byText_.end()) {
+            std::size_t& next = used[&it->first];
+            if (next < it->second.size()) {
+                kinds[j] = it->second[next++];
+                continue;
+            }
+        }
+        if (sameCount)
+            kinds[j] = before_.at(j);
+    }
+    return LineBreaks::fromKinds(std::move(kinds), before_.common());
+}
+
+TextLines splitTextLines(std::u32string_view text, LineBreak common)
+{
+    TextLines out;
+    std::vector<LineBreak> kinds;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = i;
+        while (j < text.size() && text[j] != U'\n' && text[j] != U'\r')
+            ++j;
+        out.lines.emplace_back(text.substr(i, j - i));
+        if (j == text.size()) {
+            kinds.push_back(common);
+            break;
+        }
+        const LineBreak kind = text[j] == U'\n' ? LineBreak::Lf
+                               : (j + 1 < text.size() && text[j + 1] == U'\n') ? LineBreak::CrLf
+                                                                               : LineBreak::Cr;
+        kinds.push_back(kind);
+        i = j + (kind == LineBreak::CrLf ? 2 : 1);
+    }
+    out.breaks = LineBreaks::fromKinds(std::move(kinds), common);
+    return out;
 }
 
 Lines splitLines(std::u32string_view text)

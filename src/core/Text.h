@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tabulex {
@@ -13,45 +15,91 @@ using Line = std::u32string;
 using LineView = std::u32string_view;
 using Lines = std::vector<Line>;
 
-enum class Encoding { Utf8, Windows1252 };
-enum class LineBreak { CrLf, Lf, Cr };
+enum class Encoding { Utf8, Windows1252, Utf16Le, Utf16Be };
+enum class LineBreak : std::uint8_t { CrLf, Lf, Cr };
+
+// The bytes of a line break in a single-byte or UTF-8 text.
+std::string_view lineBreakBytes(LineBreak kind);
 
 // How a text was stored, so that writing it back gives the same kind of bytes.
 struct TextFormat {
     Encoding encoding = Encoding::Utf8;
+    // A byte order mark before the text: UTF-16 always has one; a UTF-8 one is kept as a marker
+    // (also in front of a text that proved to be Windows-1252), never as characters of row 1.
     bool byteOrderMark = false;
-    LineBreak lineBreak = LineBreak::CrLf;
     bool finalBreak = true;  // the last line is followed by a line break
 
     bool operator==(const TextFormat&) const = default;
 };
 
+// The break that follows each line. Each line keeps the break it was read with; a new line gets
+// the text's most common break. A text whose breaks are all alike records nothing per line.
+class LineBreaks {
+public:
+    LineBreaks() = default;
+    explicit LineBreaks(LineBreak common) : common_(common) {}
+
+    // The most common break of the text as read (CR LF for a text without any).
+    LineBreak common() const { return common_; }
+    // Whether some line's break differs from the common one.
+    bool mixed() const { return !kinds_.empty(); }
+    // The break after line `row`; rows that were never recorded have the common break.
+    LineBreak at(std::size_t row) const { return row < kinds_.size() ? kinds_[row] : common_; }
+    void set(std::size_t row, LineBreak kind);
+    // Keeps the records of the first `rows` lines only.
+    void truncate(std::size_t rows);
+    // Builds the record from every line's break, in order.
+    static LineBreaks fromKinds(std::vector<LineBreak> kinds, LineBreak common);
+
+    bool operator==(const LineBreaks& other) const;
+
+private:
+    void trim();
+
+    LineBreak common_ = LineBreak::CrLf;
+    std::vector<LineBreak> kinds_;  // one per line up to the last one that differs, else empty
+};
+
+// Lines with their breaks.
+struct TextLines {
+    Lines lines;
+    LineBreaks breaks;
+};
+
 struct DecodedText {
     Lines lines;
+    LineBreaks breaks;
     TextFormat format;
 };
 
 // Turns bytes into lines incrementally, so a large file never has to be held twice.
-// Bytes are taken as UTF-8 while they are valid UTF-8; at the first invalid sequence the
-// whole text (what came before included) is read as Windows-1252 instead, byte for byte.
+// A text that starts with a UTF-16 byte order mark (LE or BE) is read as UTF-16. Other bytes
+// are taken as UTF-8 while they are valid UTF-8; at the first invalid sequence the whole text
+// (what came before included) is read as Windows-1252 instead, byte for byte.
 class TextDecoder {
 public:
     void feed(std::string_view bytes);
     DecodedText finish();
 
 private:
+    void feedBytes(std::string_view bytes);
     void takeLine(std::string_view bytes);
     void switchToWindows1252();
     void noteBreak(LineBreak kind);
+    bool finishUtf16(DecodedText& out);
 
     Lines lines_;
     std::string pending_;       // bytes of the line not yet ended
+    std::string head_;          // the first bytes, until it is known whether they are UTF-16
+    bool started_ = false;      // the first bytes have been looked at
+    int utf16_ = 0;             // 1: UTF-16 LE, 2: UTF-16 BE (bytes kept in pending_ until finish)
     bool pendingCr_ = false;    // the last byte fed was CR; an LF may follow
     bool bom_ = false;          // a UTF-8 byte order mark was dropped from the first line
     bool windows1252_ = false;  // the text has proved not to be UTF-8
-    bool sawBreak_ = false;
     bool endsWithBreak_ = true;  // nothing yet, or the text so far ends with a line break
-    LineBreak lineBreak_ = LineBreak::CrLf;
+    std::size_t breakCounts_[3] = {0, 0, 0};
+    int firstBreak_ = -1;             // the kind of the first break met
+    std::vector<LineBreak> kinds_;    // every line's break, once two kinds have been met
     std::vector<std::size_t> nonAsciiLines_;  // lines decoded as UTF-8 that hold non-ASCII
 };
 
@@ -62,9 +110,10 @@ DecodedText decodeText(std::string_view bytes);
 // so nothing is lost; effectiveFormat() tells which encoding will be used.
 class TextEncoder {
 public:
-    // Keeps a reference to the lines: they must outlive the encoder.
-    TextEncoder(const Lines& lines, TextFormat format);
-    TextEncoder(Lines&&, TextFormat) = delete;
+    // Keeps references to the lines and breaks: they must outlive the encoder.
+    TextEncoder(const Lines& lines, const LineBreaks& breaks, TextFormat format);
+    TextEncoder(Lines&&, const LineBreaks&, TextFormat) = delete;
+    TextEncoder(const Lines&, LineBreaks&&, TextFormat) = delete;
     const TextFormat& effectiveFormat() const { return format_; }
     // Calls sink(std::string_view) with successive pieces of the encoded text.
     template <class Sink>
@@ -73,14 +122,40 @@ public:
 
 private:
     void encodeLine(const Line& line, std::string& out) const;
+    void encodeBreak(LineBreak kind, std::string& out) const;
     const Lines& lines_;
+    const LineBreaks& breaks_;
     TextFormat format_;
 };
 
-std::string encodeText(const Lines& lines, const TextFormat& format);
+std::string encodeText(const Lines& lines, const LineBreaks& breaks, const TextFormat& format);
+std::string encodeText(const DecodedText& text);
+
+// Carries each line's own break through a walk that reorders, adds or removes lines. A line that
+// comes out unchanged keeps the break of an equal line that went in (equal lines in their
+// order); when the walk kept the number of lines, any other line keeps the break of the line
+// that stood at its row; every other line gets the common break. A text whose breaks are all
+// alike costs nothing.
+class BreakKeeper {
+public:
+    BreakKeeper(const Lines& before, const LineBreaks& breaks);
+    LineBreaks breaksFor(const Lines& after) const;
+
+private:
+    struct LineHash {
+        std::size_t operator()(const Line& l) const { return std::hash<Line>()(l); }
+    };
+    LineBreaks before_;
+    std::size_t beforeCount_;
+    // For every text that some line with an uncommon break holds: the breaks of all lines
+    // with that text, in order.
+    std::unordered_map<Line, std::vector<LineBreak>, LineHash> byText_;
+};
 
 // Splits a text of code points at CR LF, CR or LF; a final empty piece is not a line.
 Lines splitLines(std::u32string_view text);
+// The same, keeping each line's break (a last line without one gets `common`).
+TextLines splitTextLines(std::u32string_view text, LineBreak common);
 
 // UTF-8 helpers for text that is known to be UTF-8 (user input, messages, Qt strings).
 // Invalid bytes are read as Windows-1252 characters, one character each.
@@ -92,8 +167,10 @@ void appendUtf8(std::string& out, LineView text);
 // The lines of a UTF-8 text such as an editor's buffer: split at CR LF, CR or LF (a final empty
 // piece is not a line), each line read as fromUtf8 does.
 Lines linesFromUtf8(std::string_view text);
-// The text an editor holds for the lines: UTF-8, every line followed by LF.
-std::string utf8WithLineBreaks(const Lines& lines);
+// The same with each line's break; a last line without one gets `common`.
+TextLines textLinesFromUtf8(std::string_view text, LineBreak common);
+// The text an editor holds for the lines: UTF-8, every line followed by its break.
+std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks = LineBreaks(LineBreak::Lf));
 
 // The position of the next CR or LF at or after `from`, or the text's size when there is none.
 std::size_t findLineBreak(std::string_view bytes, std::size_t from);
@@ -127,15 +204,22 @@ void TextEncoder::write(Sink&& sink) const
     std::string chunk;
     constexpr std::size_t chunkSize = 1 << 16;
     chunk.reserve(chunkSize + 256);
-    if (format_.byteOrderMark)
-        chunk += "\xEF\xBB\xBF";
-    const char* brk = format_.lineBreak == LineBreak::CrLf ? "\r\n"
-                      : format_.lineBreak == LineBreak::Lf ? "\n"
-                                                           : "\r";
+    if (format_.byteOrderMark) {
+        chunk += format_.encoding == Encoding::Utf16Le   ? std::string_view("\xFF\xFE")
+                 : format_.encoding == Encoding::Utf16Be ? std::string_view("\xFE\xFF")
+                                                         : std::string_view("\xEF\xBB\xBF");
+    }
+    const bool single = format_.encoding == Encoding::Utf8 || format_.encoding == Encoding::Windows1252;
+    const bool uniform = !breaks_.mixed();
+    const std::string_view common = lineBreakBytes(breaks_.common());
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         encodeLine(lines_[i], chunk);
-        if (i + 1 < lines_.size() || format_.finalBreak)
-            chunk += brk;
+        if (i + 1 < lines_.size() || format_.finalBreak) {
+            if (single && uniform)
+                chunk += common;
+            else
+                encodeBreak(breaks_.at(i), chunk);
+        }
         if (chunk.size() >= chunkSize) {
             sink(std::string_view(chunk));
             chunk.clear();

@@ -16,7 +16,7 @@ FileMode readModeForName(std::string_view path)
 DecodedText decodeDocument(std::string_view bytes, FileMode mode)
 {
     if (mode == FileMode::RichText && looksLikeRtf(bytes))
-        return DecodedText{linesFromRtf(bytes), TextFormat{}};
+        return DecodedText{linesFromRtf(bytes), LineBreaks(), TextFormat{}};
     return decodeText(bytes);
 }
 
@@ -33,12 +33,12 @@ DecodedText readDocument(const std::string& path, FileMode mode)
     return decodeDocument(bytes, mode);
 }
 
-void writeDocument(const std::string& path, const Lines& lines, FileMode mode, const TextFormat& plainFormat)
+void writeDocument(const std::string& path, const TextLines& text, FileMode mode, const TextFormat& plainFormat)
 {
     if (mode == FileMode::PlainText)
-        writeTextFile(path, lines, plainFormat);
+        writeTextFile(path, text.lines, text.breaks, plainFormat);
     else
-        writeFileAtomically(path, [&](const auto& sink) { writeRtf(lines, sink); });
+        writeFileAtomically(path, [&](const auto& sink) { writeRtf(text.lines, sink); });
 }
 
 }  // namespace tabulex::files

@@ -27,7 +27,7 @@ DecodedText readDocument(const std::string& path, FileMode mode);
 // old file whole: plain text in the given format (characters that Windows-1252 cannot hold
 // turn a Windows-1252 text into UTF-8 rather than being lost), rich text as RTF.
 // Throws FileError "Cannot create file NAME".
-void writeDocument(const std::string& path, const Lines& lines, FileMode mode,
+void writeDocument(const std::string& path, const TextLines& text, FileMode mode,
                    const TextFormat& plainFormat = TextFormat{});
 
 }  // namespace tabulex::files

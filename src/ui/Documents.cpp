@@ -118,7 +118,7 @@ bool Documents::read(const std::string& path)
     try {
         DecodedText document = files::readDocument(path, files::readModeForName(path));
         format_ = document.format;
-        window_.editorSurface().setLines(std::move(document.lines));
+        window_.editorSurface().setText({std::move(document.lines), std::move(document.breaks)});
         return true;
     } catch (const FileError& e) {
         window_.host().error(e.what());
@@ -207,7 +207,7 @@ void Documents::speedButton25Click()
         return;
     }
     try {
-        files::writeDocument(*plan.fileName, window_.editorSurface().lines(), fileMode_, format_);
+        files::writeDocument(*plan.fileName, window_.editorSurface().text(), fileMode_, format_);
         window_.session().textChanged = false;
     } catch (const FileError& e) {
         window_.host().error(e.what());

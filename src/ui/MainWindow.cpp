@@ -595,7 +595,7 @@ void MainWindow::resetIndividual(int mode)
     // 5. The text comes back from the spreadsheet surface.
     if (delimiterSurfaceActive) {
         const TextPosition caret = memo7Surface_->caret();
-        editorSurface_->setLines(memo7Surface_->lines());
+        editorSurface_->setText(memo7Surface_->text());
         editorSurface_->setCaret(caret);
         editorSurface_->focus();
         delimiterSurfaceActive = false;

@@ -45,7 +45,7 @@ TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(p
     (void)installed;
     setObjectName(objectName);
     setUtf8(true);
-    setEolMode(EolUnix);
+    setEolMode(EolWindows);  // new documents break their lines with CR LF
     setWrapMode(WrapNone);
     setIndentationsUseTabs(true);
     const QFont font = editorFont(fontSize_);
@@ -174,6 +174,19 @@ Lines ScintillaSurface::lines() const
     return linesFromUtf8(buffer());
 }
 
+TextLines ScintillaSurface::text() const
+{
+    return textLinesFromUtf8(buffer(), common_);
+}
+
+void ScintillaSurface::setCommonBreak(LineBreak kind)
+{
+    common_ = kind;
+    area_.setEolMode(kind == LineBreak::CrLf ? QsciScintilla::EolWindows
+                     : kind == LineBreak::Lf ? QsciScintilla::EolUnix
+                                             : QsciScintilla::EolMac);
+}
+
 Line ScintillaSurface::line(std::size_t row) const
 {
     if (row >= lineCount())
@@ -202,10 +215,11 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     notifyChanged();
 }
 
-void ScintillaSurface::setLines(Lines lines)
+void ScintillaSurface::setText(TextLines text)
 {
-    std::string bytes = utf8WithLineBreaks(lines);
-    Lines().swap(lines);  // the lines are not needed while the editor takes the text
+    setCommonBreak(text.breaks.common());
+    std::string bytes = utf8WithLineBreaks(text.lines, text.breaks);
+    Lines().swap(text.lines);  // the lines are not needed while the editor takes the text
     setUtf8(bytes);
 }
 

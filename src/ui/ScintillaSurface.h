@@ -56,7 +56,8 @@ private:
 // "Courier New" where installed, else the system's fixed-width font, at this size.
 QFont editorFont(int points);
 
-// The engine's view of a TextArea. The text is every line followed by "\n".
+// The engine's view of a TextArea. The text is every line followed by its own line break; new
+// lines (typed or pasted) get the text's common break.
 class ScintillaSurface : public tabulex::Surface {
 public:
     explicit ScintillaSurface(TextArea& area);
@@ -69,7 +70,9 @@ public:
     std::size_t lineCount() const override;
     Lines lines() const override;
     Line line(std::size_t row) const override;
-    void setLines(Lines lines) override;
+    TextLines text() const override;
+    LineBreak commonBreak() const override { return common_; }
+    void setText(TextLines text) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override;
@@ -79,7 +82,9 @@ public:
 
     // Sets the editor's text from UTF-8 bytes in one piece (a file's text, the benchmark).
     void setUtf8(std::string_view bytes);
-    // The editor's text as UTF-8 (LF line breaks), valid until the text changes.
+    // The break that Enter and pasted text get.
+    void setCommonBreak(LineBreak kind);
+    // The editor's text as UTF-8 with its line breaks, valid until the text changes.
     std::string_view utf8View() const { return buffer(); }
     // Adds UTF-8 bytes at the end of the text, in one piece and with one notification.
     void appendText(std::string_view bytes);
@@ -92,6 +97,7 @@ private:
     void replaceRange(long start, long end, std::string_view bytes);
 
     TextArea& area_;
+    LineBreak common_ = LineBreak::CrLf;
     QMetaObject::Connection changes_;
     bool quiet_ = false;
 };

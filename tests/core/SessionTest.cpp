@@ -124,8 +124,11 @@ TEST(State, UndoSnapshotKeepsAnyText)
 {
     UndoSnapshot u;
     const Lines text = {U"", U"é中😀", Line(U"a\0b", 3), Line(5000, U'x')};
-    u.store(text);
+    EXPECT_FALSE(u.taken());
+    u.store(text, LineBreaks());
+    EXPECT_TRUE(u.taken());
     EXPECT_EQ(u.lines(), text);
-    u.store({});
+    u.store({}, LineBreaks());
     EXPECT_TRUE(u.lines().empty());
+    EXPECT_TRUE(u.taken());
 }

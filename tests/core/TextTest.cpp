@@ -8,13 +8,18 @@ using namespace tabulex;
 
 namespace {
 
+constexpr LineBreak CRLF = LineBreak::CrLf;
+constexpr LineBreak LF = LineBreak::Lf;
+constexpr LineBreak CR = LineBreak::Cr;
+
 struct DecodeCase {
     const char* name;
     std::string bytes;
     Lines lines;
     Encoding encoding;
     bool bom;
-    LineBreak lineBreak;
+    LineBreak common;                // the break a new line gets
+    std::vector<LineBreak> breaks;   // each line's own break (empty: every line has the common one)
     bool finalBreak;
 };
 
@@ -27,37 +32,68 @@ DecodedText decodeInPieces(const std::string& bytes, std::size_t piece)
     return d.finish();
 }
 
+std::string utf16le(std::u16string_view text)
+{
+    std::string out = "\xFF\xFE";
+    for (char16_t u : text) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    }
+    return out;
+}
+
+std::string utf16be(std::u16string_view text)
+{
+    std::string out = "\xFE\xFF";
+    for (char16_t u : text) {
+        out.push_back(static_cast<char>(u >> 8));
+        out.push_back(static_cast<char>(u & 0xFF));
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(TextDecoder, SplitsDecodesAndRemembersTheFormat)
 {
     const std::vector<DecodeCase> cases = {
-        {"empty text has no line", "", {}, Encoding::Utf8, false, LineBreak::CrLf, true},
-        {"final break", "a\nb\n", {U"a", U"b"}, Encoding::Utf8, false, LineBreak::Lf, true},
-        {"no final break", "a\nb", {U"a", U"b"}, Encoding::Utf8, false, LineBreak::Lf, false},
-        {"one break is one empty line", "\n", {U""}, Encoding::Utf8, false, LineBreak::Lf, true},
-        {"empty lines kept", "\n\nx\n\n", {U"", U"", U"x", U""}, Encoding::Utf8, false, LineBreak::Lf, true},
-        {"CR LF", "a\r\nb\r\n", {U"a", U"b"}, Encoding::Utf8, false, LineBreak::CrLf, true},
-        {"CR alone", "a\rb\r", {U"a", U"b"}, Encoding::Utf8, false, LineBreak::Cr, true},
-        {"mixed breaks, first one wins", "a\rb\r\nc\nd", {U"a", U"b", U"c", U"d"}, Encoding::Utf8, false,
-         LineBreak::Cr, false},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" "caf\xC3\xA9\n", {U"café"}, Encoding::Utf8, true, LineBreak::Lf, true},
-        {"non-Latin UTF-8", "\xE4\xB8\xAD\xF0\x9F\x98\x80", {U"中😀"}, Encoding::Utf8, false, LineBreak::CrLf, false},
+        {"empty text has no line", "", {}, Encoding::Utf8, false, CRLF, {}, true},
+        {"final break", "a\nb\n", {U"a", U"b"}, Encoding::Utf8, false, LF, {}, true},
+        {"no final break", "a\nb", {U"a", U"b"}, Encoding::Utf8, false, LF, {}, false},
+        {"one break is one empty line", "\n", {U""}, Encoding::Utf8, false, LF, {}, true},
+        {"empty lines kept", "\n\nx\n\n", {U"", U"", U"x", U""}, Encoding::Utf8, false, LF, {}, true},
+        {"CR LF", "a\r\nb\r\n", {U"a", U"b"}, Encoding::Utf8, false, CRLF, {}, true},
+        {"CR alone", "a\rb\r", {U"a", U"b"}, Encoding::Utf8, false, CR, {}, true},
+        {"mixed breaks: each line keeps its own", "a\rb\r\nc\nd\n", {U"a", U"b", U"c", U"d"}, Encoding::Utf8,
+         false, LF, {CR, CRLF, LF, LF}, true},
+        {"the most common break is the common one", "a\nb\r\nc\r\nd", {U"a", U"b", U"c", U"d"}, Encoding::Utf8,
+         false, CRLF, {LF, CRLF, CRLF, CRLF}, false},
+        {"a stray CR in a CR LF text", "a\r\nb\rc\r\n", {U"a", U"b", U"c"}, Encoding::Utf8, false, CRLF,
+         {CRLF, CR, CRLF}, true},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" "caf\xC3\xA9\n", {U"café"}, Encoding::Utf8, true, LF, {}, true},
+        {"non-Latin UTF-8", "\xE4\xB8\xAD\xF0\x9F\x98\x80", {U"中😀"}, Encoding::Utf8, false, CRLF, {}, false},
         {"invalid UTF-8 is Windows-1252", "caf\xE9\r\n\x80\x81", {U"café", U"€\u0081"}, Encoding::Windows1252,
-         false, LineBreak::CrLf, false},
+         false, CRLF, {}, false},
         {"valid line before an invalid one is re-read", "\xC3\xA9\n\xE9\n", {U"Ã©", U"é"}, Encoding::Windows1252,
-         false, LineBreak::Lf, true},
-        {"BOM of a text that is not UTF-8 is kept as characters", "\xEF\xBB\xBFx\n\xFF",
-         {U"ï»¿x", U"ÿ"}, Encoding::Windows1252, false, LineBreak::Lf, false},
-        {"BOM and invalid byte on the first line", "\xEF\xBB\xBF\xE9", {U"ï»¿é"}, Encoding::Windows1252, false,
-         LineBreak::CrLf, false},
-        {"overlong encoding is invalid", "\xC0\xAF", {U"À¯"}, Encoding::Windows1252, false, LineBreak::CrLf, false},
-        {"surrogate is invalid", "\xED\xA0\x80", {U"í\u00A0€"}, Encoding::Windows1252, false, LineBreak::CrLf,
-         false},
-        {"truncated sequence at the end", "ab\xE4\xB8", {U"ab\u00E4\u00B8"}, Encoding::Windows1252, false,
-         LineBreak::CrLf, false},
+         false, LF, {}, true},
+        {"BOM of a text that is not UTF-8 stays a marker", "\xEF\xBB\xBFx\n\xFF", {U"x", U"ÿ"},
+         Encoding::Windows1252, true, LF, {}, false},
+        {"BOM and invalid byte on the first line", "\xEF\xBB\xBF\xE9", {U"é"}, Encoding::Windows1252, true, CRLF,
+         {}, false},
+        {"overlong encoding is invalid", "\xC0\xAF", {U"À¯"}, Encoding::Windows1252, false, CRLF, {}, false},
+        {"surrogate is invalid", "\xED\xA0\x80", {U"í\u00A0€"}, Encoding::Windows1252, false, CRLF, {}, false},
+        {"truncated sequence at the end", "ab\xE4\xB8", {U"ab\u00E4\u00B8"}, Encoding::Windows1252, false, CRLF,
+         {}, false},
         {"NUL and TAB are characters", std::string("a\0b\tc", 5), {Line(U"a\0b\tc", 5)}, Encoding::Utf8, false,
-         LineBreak::CrLf, false},
+         CRLF, {}, false},
+        {"UTF-16 LE", utf16le(u"caf\u00e9\r\n\u4e2d\U0001F600\r\n"), {U"café", U"中😀"}, Encoding::Utf16Le, true,
+         CRLF, {}, true},
+        {"UTF-16 BE with mixed breaks", utf16be(u"a\nb\r\nc\nd"), {U"a", U"b", U"c", U"d"}, Encoding::Utf16Be,
+         true, LF, {LF, CRLF, LF, LF}, false},
+        {"UTF-16 BOM alone", "\xFF\xFE", {}, Encoding::Utf16Le, true, CRLF, {}, true},
+        {"UTF-16 with an odd byte is read as bytes", "\xFF\xFE" "a", {U"ÿþa"}, Encoding::Windows1252, false, CRLF,
+         {}, false},
+        {"a single byte", "x", {U"x"}, Encoding::Utf8, false, CRLF, {}, false},
     };
     for (const DecodeCase& c : cases) {
         for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(1) << 20}) {
@@ -67,9 +103,12 @@ TEST(TextDecoder, SplitsDecodesAndRemembersTheFormat)
             EXPECT_EQ(d.format.encoding, c.encoding);
             EXPECT_EQ(d.format.byteOrderMark, c.bom);
             if (!c.lines.empty()) {
-                EXPECT_EQ(d.format.lineBreak, c.lineBreak);
+                EXPECT_EQ(d.breaks.common(), c.common);
                 EXPECT_EQ(d.format.finalBreak, c.finalBreak);
             }
+            EXPECT_EQ(d.breaks.mixed(), !c.breaks.empty());
+            for (std::size_t i = 0; i < c.breaks.size(); ++i)
+                EXPECT_EQ(d.breaks.at(i), c.breaks[i]) << "line " << i;
         }
     }
 }
@@ -78,44 +117,65 @@ TEST(TextEncoder, WritesBackTheBytesThatWereRead)
 {
     const std::vector<std::string> texts = {
         "", "a\nb\n", "a\nb", "\n", "a\r\nb\r\n", "x\ry", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n",
-        "caf\xE9\n\x80\x81\x8D\x8F\x90\x9D\xFF\n", "\xEF\xBB\xBF\xE9", std::string("a\0b\n", 4),
+        "caf\xE9\n\x80\x81\x8D\x8F\x90\x9D\xFF\n", "\xEF\xBB\xBF\xE9", "\xEF\xBB\xBFx\r\n\xFF\r\n",
+        std::string("a\0b\n", 4), "ab\ncd\r\nef\r\n", "a\r\nb\rc\r\n", "\r\n\n\r\r\n\n", "a\rb\nc",
+        utf16le(u"caf\u00e9\r\nx\ry\n\U0001F600"), utf16be(u"\u4e2d\n\n"), utf16le(u"lone \xD800 surrogate\n"),
+        "\xFF\xFE", "\xFE\xFF" "abc",
     };
     for (const std::string& t : texts) {
         SCOPED_TRACE(t);
         DecodedText d = decodeText(t);
-        EXPECT_EQ(encodeText(d.lines, d.format), t);
+        EXPECT_EQ(encodeText(d), t);
     }
 }
 
 TEST(TextEncoder, EveryByteSurvivesARoundTrip)
 {
     std::mt19937 rng(7);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
         std::string bytes(1 + rng() % 300, '\0');
-        for (char& b : bytes) {
+        for (char& b : bytes)
             b = static_cast<char>(rng() % 256);
-            if (b == '\r')
-                b = '\n';  // one line-break style, so the text comes back byte for byte
-        }
+        if (round % 4 == 0)
+            bytes.insert(0, round % 8 == 0 ? "\xFF\xFE" : "\xEF\xBB\xBF");
         DecodedText d = decodeText(bytes);
-        ASSERT_EQ(encodeText(d.lines, d.format), bytes) << "round " << round;
+        ASSERT_EQ(encodeText(d), bytes) << "round " << round;
     }
+}
+
+TEST(TextEncoder, NewLinesGetTheCommonBreakAndEditedLinesKeepTheirs)
+{
+    DecodedText d = decodeText("a\nb\r\nc\r\n");
+    d.lines[0] = U"A";
+    d.lines.push_back(U"new");
+    EXPECT_EQ(encodeText(d), "A\nb\r\nc\r\nnew\r\n");
+
+    // A last line without a break gains the common one when a line follows it.
+    DecodedText e = decodeText("x\ny\rz");
+    EXPECT_EQ(e.breaks.common(), LineBreak::Lf);
+    e.lines.push_back(U"w");
+    EXPECT_EQ(encodeText(e), "x\ny\rz\nw");
 }
 
 TEST(TextEncoder, CharactersWindows1252CannotHoldMakeTheTextUtf8)
 {
     TextFormat f;
     f.encoding = Encoding::Windows1252;
-    f.lineBreak = LineBreak::Lf;
+    const LineBreaks lf(LineBreak::Lf);
     const Lines latin = {U"€é"};
-    TextEncoder fits(latin, f);
+    TextEncoder fits(latin, lf, f);
     EXPECT_EQ(fits.effectiveFormat().encoding, Encoding::Windows1252);
     EXPECT_EQ(fits.toString(), "\x80\xE9\n");
 
     const Lines chinese = {U"é", U"中"};
-    TextEncoder wide(chinese, f);
+    TextEncoder wide(chinese, lf, f);
     EXPECT_EQ(wide.effectiveFormat().encoding, Encoding::Utf8);
     EXPECT_EQ(wide.toString(), "\xC3\xA9\n\xE4\xB8\xAD\n");
+
+    // The byte order mark of such a text stays in front of it.
+    f.byteOrderMark = true;
+    EXPECT_EQ(TextEncoder(latin, lf, f).toString(), "\xEF\xBB\xBF\x80\xE9\n");
+    EXPECT_EQ(TextEncoder(chinese, lf, f).toString(), "\xEF\xBB\xBF\xC3\xA9\n\xE4\xB8\xAD\n");
 }
 
 TEST(TextEncoder, LargeTextComesInPiecesThatJoinToTheWhole)
@@ -123,20 +183,75 @@ TEST(TextEncoder, LargeTextComesInPiecesThatJoinToTheWhole)
     Lines lines(20000, Line(50, U'x'));
     lines[123] = U"é中";
     TextFormat f;
+    LineBreaks breaks(LineBreak::CrLf);
+    breaks.set(7, LineBreak::Cr);
     int pieces = 0;
     std::string joined;
-    TextEncoder(lines, f).write([&](std::string_view p) {
+    TextEncoder(lines, breaks, f).write([&](std::string_view p) {
         ++pieces;
         joined += p;
     });
     EXPECT_GT(pieces, 1);
-    EXPECT_EQ(joined, encodeText(lines, f));
-    EXPECT_EQ(decodeText(joined).lines, lines);
+    EXPECT_EQ(joined, encodeText(lines, breaks, f));
+    DecodedText back = decodeText(joined);
+    EXPECT_EQ(back.lines, lines);
+    EXPECT_EQ(back.breaks, breaks);
+}
+
+TEST(LineBreaks, AUniformTextRecordsNothingPerLine)
+{
+    DecodedText d = decodeText(std::string(100000, '\n'));
+    EXPECT_FALSE(d.breaks.mixed());
+    LineBreaks b(LineBreak::Lf);
+    b.set(5, LineBreak::Lf);
+    EXPECT_FALSE(b.mixed());
+    b.set(5, LineBreak::Cr);
+    EXPECT_TRUE(b.mixed());
+    EXPECT_EQ(b.at(4), LineBreak::Lf);
+    EXPECT_EQ(b.at(5), LineBreak::Cr);
+    EXPECT_EQ(b.at(500), LineBreak::Lf);
+    b.truncate(5);
+    EXPECT_FALSE(b.mixed());
+}
+
+TEST(BreakKeeper, UnchangedLinesKeepTheirBreaksThroughReordering)
+{
+    const DecodedText d = decodeText("b\r\na\nc\r\na\r\nd\r");
+    BreakKeeper keeper(d.lines, d.breaks);
+    struct Case {
+        const char* name;
+        Lines after;
+        std::vector<LineBreak> expected;
+    };
+    const std::vector<Case> cases = {
+        {"sorted: equal lines keep their order", {U"a", U"a", U"b", U"c", U"d"}, {LF, CRLF, CRLF, CRLF, CR}},
+        {"a removed line", {U"b", U"c", U"a", U"d"}, {CRLF, CRLF, LF, CR}},
+        {"a new line gets the common break", {U"x", U"d", U"b"}, {CRLF, CR, CRLF}},
+        {"same count: a changed line keeps its row's break", {U"B", U"A", U"c", U"a", U"D"},
+         {CRLF, LF, CRLF, LF, CR}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineBreaks b = keeper.breaksFor(c.after);
+        for (std::size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(b.at(i), c.expected[i]) << "line " << i;
+    }
+    // A uniform text needs nothing.
+    const DecodedText u = decodeText("x\ny\n");
+    EXPECT_EQ(BreakKeeper(u.lines, u.breaks).breaksFor({U"y", U"x", U"z"}), LineBreaks(LineBreak::Lf));
 }
 
 TEST(Text, SplitLinesAndLength)
 {
     EXPECT_EQ(splitLines(U""), Lines{});
+    const TextLines t = splitTextLines(U"a\r\nb\rc", LineBreak::Lf);
+    EXPECT_EQ(t.lines, (Lines{U"a", U"b", U"c"}));
+    EXPECT_EQ(t.breaks.at(0), LineBreak::CrLf);
+    EXPECT_EQ(t.breaks.at(1), LineBreak::Cr);
+    EXPECT_EQ(t.breaks.at(2), LineBreak::Lf);
+    const TextLines u = textLinesFromUtf8("\xC3\xA9\r\nb\nc", LineBreak::CrLf);
+    EXPECT_EQ(u.lines, (Lines{U"é", U"b", U"c"}));
+    EXPECT_EQ(utf8WithLineBreaks(u.lines, u.breaks), "\xC3\xA9\r\nb\nc\r\n");
     EXPECT_EQ(splitLines(U"a\r\nb\rc\nd"), (Lines{U"a", U"b", U"c", U"d"}));
     EXPECT_EQ(splitLines(U"a\n\n"), (Lines{U"a", U""}));
     EXPECT_EQ(textLength({}), 0u);

@@ -20,10 +20,12 @@ TEST(DocumentFile, ReadModeFromTheName)
 TEST(DocumentFile, PlainTextKeepsEncodingAndLineBreaks)
 {
     TempFolder dir;
-    for (std::string_view bytes : {"caf\xE9\nx", "\xEF\xBB\xBF" "caf\xC3\xA9\r\nx\r\n", "a\rb\r", ""}) {
+    for (std::string_view bytes : {std::string_view("caf\xE9\nx"), std::string_view("\xEF\xBB\xBF" "caf\xC3\xA9\r\nx\r\n"),
+                                   std::string_view("a\rb\r"), std::string_view(""), std::string_view("a\nb\r\nc\rd\r\n"),
+                                   std::string_view("\xFF\xFE" "a\0\r\0\n\0", 8)}) {
         const std::string path = dir.write("doc.txt", bytes);
         DecodedText doc = readDocument(path, FileMode::PlainText);
-        writeDocument(path, doc.lines, FileMode::PlainText, doc.format);
+        writeDocument(path, {doc.lines, doc.breaks}, FileMode::PlainText, doc.format);
         EXPECT_EQ(TempFolder::read(path), bytes);
     }
 }
@@ -33,7 +35,7 @@ TEST(DocumentFile, RichTextRoundTripThroughAFile)
     TempFolder dir;
     const std::string path = dir.file("report.doc");
     const Lines lines{U"Name\tCity", U"M\u00fcller\tK\u00f6ln", U"", U"\u4e2d\u6587 {x} \\y"};
-    writeDocument(path, lines, FileMode::RichText);
+    writeDocument(path, {lines, LineBreaks()}, FileMode::RichText);
     EXPECT_TRUE(TempFolder::read(path).starts_with("{\\rtf1"));
     DecodedText back = readDocument(path, FileMode::RichText);
     EXPECT_EQ(back.lines, lines);
@@ -58,7 +60,7 @@ TEST(DocumentFile, FailuresNameTheFile)
     for (FileMode mode : {FileMode::PlainText, FileMode::RichText}) {
         EXPECT_EQ(test::fileErrorOf([&] { readDocument(missing, mode); }), "Cannot open file " + missing);
         const std::string unwritable = dir.file("no/such/folder.doc");
-        EXPECT_EQ(test::fileErrorOf([&] { writeDocument(unwritable, {U"a"}, mode); }),
+        EXPECT_EQ(test::fileErrorOf([&] { writeDocument(unwritable, {{U"a"}, LineBreaks()}, mode); }),
                   "Cannot create file " + unwritable);
     }
 }

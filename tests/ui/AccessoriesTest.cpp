@@ -129,8 +129,9 @@ TEST_F(AccessoriesTest, ClipboardCommandsWorkOnTheEditorThatShows)
         QString copied;
     };
     const Case cases[] = {
-        {nullptr, "RichEdit3", QStringLiteral("document\ntext\n")},
-        {"SpeedButton35", "RichEdit4", QStringLiteral("pad\n")},
+        // New documents break their lines with CR LF.
+        {nullptr, "RichEdit3", QStringLiteral("document\r\ntext\r\n")},
+        {"SpeedButton35", "RichEdit4", QStringLiteral("pad\r\n")},
         {"SpeedButton79", "Memo7", QStringLiteral("sheet\n")},
     };
     for (const Case& c : cases) {

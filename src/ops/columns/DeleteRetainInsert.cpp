@@ -16,14 +16,15 @@ void deleteRetainColumn(Line& line, const DeleteRetainColumnParams& p)
         line.erase(static_cast<std::size_t>(s - 1), static_cast<std::size_t>(last - s + 1));
         return;
     }
-    if (e >= 1 && e <= n) {
-        const long long count = std::min(e + kRetainTailLimit - 1, n) - e + 1;
-        line.erase(static_cast<std::size_t>(e - 1), static_cast<std::size_t>(count));
+    // Retain keeps exactly the band S..E-1; E = 0 (or beyond the line) keeps to the line's end.
+    const long long end = (e == 0 || e > n) ? n : e - 1;
+    const long long begin = s <= 1 ? 0 : std::min(s - 1, n);
+    if (begin >= end) {
+        line.clear();
+        return;
     }
-    if (s > 1) {
-        const long long drop = std::min<long long>(s - 1, static_cast<long long>(line.size()));
-        line.erase(0, static_cast<std::size_t>(drop));
-    }
+    line.erase(static_cast<std::size_t>(end));
+    line.erase(0, static_cast<std::size_t>(begin));
 }
 
 Outcome runDeleteRetainColumn(Session& session, const DeleteRetainColumnParams& p)

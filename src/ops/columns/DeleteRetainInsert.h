@@ -14,9 +14,6 @@ struct DeleteRetainColumnParams {
     long long end = 1;       // E
 };
 
-// Retain removes at most this many characters from column E onward.
-inline constexpr long long kRetainTailLimit = 500;
-
 void deleteRetainColumn(Line& line, const DeleteRetainColumnParams& p);
 Outcome runDeleteRetainColumn(Session& session, const DeleteRetainColumnParams& p);
 

@@ -39,7 +39,10 @@ TEST(DeleteRetainColumn, TransformsOneLine)
         {false, 1, 9, U"abcdefgh", U"abcdefgh"},
         {false, 2, 20, U"abcdefgh", U"bcdefgh"},
         {false, 0, 4, U"abcdefgh", U"abc"},
-        {false, 1, 11, six100, six100.substr(0, 10) + six100.substr(510)},
+        // Retain keeps exactly the band, however long the line.
+        {false, 1, 11, six100, six100.substr(0, 10)},
+        {false, 590, 0, six100, six100.substr(589)},
+        {false, 20, 580, six100, six100.substr(19, 560)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toUtf8(c.in.substr(0, 20)) + (c.del ? " delete " : " retain ") + std::to_string(c.s) + ".." +
