@@ -32,7 +32,7 @@ public:
     std::string description() const override { return "Insert DATA so that it starts at column AT of every row"; }
     void addOptions(CLI::App& c) override
     {
-        c.add_option("--data", data_, "The text to insert, taken exactly as given (default empty)");
+        addTextOption(c, "--data", data_, "The text to insert, taken exactly as given (default empty)");
         addNumberOption(c, "--at", params_.at, "Column for the first inserted character (default 1)");
     }
     Outcome run(Session& s) override

@@ -1,5 +1,6 @@
 #include "cli/Operations.h"
 
+#include "core/FileIO.h"
 #include "core/State.h"
 
 namespace tabulex::cli {
@@ -28,6 +29,35 @@ CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long l
         },
         "DIGITS"));
     return opt;
+}
+
+
+CLI::Option* addTextOption(CLI::App& command, const std::string& flags, std::string& value,
+                           const std::string& help)
+{
+    auto* opt = command.add_option(flags, value, help);
+    opt->type_name("TEXT");
+    opt->check(CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.find_first_of("\r\n") != std::string::npos)
+                return "must be a single line: a line break (CR or LF) is not allowed";
+            return {};
+        },
+        "ONE LINE"));
+    return opt;
+}
+
+CLI::Option* addBlockFileOption(CLI::App& command, const std::string& flags, std::string& path,
+                                const std::string& help)
+{
+    auto* opt = command.add_option(flags, path, help);
+    opt->type_name("FILE");
+    return opt;
+}
+
+Lines readBlockFile(const std::string& path)
+{
+    return readTextFile(path).lines;
 }
 
 }  // namespace tabulex::cli

@@ -15,13 +15,31 @@ namespace tabulex::cli {
 
 class Operation {
 public:
+    // How the operation uses INPUT and -o.
+    enum class Kind {
+        Text,     // reads the text of INPUT, writes the changed text to standard output or -o
+        Message,  // reads the text of INPUT, prints its result (a total, a count) on standard
+                  // output itself; takes no -o and writes no text
+        Files,    // copies the file INPUT to the file -o itself (runFiles), decoding nothing
+    };
+
     virtual ~Operation() = default;
     virtual std::string name() const = 0;
     virtual std::string description() const = 0;
+    virtual Kind kind() const { return Kind::Text; }
     // Whether the operation honours --from/--to.
     virtual bool usesRowRestraint() const { return true; }
     virtual void addOptions(CLI::App& command) = 0;
+    // Text and Message operations: runs over a Session whose editor holds the input. May throw
+    // FileError (a block or list file that cannot be read: exit 1).
     virtual Outcome run(Session& session) = 0;
+    // Files operations: INPUT and -o as given ("" when missing). Refusals go through the host;
+    // throws FileError on a read or write failure and Interrupted when the stop is raised.
+    virtual Outcome runFiles(const std::string& /*input*/, const std::string& /*output*/, Host& /*host*/,
+                             const StopRequest& /*stop*/)
+    {
+        return Outcome::Refused;
+    }
 };
 
 std::vector<std::unique_ptr<Operation>> allOperations();
@@ -29,5 +47,15 @@ std::vector<std::unique_ptr<Operation>> allOperations();
 // A number option: digits only (a usage error otherwise), empty reads as 0.
 CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long long& value,
                              const std::string& help);
+// A single-line text option, taken exactly as given; a CR or LF in it is a usage error.
+CLI::Option* addTextOption(CLI::App& command, const std::string& flags, std::string& value,
+                           const std::string& help);
+// A multi-line field read from a file (--block-file, --list-file): the file's name.
+CLI::Option* addBlockFileOption(CLI::App& command, const std::string& flags, std::string& path,
+                                const std::string& help);
+// The lines of such a file, decoded like the input (UTF-8 with or without a byte order mark,
+// UTF-16 with one, else Windows-1252; CR LF, CR or LF; a final line break adds no line).
+// "-" is standard input. Throws FileError "Cannot open file NAME".
+Lines readBlockFile(const std::string& path);
 
 }  // namespace tabulex::cli

@@ -1,8 +1,12 @@
 // tabulex-cli OPERATION [options] [INPUT]: runs one Tabulex operation over a file or a pipe.
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <new>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "cli/CliHost.h"
@@ -16,42 +20,97 @@ using namespace tabulex;
 
 enum Exit { Done = 0, InputOutputFailed = 1, Refused = 2, Stopped = 3 };
 
-// Ctrl-C is Stop Processing. It may come before the session exists (while the input is read);
-// it is then kept and handed on when the session's stop request is attached.
-std::atomic<bool> g_interrupted{false};
+// SIGINT, SIGTERM and SIGHUP are Stop Processing, at every stage: while the input is read, while
+// the operation runs and while the output is written. A signal may come before the session
+// exists; it is then kept and handed on when the session's stop request is attached. A second
+// signal ends the program at once, removing the temporary output file.
+std::atomic<int> g_signals{0};
 std::atomic<StopRequest*> g_stop{nullptr};
+// The memory the program may use, in bytes (0: unknown).
+unsigned long long g_freeMemory = 0;
 
-extern "C" void onInterrupt(int)
+extern "C" void onSignal(int)
 {
-    g_interrupted.store(true);
+    const int count = g_signals.fetch_add(1) + 1;
     if (StopRequest* stop = g_stop.load())
         stop->raise();
+    if (count >= 2) {
+        if (const char* temporary = temporaryFileInProgress())
+            ::unlink(temporary);
+        static const char message[] = "Processing stopped!\n";
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+        ::_exit(Stopped);
+    }
+}
+
+bool stopRequested()
+{
+    return g_signals.load() > 0;
 }
 
 void attachStopRequest(StopRequest& stop)
 {
     g_stop.store(&stop);
-    if (g_interrupted.load())
+    if (stopRequested())
         stop.raise();
 }
 
-void installInterruptHandler()
+void installSignalHandlers()
 {
-    struct sigaction sa {};
-    sa.sa_handler = onInterrupt;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND;  // a second Ctrl-C ends the program at once
-    sigaction(SIGINT, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        // A signal that was ignored when the program started (a background job) stays ignored.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction sa {};
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;  // no restart: a blocked read or write returns and the stop is seen
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+// Lets an allocation fail (std::bad_alloc) before the system runs out of memory and ends the
+// process from outside: the address space is limited to most of the memory that is free at
+// start, leaving the rest to the other programs.
+void limitMemoryToWhatIsFree()
+{
+    std::ifstream info("/proc/meminfo");
+    std::string key;
+    unsigned long long value = 0;
+    std::string unit;
+    unsigned long long freeKb = 0;
+    while (info >> key >> value >> unit) {
+        if (key == "MemAvailable:" || key == "SwapFree:")
+            freeKb += value;
+    }
+    if (freeKb == 0)
+        return;
+    g_freeMemory = freeKb * 1024ULL / 10 * 6;
+    // Room for the program itself and its libraries on top of the data.
+    const unsigned long long limit = g_freeMemory + (512ULL << 20);
+    struct rlimit rl {};
+    if (getrlimit(RLIMIT_AS, &rl) != 0)
+        return;
+    if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur <= limit)
+        return;
+    rl.rlim_cur = rl.rlim_max == RLIM_INFINITY ? limit : std::min<rlim_t>(limit, rl.rlim_max);
+    setrlimit(RLIMIT_AS, &rl);
 }
 
 void writeStdout(const Lines& lines, const LineBreaks& breaks, const TextFormat& format)
 {
     bool ok = true;
     TextEncoder(lines, breaks, format).write([&](std::string_view piece) {
+        if (stopRequested())
+            throw Interrupted();
         while (ok && !piece.empty()) {
             ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR)
+            if (n < 0 && errno == EINTR) {
+                if (stopRequested())
+                    throw Interrupted();
                 continue;
+            }
             if (n <= 0) {
                 ok = false;
                 break;
@@ -64,7 +123,7 @@ void writeStdout(const Lines& lines, const LineBreaks& breaks, const TextFormat&
 }
 
 struct Request {
-    std::string input = "-";
+    std::string input;
     std::string output;
     long long from = 0;
     long long to = 0;
@@ -80,46 +139,105 @@ struct Request {
     std::_Exit(code);
 }
 
+[[noreturn]] void fail(int code, const std::string& message)
+{
+    std::cerr << message << '\n';
+    exitNow(code);
+}
+
+std::string inputName(const Request& req)
+{
+    return req.input.empty() || req.input == "-" ? "(standard input)" : req.input;
+}
+
+[[noreturn]] void runFiles(cli::Operation& op, const Request& req)
+{
+    cli::CliHost host(op.name());
+    StopRequest stop;
+    attachStopRequest(stop);
+    try {
+        switch (op.runFiles(req.input, req.output, host, stop)) {
+        case Outcome::Refused:
+            exitNow(Refused);
+        case Outcome::Stopped:
+            exitNow(Stopped);
+        case Outcome::Completed:
+            break;
+        }
+    } catch (const FileError& e) {
+        fail(InputOutputFailed, e.what());
+    } catch (const Interrupted&) {
+        fail(Stopped, kStoppedMessage);
+    } catch (const std::bad_alloc&) {
+        fail(InputOutputFailed, "Not enough memory for " + inputName(req));
+    }
+    exitNow(stopRequested() ? Stopped : Done);
+}
+
 [[noreturn]] void runOperation(cli::Operation& op, const Request& req)
 {
-    DecodedText text;
+    const std::string input = req.input.empty() ? "-" : req.input;
     try {
-        text = readTextFile(req.input);
-    } catch (const FileError& e) {
-        std::cerr << e.what() << '\n';
-        exitNow(InputOutputFailed);
-    }
+        // Every character of a line takes four bytes in memory: an input that cannot fit is
+        // known to fail long before the memory runs out.
+        TextDecoder decoder;
+        unsigned long long bytesRead = 0;
+        readFileInPieces(
+            input,
+            [&](std::string_view piece) {
+                bytesRead += piece.size();
+                if (g_freeMemory != 0 && bytesRead * 4 > g_freeMemory)
+                    throw std::bad_alloc();
+                decoder.feed(piece);
+            },
+            stopRequested);
+        DecodedText text = decoder.finish();
 
-    cli::CliHost host(op.name());
-    MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
-    editor.setLendsLines(true);
-    MemorySurface spreadsheet;
-    Session session(editor, spreadsheet, host);
-    session.undoSnapshot.setEnabled(false);
-    if (req.restrained) {
-        // Giving --from or --to is unchecking "Auto reset" and filling the fields.
-        session.rowRestraint.setAutoReset(false);
-        session.rowRestraint.setFrom(req.from);
-        session.rowRestraint.setTo(req.to);
-    }
-    attachStopRequest(session.stopRequest);
+        cli::CliHost host(op.name());
+        MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
+        editor.setLendsLines(true);
+        MemorySurface spreadsheet;
+        Session session(editor, spreadsheet, host);
+        session.undoSnapshot.setEnabled(false);
+        if (req.restrained) {
+            // Giving --from or --to is unchecking "Auto reset" and filling the fields.
+            session.rowRestraint.setAutoReset(false);
+            session.rowRestraint.setFrom(req.from);
+            session.rowRestraint.setTo(req.to);
+        }
+        attachStopRequest(session.stopRequest);
 
-    switch (op.run(session)) {
-    case Outcome::Refused:
-        exitNow(Refused);
-    case Outcome::Stopped:
-        exitNow(Stopped);
-    case Outcome::Completed:
-        break;
-    }
-    try {
+        switch (op.run(session)) {
+        case Outcome::Refused:
+            exitNow(Refused);
+        case Outcome::Stopped:
+            exitNow(Stopped);
+        case Outcome::Completed:
+            break;
+        }
+        // A stop that came while a run that cannot be stopped went on still ends the program.
+        if (stopRequested())
+            fail(Stopped, kStoppedMessage);
+        if (op.kind() == cli::Operation::Kind::Message)
+            exitNow(Done);
+
+        const TextEncoder encoder(editor.view(), editor.breaks(), text.format);
+        if (encoder.effectiveFormat().encoding != text.format.encoding) {
+            std::cerr << "tabulex-cli: the result holds characters that Windows-1252 cannot represent; "
+                         "it is written as UTF-8\n";
+        }
         if (req.output.empty() || req.output == "-")
             writeStdout(editor.view(), editor.breaks(), text.format);
         else
-            writeTextFile(req.output, editor.view(), editor.breaks(), text.format);
+            writeTextFile(req.output, editor.view(), editor.breaks(), text.format, stopRequested);
     } catch (const FileError& e) {
-        std::cerr << e.what() << '\n';
-        exitNow(InputOutputFailed);
+        fail(InputOutputFailed, e.what());
+    } catch (const Interrupted&) {
+        fail(Stopped, kStoppedMessage);
+    } catch (const std::bad_alloc&) {
+        fail(InputOutputFailed, "Not enough memory for " + inputName(req));
+    } catch (const std::length_error&) {
+        fail(InputOutputFailed, "Not enough memory for " + inputName(req));
     }
     exitNow(Done);
 }
@@ -129,7 +247,8 @@ struct Request {
 int main(int argc, char** argv)
 {
     useLargePages(argv);
-    installInterruptHandler();
+    installSignalHandlers();
+    limitMemoryToWhatIsFree();
     CLI::App app{"Tabulex: reshape text organised in lines and character columns.", "tabulex-cli"};
     app.require_subcommand(0, 1);
     bool list = false;
@@ -149,8 +268,19 @@ int main(int argc, char** argv)
             from->each([&](const std::string&) { req.restrained = true; });
             to->each([&](const std::string&) { req.restrained = true; });
         }
-        cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
-        cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
+        switch (op->kind()) {
+        case cli::Operation::Kind::Text:
+            cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
+            cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
+            break;
+        case cli::Operation::Kind::Message:
+            cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
+            break;
+        case cli::Operation::Kind::Files:
+            cmd->add_option("-o,--output", req.output, "The output file");
+            cmd->add_option("input", req.input, "The input file");
+            break;
+        }
         cmd->callback([&chosen, p = op.get()] { chosen = p; });
     }
 
@@ -173,5 +303,7 @@ int main(int argc, char** argv)
         std::cerr << app.help();
         return Refused;
     }
+    if (chosen->kind() == cli::Operation::Kind::Files)
+        runFiles(*chosen, req);
     runOperation(*chosen, req);
 }

@@ -1,9 +1,14 @@
 #include "ui/panels/ToolPanel.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QToolButton>
 #include <map>
 
@@ -62,7 +67,84 @@ QToolButton* ToolPanel::addRunButton(const QString& name)
     }
     button->setAutoRaise(false);
     row_->addWidget(button);
+    if (!firstRun_)
+        firstRun_ = button;
     return button;
+}
+
+void ToolPanel::keyPressEvent(QKeyEvent* event)
+{
+    // One-line fields pass Enter on to their panel; multi-line fields keep it for a new line.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && firstRun_ &&
+        firstRun_->isEnabled() && firstRun_->isVisible()) {
+        event->accept();
+        firstRun_->click();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+QCheckBox* ToolPanel::addCheckBox(const QString& name, const QString& text)
+{
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(name);
+    row_->addWidget(box);
+    return box;
+}
+
+QRadioButton* ToolPanel::addRadioButton(const QString& name, const QString& text, QButtonGroup* group)
+{
+    auto* button = new QRadioButton(text, this);
+    button->setObjectName(name);
+    if (group)
+        group->addButton(button);
+    row_->addWidget(button);
+    return button;
+}
+
+QLineEdit* ToolPanel::addTextField(const QString& name, int characters)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(name);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 12);
+    row_->addWidget(edit);
+    return edit;
+}
+
+namespace {
+
+// A multi-line data field: a double click selects its whole text.
+class Memo : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override { selectAll(); }
+};
+
+}  // namespace
+
+QPlainTextEdit* ToolPanel::addMemo(const QString& name, int lines)
+{
+    auto* memo = new Memo(this);
+    memo->setObjectName(name);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setTabChangesFocus(false);
+    memo->setStatusTip(QString::fromLatin1(kHighlightHint));
+    const int lineHeight = memo->fontMetrics().lineSpacing();
+    memo->setFixedHeight(lineHeight * std::max(lines, 1) + 2 * memo->frameWidth() + 8);
+    row_->addWidget(memo, 1);
+    return memo;
+}
+
+QComboBox* ToolPanel::addChoiceBox(const QString& name, const QStringList& choices, bool editable)
+{
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    box->setEditable(editable);
+    box->addItems(choices);
+    row_->addWidget(box);
+    return box;
 }
 
 QComboBox* ToolPanel::addHistoryBox(const QString& name)

@@ -7,9 +7,14 @@
 
 #include "core/OperationRunner.h"
 
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
 class QToolButton;
 
 namespace tabulex::ui {
@@ -39,21 +44,40 @@ public:
     // scratch pad is being left) and whatever else the mode does when its button changes.
     virtual void modeButtonClicked(bool down, bool keepFields);
 
+    // The panel's first run button, which Enter in one of its fields presses.
+    QToolButton* defaultRunButton() const { return firstRun_; }
+
 protected:
     PanelHost& host() { return host_; }
     QHBoxLayout* row() { return row_; }
+    // Enter (or Return) in a one-line field of the panel presses its first run button.
+    void keyPressEvent(QKeyEvent* event) override;
 
     QLabel* addLabel(const QString& text);
     NumberEdit* addNumber(const QString& name, std::optional<long long> doubleClickDefault);
     QToolButton* addRunButton(const QString& name);
     // A history box (HistoryComboBox) with the given name, PieComboBoxN.
     QComboBox* addHistoryBox(const QString& name);
+    // Check boxes and radio buttons named in the window-state file keep their marks between
+    // runs of the program by their names alone.
+    QCheckBox* addCheckBox(const QString& name, const QString& text);
+    QRadioButton* addRadioButton(const QString& name, const QString& text, QButtonGroup* group);
+    // A one-line text field (EditN), about `characters` wide.
+    QLineEdit* addTextField(const QString& name, int characters);
+    // A multi-line data field (MemoN): plain text, no wrapping, `lines` lines high; a double
+    // click selects its whole text ("Double click to highlight").
+    QPlainTextEdit* addMemo(const QString& name, int lines = 3);
+    // A drop-down list of fixed choices (ComboBoxN), editable or not.
+    QComboBox* addChoiceBox(const QString& name, const QStringList& choices, bool editable);
 
 private:
     int number_;
     PanelHost& host_;
     QHBoxLayout* row_;
+    QToolButton* firstRun_ = nullptr;
 };
+
+inline constexpr const char* kHighlightHint = "Double click to highlight";
 
 // The panel ToolBarN: its own class where its controls exist, otherwise a panel naming the mode.
 ToolPanel* makePanel(int number, PanelHost& host, QWidget* parent);
