@@ -51,3 +51,13 @@ compare() {
 
 compare delete-column 1.5 "$cli" delete-column --start 3 --end 6 "$input" -- cut --complement -c3-5 "$input"
 compare insert-into-column - "$cli" insert-into-column --data XY --at 5 "$input" -- sed 's/^\(.\{4\}\)/\1XY/;t;s/$/XY/' "$input"
+
+# --- Insert a Column, Insert Spread Sheet Delimiter, Copy/Move a Column, Replace in Column, Total ---
+
+# --- Align, incrementing numbers and letters, concatenation, Add Row and Delete Row ---
+
+# --- Lines per data, line data, sort, reverse, shuffle, replicate, duplicate and blank lines ---
+
+# --- Insert CR, Replace Data with Data List, special routines, blank trimming, HTML tools, Read Me ---
+
+# --- Find / Replace, Replace Special, Break Up File, Replace Byte in File ---

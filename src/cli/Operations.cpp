@@ -5,12 +5,22 @@
 
 namespace tabulex::cli {
 
+// Each group of operations registers its commands in a file of its own.
 void addColumnOperations(std::vector<std::unique_ptr<Operation>>& out);
+void addLayoutOperations(std::vector<std::unique_ptr<Operation>>& out);
+void addLineOperations(std::vector<std::unique_ptr<Operation>>& out);
+void addTextOperations(std::vector<std::unique_ptr<Operation>>& out);
+void addSearchOperations(std::vector<std::unique_ptr<Operation>>& out);
 
 std::vector<std::unique_ptr<Operation>> allOperations()
 {
+    // In the order of the command-line reference.
     std::vector<std::unique_ptr<Operation>> out;
     addColumnOperations(out);
+    addLayoutOperations(out);
+    addLineOperations(out);
+    addTextOperations(out);
+    addSearchOperations(out);
     return out;
 }
 

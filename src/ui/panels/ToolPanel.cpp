@@ -16,8 +16,7 @@
 #include "ui/HistoryComboBox.h"
 #include "ui/ModeTable.h"
 #include "ui/NumberEdit.h"
-#include "ui/panels/DeleteRetainColumnPanel.h"
-#include "ui/panels/InsertIntoColumnPanel.h"
+#include "ui/panels/PanelRegistry.h"
 
 namespace tabulex::ui {
 
@@ -170,21 +169,19 @@ public:
     }
 };
 
-template <class P>
-ToolPanel* make(PanelHost& host, QWidget* parent)
+// Panels with controls of their own, by panel number; each group of operations registers its
+// panels in a file of its own.
+const PanelFactories& factories()
 {
-    return new P(host, parent);
-}
-
-using Factory = ToolPanel* (*)(PanelHost&, QWidget*);
-
-// Panels with controls of their own, by panel number.
-const std::map<int, Factory>& factories()
-{
-    static const std::map<int, Factory> registry = {
-        {DeleteRetainColumnPanel::kNumber, &make<DeleteRetainColumnPanel>},
-        {InsertIntoColumnPanel::kNumber, &make<InsertIntoColumnPanel>},
-    };
+    static const PanelFactories registry = [] {
+        PanelFactories r;
+        addColumnPanels(r);
+        addLayoutPanels(r);
+        addLinePanels(r);
+        addTextPanels(r);
+        addSearchPanels(r);
+        return r;
+    }();
     return registry;
 }
 
