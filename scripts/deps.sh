@@ -3,7 +3,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libicu-dev libcli11-dev
-          libgtest-dev libbenchmark-dev xvfb xauth)
+          libgtest-dev libbenchmark-dev xvfb xauth
+          # installing and packaging: the icon's renderer, the man pages, the Debian package's
+          # dependencies, the desktop entry's check
+          qt6-svg-dev help2man dpkg-dev desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

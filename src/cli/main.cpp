@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli/CliHost.h"
+#include "cli/Completion.h"
 #include "cli/Operations.h"
 #include "core/FileIO.h"
 #include "core/LargePages.h"
@@ -253,6 +254,12 @@ int main(int argc, char** argv)
     app.require_subcommand(0, 1);
     bool list = false;
     app.add_flag("--list", list, "Name every operation");
+    app.set_version_flag("--version", std::string("tabulex-cli ") + TABULEX_VERSION,
+                         "Print the program's name and version");
+    std::string completion;
+    app.add_option("--completion", completion, "Print the completion script for this shell")
+        ->type_name("SHELL")
+        ->check(CLI::IsMember({"bash"}));
 
     auto operations = cli::allOperations();
     Request req;
@@ -290,9 +297,15 @@ int main(int argc, char** argv)
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "tabulex-cli: " << e.what() << "\nRun 'tabulex-cli --help' for the usage.\n";
         return Refused;
+    }
+    if (!completion.empty()) {
+        std::cout << cli::bashCompletion(app, "tabulex-cli");
+        return Done;
     }
     if (list) {
         for (auto& op : operations)

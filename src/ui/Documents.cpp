@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 
 #include "core/FileIO.h"
 #include "files/ProgramFolder.h"
@@ -149,6 +150,22 @@ void Documents::speedButton26Click()
     }
     if (read(path))
         window_.session().textChanged = false;
+}
+
+void Documents::openGiven(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    const std::string full = ec ? path : absolute.lexically_normal().string();
+    if (!read(full))
+        return;
+    window_.session().textChanged = false;
+    folder_ = QFileInfo(QFile::decodeName(QByteArray::fromStdString(full))).absolutePath();
+    try {
+        recent_.recordOpened(full);
+    } catch (const FileError& e) {
+        window_.host().error(e.what());
+    }
 }
 
 void Documents::speedButton26MouseDown(Qt::MouseButton button)

@@ -51,6 +51,10 @@ public:
     void dsn(int index);                       // opens entry `index` (0..9) of the menu
     void speedButton25Click();                 // Save
     bool formCloseQuery();                     // the close request: true lets the window close
+    // Opens a document named at start (by the file manager or on the command line). Any name
+    // is taken, as the desktop decides which files it offers; once read, the document enters
+    // the recent-files list like one opened with Open.
+    void openGiven(const std::string& path);
 
     QMenu* recentMenu() const { return popupMenu2_; }
     // The editor's file mode (set by Save from the chosen type) and the plain-text format of

@@ -80,11 +80,14 @@ void Shell::speedButton7Click()
 
 void Shell::speedButton6Click()
 {
-    // The page is program content: when the data files live elsewhere (TABULEX_HOME) and hold
-    // no copy of it, the one beside the executable serves.
+    // The page is program content: when the program folder holds no copy of it (the user's
+    // folder, TABULEX_HOME), the installed one serves, or the one beside the executable.
+    const QString name = QString::fromLatin1(kHelpFileName.data());
     QString help = QString::fromStdString(files::programFile(kHelpFileName));
     if (!QFileInfo::exists(help))
-        help = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(kHelpFileName.data());
+        help = QString::fromStdString(files::defaultDataFolder()) + name;
+    if (!QFileInfo::exists(help))
+        help = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
     if (!QFileInfo::exists(help) || !openUrl(QUrl::fromLocalFile(help)))
         window_.host().warn(cannotOpenMessage(help.toStdString()));
 }

@@ -21,7 +21,8 @@ class MainWindow;
 
 class Shell {
 public:
-    // The program folder is files::programFolder() (TABULEX_HOME or the executable's folder).
+    // The program folder is files::programFolder() (TABULEX_HOME, the executable's folder in a
+    // build, or the user's folder).
     // The window state is read and applied here, before the window's set-up.
     explicit Shell(MainWindow& window);
     // Writes the window-state file when the program had started.
@@ -39,8 +40,8 @@ public:
 
     // SpeedButton7Click: the Preferences dialog, modally.
     void speedButton7Click();
-    // SpeedButton6Click: the program folder's Help.html (or the one beside the executable) in
-    // the desktop's viewer.
+    // SpeedButton6Click: the program folder's Help.html (or the installed one, or the one
+    // beside the executable) in the desktop's viewer.
     void speedButton6Click();
     // Opens a URL with the desktop's default program; replaceable for the tests.
     std::function<bool(const QUrl&)> openUrl;
