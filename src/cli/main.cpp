@@ -106,6 +106,8 @@ void writeStdout(const Lines& lines, const LineBreaks& breaks, const TextFormat&
         if (stopRequested())
             throw Interrupted();
         while (ok && !piece.empty()) {
+            if (stopRequested())
+                throw Interrupted();
             ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
             if (n < 0 && errno == EINTR) {
                 if (stopRequested())

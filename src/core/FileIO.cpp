@@ -80,6 +80,9 @@ std::atomic<const char*> g_temporaryFile{nullptr};
 bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
 {
     while (!bytes.empty()) {
+        // A signal may also cut a write short without an error: the stop is checked each time.
+        if (stop && stop())
+            throw Interrupted();
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) {

@@ -80,6 +80,8 @@ void Appearance::speedButton91Click()
 
 void Appearance::speedButton21Click()
 {
+    if (window_.refusedWhileBusy())
+        return;
     ScintillaSurface& target = scratchPad_.isOpen() ? scratchPad_.surface() : window_.editorSurface();
     TextArea& area = target.area();
     area.setFontSize(area.fontSize());

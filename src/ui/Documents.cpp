@@ -89,6 +89,13 @@ Documents::Documents(MainWindow& window, std::function<void()> savePreferences, 
     window_.setCommand(QStringLiteral("SpeedButton25"), [this] { speedButton25Click(); });
     window_.toolButton(QStringLiteral("SpeedButton26"))->installEventFilter(this);
     window_.hooks.closeRequest = [this] { return formCloseQuery(); };
+    // A file dropped on the window opens as Open would, after the save question.
+    window_.fileDropped = [this](const QString& path) {
+        if (!window_.refusedWhileBusy() && mayDiscard()) {
+            window_.resetAll();
+            openGiven(fileNameBytes(path));
+        }
+    };
 }
 
 bool Documents::eventFilter(QObject* watched, QEvent* event)
@@ -120,16 +127,20 @@ bool Documents::read(const std::string& path)
         DecodedText document = files::readDocument(path, files::readModeForName(path));
         format_ = document.format;
         window_.editorSurface().setText({std::move(document.lines), std::move(document.breaks)});
+        window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(path)));
         return true;
     } catch (const FileError& e) {
         window_.host().error(e.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        window_.host().error("Not enough memory for " + path);
         return false;
     }
 }
 
 void Documents::speedButton26Click()
 {
-    if (!mayDiscard())
+    if (window_.refusedWhileBusy() || !mayDiscard())
         return;
     window_.resetAll();
     const auto choice = fileDialog(FileDialogKind::Open, typeList(files::kOpenFilters), folder_);
@@ -170,7 +181,7 @@ void Documents::openGiven(const std::string& path)
 
 void Documents::speedButton26MouseDown(Qt::MouseButton button)
 {
-    if (button != Qt::RightButton || !mayDiscard())
+    if (button != Qt::RightButton || window_.refusedWhileBusy() || !mayDiscard())
         return;
     std::vector<std::string> entries;
     try {
@@ -191,6 +202,8 @@ void Documents::speedButton26MouseDown(Qt::MouseButton button)
 
 void Documents::dsn(int index)
 {
+    if (window_.refusedWhileBusy())
+        return;
     const auto& entries = recent_.entries();
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size())
         return;
@@ -208,6 +221,8 @@ void Documents::dsn(int index)
 
 void Documents::speedButton25Click()
 {
+    if (window_.refusedWhileBusy())
+        return;
     window_.resetAll();
     const auto choice = fileDialog(FileDialogKind::Save, typeList(files::kSaveFilters), folder_);
     if (!choice)
@@ -226,6 +241,7 @@ void Documents::speedButton25Click()
     try {
         files::writeDocument(*plan.fileName, window_.editorSurface().text(), fileMode_, format_);
         window_.session().textChanged = false;
+        window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(*plan.fileName)));
     } catch (const FileError& e) {
         window_.host().error(e.what());
     }

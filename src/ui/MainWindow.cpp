@@ -4,8 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <new>
 
 #include "ui/FlowLayout.h"
 #include "ui/Glyphs.h"
@@ -78,6 +85,7 @@ constexpr int kSpreadsheetPanel = 27;
 constexpr int kReadMePanel = 19;
 constexpr const char* kReadMeButton = "SpeedButton56";
 constexpr const char* kCourierButton = "SpeedButton21";
+constexpr const char* kTitle = "Tabulex v5.37";
 
 QFrame* makeSeparator(QWidget* parent)
 {
@@ -94,7 +102,8 @@ QFrame* makeSeparator(QWidget* parent)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Tabulex v5.37"));
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setAcceptDrops(true);
     // Title bar with the system menu, minimise and close; no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -210,6 +219,11 @@ void MainWindow::buildToolbar(QWidget* toolbar)
         group_.push_back(b);
         buttonModes_[b] = m;
         connect(b, &QToolButton::clicked, this, [this, b, m](bool down) {
+            if (busy() && modeChangeCopiesText(down ? m->number : 0)) {
+                b->setChecked(!down);
+                host_.beep();
+                return;
+            }
             if (down)
                 releaseGroupExcept(b);
             modeButtonClick(*m, down);
@@ -252,6 +266,8 @@ void MainWindow::buildToolbar(QWidget* toolbar)
     comboBox4_->setMinimumContentsLength(26);
     comboBox4_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     comboBox4_->setFixedHeight(kButtonSize - 2);
+    // Scrolling over the selector never switches modes (only its open list scrolls).
+    comboBox4_->installEventFilter(this);
     connect(comboBox4_, &QComboBox::activated, this, &MainWindow::comboBox4Change);
     flow->addWidget(comboBox4_);
 
@@ -389,6 +405,14 @@ void MainWindow::wireSession()
             hooks.editorMouseUp();
     });
     connect(richEdit3_, &TextArea::keyDown, this, [this] { session_->recordCaret(*editorSurface_); });
+    // Ctrl+Z undoes the last operation while that was the last change of the text.
+    connect(richEdit3_, &QsciScintilla::textChanged, this, [this] { operationWasLastChange_ = false; });
+    richEdit3_->undoOverride = [this] {
+        if (!operationWasLastChange_)
+            return false;
+        speedButton4Click();
+        return true;
+    };
     connect(richEdit3_, &TextArea::keyUp, this, [this] { session_->recordCaret(*editorSurface_); });
     connect(memo7_, &TextArea::mouseReleased, this, [this] { session_->recordCaret(*memo7Surface_); });
 }
@@ -473,6 +497,10 @@ void MainWindow::setHintsEnabled(bool on)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel && watched == comboBox4_ && !comboBox4_->view()->isVisible()) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::MouseMove) {
         if (auto* b = qobject_cast<QToolButton*>(watched))
             speedButton10MouseMove(b, static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -504,14 +532,31 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::runOperation(const std::function<Outcome()>& operation)
 {
-    if (refusedWhileRunning())
+    if (refusedWhileBusy())
         return;
     running_ = true;
     struct Done {
         MainWindow* w;
         ~Done() { w->running_ = false; }
     } done{this};
-    operation();
+    {
+        RunScope run(*session_);
+        Outcome outcome = Outcome::Refused;
+        try {
+            outcome = operation();
+        } catch (const std::bad_alloc&) {
+            // The frame has dropped its work list; the text is as it was.
+            const ModeInfo* m = modeByNumber(mode_);
+            host_.error("Not enough memory for " + std::string(m ? m->name : "this operation"));
+        }
+        // Clicks made while the result was written back (Stop Processing among them) still
+        // belong to this run: they are handled now, while it is under way.
+        QCoreApplication::processEvents();
+        if (outcome == Outcome::Completed) {
+            showCaretAfterRun();
+            operationWasLastChange_ = true;
+        }
+    }
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -661,6 +706,11 @@ void MainWindow::comboBox4Change(int index)
     const auto entries = selectorEntries();
     if (index >= 0 && index < static_cast<int>(entries.size())) {
         const ModeInfo* m = modeByNumber(entries[static_cast<std::size_t>(index)].mode);
+        if (busy() && modeChangeCopiesText(m->number)) {
+            host_.beep();
+            showSelectorText(mode_ ? QString::fromLatin1(modeByNumber(mode_)->name) : QString());
+            return;
+        }
         QToolButton* b = buttons_.at(QString::fromLatin1(m->button));
         releaseGroupExcept(b);
         b->setChecked(true);
@@ -757,13 +807,60 @@ void MainWindow::updateSeparators()
         pending->show();
 }
 
+void MainWindow::showCaretAfterRun()
+{
+    ScintillaSurface& surface = delimiterSurfaceActive ? *memo7Surface_ : *editorSurface_;
+    surface.area().setFocus();
+    surface.area().ensureCursorVisible();
+    session_->recordCaret(surface);
+}
+
+void MainWindow::setDocumentName(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    setWindowTitle(name.isEmpty() ? QString::fromLatin1(kTitle)
+                                  : name + QStringLiteral(" - ") + QString::fromLatin1(kTitle));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.front().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.front().toLocalFile();
+    // The file opens after the drop has finished, so its questions are not asked inside it.
+    QTimer::singleShot(0, this, [this, path] {
+        if (fileDropped)
+            fileDropped(path);
+    });
+}
+
 // ---- Commands -----------------------------------------------------------------------------
 
 bool MainWindow::refusedWhileRunning()
 {
-    if (running_)
+    return refusedWhileBusy();
+}
+
+bool MainWindow::refusedWhileBusy()
+{
+    const bool refused = busy();
+    if (refused)
         host_.beep();
-    return running_;
+    return refused;
+}
+
+bool MainWindow::modeChangeCopiesText(int newMode) const
+{
+    return delimiterSurfaceActive || newMode == 79;
 }
 
 void MainWindow::speedButton4Click()

@@ -71,6 +71,16 @@ public:
     ScintillaSurface& editorSurface() { return *editorSurface_; }
     ScintillaSurface& spreadsheetSurface() { return *memo7Surface_; }
     bool isRunning() const { return running_; }
+    // An operation is under way (its frame, or a window command around one).
+    bool busy() const { return running_ || session_->runUnderWay() || session_->busyFlag != 0; }
+    // Commands that change or replace the text of a surface call this first: while an
+    // operation runs they are refused with a beep, like a second run.
+    bool refusedWhileBusy();
+
+    // The title names the document: "name.txt - Tabulex v5.37" (just the program when empty).
+    void setDocumentName(const QString& path);
+    // A file dropped on the window (set by the documents).
+    std::function<void(const QString& path)> fileDropped;
 
     // Hints in the status bar's first panel and the hover naming of modes (off until the
     // preferences say otherwise).
@@ -127,6 +137,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildToolbar(QWidget* toolbar);
@@ -151,6 +163,11 @@ private:
     // One run at a time: the frame lets the event loop run, so a second run button, Undo or
     // Clear could otherwise start in the middle of a run. Beeps when refusing.
     bool refusedWhileRunning();
+    // A mode change that copies the text between the editor and the spreadsheet surface.
+    bool modeChangeCopiesText(int newMode) const;
+    // After a completed run: the editor that shows gets the focus, its caret in view and in
+    // the status bar.
+    void showCaretAfterRun();
 
     QtHost host_;
     TextArea* richEdit3_ = nullptr;
@@ -190,6 +207,7 @@ private:
     bool hints_ = false;
     bool running_ = false;
     bool closeAfterRun_ = false;
+    bool operationWasLastChange_ = false;  // Ctrl+Z in the editor undoes the operation
     bool placed_ = false;
     std::string firstActivationMarker_ = "0000000";
 };

@@ -3,6 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFontDatabase>
 #include <QMenu>
 #include <algorithm>
@@ -111,6 +114,10 @@ void TextArea::mouseReleaseEvent(QMouseEvent* event)
 
 void TextArea::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Undo) && undoOverride && undoOverride()) {
+        event->accept();
+        return;
+    }
     emit keyDown();
     QsciScintilla::keyPressEvent(event);
 }
@@ -119,6 +126,33 @@ void TextArea::keyReleaseEvent(QKeyEvent* event)
 {
     QsciScintilla::keyReleaseEvent(event);
     emit keyUp();
+}
+
+void TextArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void TextArea::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void TextArea::dropEvent(QDropEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dropEvent(event);
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* event)

@@ -21,6 +21,8 @@ public:
 
     // Asked on every right click: the capture menu to open, or null for the editor's own menu.
     std::function<QMenu*()> captureMenu;
+    // Asked on Ctrl+Z: true when it has undone something else than the editor's own typing.
+    std::function<bool()> undoOverride;
 
     // Widens the line-number margin to the number of digits the line count needs.
     void fitLineNumberMargin();
@@ -44,6 +46,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Files dragged over the editor are left to the window, which opens them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void applyTabStops();

@@ -87,11 +87,15 @@ void ScratchPad::show(bool open)
 
 void ScratchPad::speedButton16Click()
 {
+    if (window_.refusedWhileBusy())
+        return;
     surface_->setUtf8({});
 }
 
 void ScratchPad::speedButton48Click()
 {
+    if (window_.refusedWhileBusy())
+        return;
     const std::string_view text = window_.editorSurface().utf8View();
     if (text.empty())
         return;
@@ -119,6 +123,8 @@ void ScratchPad::speedButton29Click()
 
 void ScratchPad::speedButton22Click()
 {
+    if (window_.refusedWhileBusy())
+        return;
     clipboardTarget().paste();
 }
 

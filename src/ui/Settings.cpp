@@ -42,12 +42,17 @@ void setChecked(QObject* control, bool on)
 
 Settings::Settings(MainWindow& window) : window_(window) {}
 
+std::string missingFileMessage(std::string_view message)
+{
+    return std::string(message) + "\nSearched in: " + files::programFolder();
+}
+
 bool Settings::loadDataFiles()
 {
     // The program's window is not shown yet: the boxes leave the pointer alone.
     auto read = files::readPreferences(files::programFile(files::kPrefsFileName));
     if (!read) {
-        window_.host().warn(kPrefsMissingMessage, PointerMove::None);
+        window_.host().warn(missingFileMessage(kPrefsMissingMessage), PointerMove::None);
         return false;
     }
     prefs = *read;
@@ -55,7 +60,7 @@ bool Settings::loadDataFiles()
     try {
         readMeList_ = files::readTextLines(files::programFile(files::kReadMeListFileName));
     } catch (const FileError&) {
-        window_.host().warn(kReadMeListMissingMessage, PointerMove::None);
+        window_.host().warn(missingFileMessage(kReadMeListMissingMessage), PointerMove::None);
         return false;
     }
     return true;

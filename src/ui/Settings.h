@@ -16,6 +16,8 @@ class TextArea;
 
 inline constexpr const char* kPrefsMissingMessage = "A prefs.tbx file must be in the Tabulex.exe folder.";
 inline constexpr const char* kReadMeListMissingMessage = "A rmdat.tbx file must be in the Tabulex.exe folder.";
+// One of the two messages with a second line naming the folder that was searched.
+std::string missingFileMessage(std::string_view message);
 
 class Settings {
 public:

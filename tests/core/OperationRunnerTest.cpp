@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "Fixture.h"
 
@@ -248,4 +249,41 @@ TEST(OperationRunner, CommandLineSurfaceLendsItsLinesWithoutACopy)
     EXPECT_EQ(f.markRows(), Outcome::Completed);
     EXPECT_EQ(markedRows(f.editor.view()), range(1, 3));
     EXPECT_TRUE(f.session.undoSnapshot.empty());
+}
+
+TEST(OperationRunner, AStopRaisedDuringARunBelongsToThatRun)
+{
+    SessionFixture f(numberedLines(5));
+    // Raised after the last poll (as a click during the write-back would be): the run completes
+    // and the stop ends with it.
+    Outcome first = OperationRunner(f.session).run([&](Line& l, std::size_t row) {
+        l += U'*';
+        if (row == 4)
+            f.session.stopProcessing();
+    });
+    EXPECT_EQ(first, Outcome::Completed);
+    EXPECT_FALSE(f.session.stopRequest.raised());
+    EXPECT_EQ(f.markRows(), Outcome::Completed);
+    EXPECT_TRUE(f.host.texts().empty());
+
+    // Raised with no run under way: it waits for the next run, which stops at its first row.
+    f.session.stopProcessing();
+    EXPECT_EQ(f.markRows(), Outcome::Stopped);
+    EXPECT_FALSE(f.session.stopRequest.raised());
+}
+
+TEST(OperationRunner, AWalkThatReordersLinesKeepsEachUnchangedLinesBreak)
+{
+    SessionFixture f;
+    DecodedText text = decodeText("c\r\nb\na\r\nb\r\n");
+    f.editor.setText({text.lines, text.breaks});
+    OperationRunner runner(f.session, WholeDocument);
+    runner.prepare();
+    runner.beginWalk(1);
+    ASSERT_TRUE(runner.poll(0));
+    Lines& work = runner.work();
+    std::sort(work.begin(), work.end());
+    work.push_back(U"new");
+    runner.finish(std::nullopt);
+    EXPECT_EQ(encodeText(f.editor.view(), f.editor.breaks(), text.format), "a\r\nb\nb\r\nc\r\nnew\r\n");
 }

@@ -72,7 +72,9 @@ TEST_F(SettingsTest, StartEndsWithItsMessageWhenADataFileCannotBeRead)
         QFile::remove(state);
         boxes.clear();
         EXPECT_FALSE(build());
-        EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning, QString::fromLatin1(c.message)}}));
+        // The second line names the folder that was searched.
+        EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning, QString::fromLatin1(c.message) +
+                                                                  QStringLiteral("\nSearched in: ") + home.path() + QLatin1Char('/')}}));
         shell.reset();  // the program ends: a run that never started writes no window state
         EXPECT_FALSE(QFile::exists(state));
     }

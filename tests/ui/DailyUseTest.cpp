@@ -1,0 +1,257 @@
+// What a daily user relies on: commands refused while an operation runs, Undo with nothing to
+// undo, a stop that belongs to its run, files kept byte for byte, and the window's comforts
+// (title, file drops, the selector and the wheel, the caret after a run, Enter, Ctrl+Z).
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "WindowFixture.h"
+
+namespace tabulex::ui::test {
+namespace {
+
+class DailyUseTest : public ShellTest {
+protected:
+    void selectDelete(long long s, long long e)
+    {
+        click(QStringLiteral("SpeedButton2"));
+        number(QStringLiteral("umNumberEdit3"))->setValue(s);
+        number(QStringLiteral("umNumberEdit4"))->setValue(e);
+    }
+    void open(const QString& name)
+    {
+        choose(file(name));
+        click(QStringLiteral("SpeedButton26"));
+    }
+    void saveTxt(const QString& name)
+    {
+        answers.push_back(Answer::Yes);  // "Replace it?"
+        choose(file(name), 1);
+        click(QStringLiteral("SpeedButton25"));
+    }
+    // Runs `during` once the operation's walk lets the event loop run.
+    void runWhile(const std::function<void()>& during)
+    {
+        QTimer::singleShot(0, w.get(), during);
+        click(QStringLiteral("SpeedButton12"));
+    }
+};
+
+TEST_F(DailyUseTest, CommandsThatReplaceTheTextAreRefusedWhileAnOperationRuns)
+{
+    writeBytes(file("small.txt"), "one\r\ntwo\r\n");
+    setText(Texts(300000, "abcdefgh"));
+    w->session().textChanged = false;
+    selectDelete(1, 3);
+    const char* commands[] = {
+        "SpeedButton26",  // Open
+        "SpeedButton25",  // Save
+        "SpeedButton22",  // Paste
+        "SpeedButton21",  // Convert to Courier Font
+        "SpeedButton48",  // Append To Scratch Pad
+        "SpeedButton79",  // a mode that copies the text to the spreadsheet surface
+    };
+    choose(file("small.txt"));  // would be opened if Open went on
+    int beepsDuring = 0;
+    runWhile([&] {
+        for (const char* c : commands)
+            click(QString::fromLatin1(c));
+        w->fileDropped(file("small.txt"));
+        beepsDuring = w->host().beeps();
+    });
+    EXPECT_EQ(beepsDuring, 7);
+    // The run's result stands: nothing was opened over it, no mode was changed.
+    EXPECT_EQ(w->editorSurface().lineCount(), 300000u);
+    EXPECT_EQ(w->editorSurface().line(0), U"cdefgh");
+    EXPECT_FALSE(button(QStringLiteral("SpeedButton79"))->isChecked());
+    EXPECT_TRUE(button(QStringLiteral("SpeedButton2"))->isChecked());
+    EXPECT_TRUE(dialogs.empty());
+    // Afterwards the same commands work again.
+    answers = {Answer::No};  // do not save the result
+    open(QStringLiteral("small.txt"));
+    EXPECT_EQ(text(), (Texts{"one", "two"}));
+}
+
+TEST_F(DailyUseTest, UndoBeforeAnySnapshotKeepsTheText)
+{
+    setText({"typed by the user"});
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"typed by the user"}));
+    // After an operation, Undo gives back the text before it.
+    setText({"abc", "def"});
+    selectDelete(1, 2);
+    click(QStringLiteral("SpeedButton12"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+}
+
+TEST_F(DailyUseTest, AStopPressedAtTheEndOfARunIsNotCarriedToTheNext)
+{
+    setText(Texts(1000, "abcdefgh"));
+    selectDelete(1, 2);
+    // The click arrives while the result is being written back: it is handled before the run
+    // is over, so it belongs to that run.
+    w->session().stopRequest.lower();
+    const auto pressStopLater = [this] {
+        QMouseEvent* press = new QMouseEvent(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                                             Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent* release = new QMouseEvent(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::postEvent(button(QStringLiteral("SpeedButton77")), press);
+        QCoreApplication::postEvent(button(QStringLiteral("SpeedButton77")), release);
+    };
+    w->show();
+    w->session().editor().onChanged = [this, pressStopLater, first = true]() mutable {
+        w->session().richEdit3Change();
+        if (first && w->session().busyFlag == 0 && w->isRunning()) {
+            first = false;
+            pressStopLater();
+        }
+    };
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_FALSE(w->session().stopRequest.raised());
+    boxes.clear();
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(text().front(), "cdefgh");
+
+    // A stop pressed with no run under way still stops the next run at its first row.
+    click(QStringLiteral("SpeedButton77"));
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning, QStringLiteral("Processing stopped!")}}));
+    EXPECT_EQ(text().front(), "cdefgh");
+}
+
+TEST_F(DailyUseTest, OpenSaveAndUndoKeepEachLinesBreakAndTheEncoding)
+{
+    const std::string mixed = "ab\ncd\r\nef\r\ngh\r";
+    const std::string utf16 = std::string("\xFF\xFE" "a\0\r\0\n\0\xE9\0\r\0\n\0", 14);
+    for (const std::string& bytes : {mixed, utf16}) {
+        writeBytes(file("in.txt"), bytes);
+        open(QStringLiteral("in.txt"));
+        saveTxt(QStringLiteral("out.txt"));
+        EXPECT_EQ(readBytes(file("out.txt")), bytes);
+    }
+    open(QStringLiteral("in.txt"));
+    writeBytes(file("in.txt"), mixed);
+    answers.push_back(Answer::No);  // "Save?" before Open: the text has not changed, so not asked
+    open(QStringLiteral("in.txt"));
+    answers.clear();
+    // An operation edits the lines in place; each keeps its own break, and so does Undo.
+    selectDelete(1, 2);
+    click(QStringLiteral("SpeedButton12"));
+    saveTxt(QStringLiteral("out.txt"));
+    EXPECT_EQ(readBytes(file("out.txt")), "b\nd\r\nf\r\nh\r");
+    click(QStringLiteral("SpeedButton4"));
+    saveTxt(QStringLiteral("out.txt"));
+    EXPECT_EQ(readBytes(file("out.txt")), mixed);
+}
+
+TEST_F(DailyUseTest, TheTitleNamesTheDocument)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tabulex v5.37"));
+    writeBytes(file("name.txt"), "x\r\n");
+    open(QStringLiteral("name.txt"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("name.txt - Tabulex v5.37"));
+    saveTxt(QStringLiteral("other.txt"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("other.txt - Tabulex v5.37"));
+}
+
+TEST_F(DailyUseTest, AFileDroppedOnTheWindowOpensAfterTheSaveQuestion)
+{
+    writeBytes(file("dropped.txt"), "from the drop\n");
+    setText({"changed"});
+    w->session().textChanged = true;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file("dropped.txt"))});
+    QDragEnterEvent enter(QPoint(50, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    answers = {Answer::No};  // discard the changes
+    QCoreApplication::sendEvent(w.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.front().text, QStringLiteral("Tabulex text has changed.  Save?"));
+    EXPECT_EQ(text(), (Texts{"from the drop"}));
+    EXPECT_FALSE(w->session().textChanged);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("dropped.txt - Tabulex v5.37"));
+    EXPECT_NE(readBytes(file("fdat.tbx")).find("dropped.txt"), std::string::npos);
+}
+
+TEST_F(DailyUseTest, TheWheelOverTheClosedSelectorDoesNotSwitchModes)
+{
+    w->show();
+    click(QStringLiteral("SpeedButton2"));
+    number(QStringLiteral("umNumberEdit3"))->setValue(7);
+    QComboBox* box = selector();
+    const int before = box->currentIndex();
+    QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &wheel);
+    EXPECT_EQ(box->currentIndex(), before);
+    EXPECT_EQ(w->mode(), 2);
+    EXPECT_EQ(number(QStringLiteral("umNumberEdit3"))->value(), 7);
+}
+
+TEST_F(DailyUseTest, AfterARunTheEditorHasTheFocusAndTheStatusBarShowsTheCaret)
+{
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    setText({"a1", "b2", "c3", "d4"});
+    selectDelete(1, 2);
+    number(QStringLiteral("umNumberEdit4"))->setFocus();
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_TRUE(w->editor().hasFocus());
+    EXPECT_EQ(w->session().status.text(StatusPanels::Row), "Row = 4");
+    EXPECT_EQ(w->session().status.text(StatusPanels::Column), "Col = 1");
+}
+
+TEST_F(DailyUseTest, EnterInAFieldRunsThePanelsOperation)
+{
+    w->show();
+    setText({"abc", "def"});
+    selectDelete(1, 2);
+    for (const char* field : {"umNumberEdit3", "umNumberEdit4"}) {
+        SCOPED_TRACE(field);
+        setText({"abc", "def"});
+        QTest::keyClick(number(QString::fromLatin1(field)), Qt::Key_Return);
+        EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    }
+    // In the history box of Insert Into Column too.
+    click(QStringLiteral("SpeedButton10"));
+    auto* data = child<QComboBox>(QStringLiteral("PieComboBox5"));
+    data->setEditText(QStringLiteral(">"));
+    setText({"abc", "def"});
+    QTest::keyClick(data->lineEdit(), Qt::Key_Enter);
+    EXPECT_EQ(text(), (Texts{">abc", ">def"}));
+}
+
+TEST_F(DailyUseTest, CtrlZUndoesTheOperationWhileItWasTheLastChange)
+{
+    w->show();
+    setText({"abc", "def"});
+    selectDelete(1, 2);
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+
+    // Typing after an operation: Ctrl+Z undoes the typing, not the operation.
+    click(QStringLiteral("SpeedButton12"));
+    w->editor().setCursorPosition(0, 0);
+    QTest::keyClick(&w->editor(), Qt::Key_X);
+    EXPECT_EQ(text(), (Texts{"xbc", "ef"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+}
+
+}  // namespace
+}  // namespace tabulex::ui::test
