@@ -190,7 +190,7 @@ TEST_F(LayoutCli, LettersPastZZZWarnOnceOnStandardError)
     ASSERT_EQ(labels.size(), 20000u);
     EXPECT_EQ(labels[18277], "ZZZ");
     EXPECT_EQ(labels[18278], "[AA");
-    EXPECT_EQ(labels[19999], "]YW");
+    EXPECT_EQ(labels[19999], "]OF");  // 1,721 labels after [AA
 }
 
 TEST_F(LayoutCli, AddAndDeleteRows)
