@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 #include "ui/FlowLayout.h"
 #include "ui/Glyphs.h"
@@ -78,6 +80,7 @@ constexpr int kSpreadsheetPanel = 27;
 constexpr int kReadMePanel = 19;
 constexpr const char* kReadMeButton = "SpeedButton56";
 constexpr const char* kCourierButton = "SpeedButton21";
+constexpr const char* kNotEnoughMemoryMessage = "Not enough memory for this operation.";
 
 QFrame* makeSeparator(QWidget* parent)
 {
@@ -511,7 +514,15 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation)
         MainWindow* w;
         ~Done() { w->running_ = false; }
     } done{this};
-    operation();
+    try {
+        operation();
+    } catch (const std::bad_alloc&) {
+        // A result too large for memory (a padding of a billion blanks, say): the frame has
+        // dropped its work list on the way out, so the document is as it was.
+        host_.warn(kNotEnoughMemoryMessage);
+    } catch (const std::length_error&) {
+        host_.warn(kNotEnoughMemoryMessage);
+    }
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
