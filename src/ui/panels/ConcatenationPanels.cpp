@@ -11,68 +11,63 @@
 
 namespace tabulex::ui {
 
-VerticalConcatPanel::VerticalConcatPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+ConcatenationPanel::ConcatenationPanel(const Controls& c, PanelHost& host, QWidget* parent)
+    : ToolPanel(c.number, host, parent), rowNumber_(c.rowDefault)
 {
-    QToolButton* run = addRunButton(QStringLiteral("SpeedButton32"));
-    connect(run, &QToolButton::clicked, this, &VerticalConcatPanel::speedButton32Click);
-    addLabel(QStringLiteral("Vertically concatenate starting at row 1 with beginning lower row:"));
-    lowerRow_ = addNumber(QStringLiteral("umNumberEdit10"), 1);
+    QToolButton* run = addRunButton(QString::fromLatin1(c.runButton));
+    connect(run, &QToolButton::clicked, this, &ConcatenationPanel::runClick);
+    addLabel(QString::fromLatin1(c.caption));
+    row_ = addNumber(QString::fromLatin1(c.rowField), c.rowDefault);
     QLabel* second = addLabel(QStringLiteral("separated by:"));
-    blanks_ = addNumber(QStringLiteral("umNumberEdit11"), 0);
+    blanks_ = addNumber(QString::fromLatin1(c.blanksField), 0);
     addLabel(QStringLiteral("blanks."));
-    symmetrical_ = addCheckBox(QStringLiteral("CheckBox1"), QStringLiteral("Symmetrical data."));
-    rightJustify_ = addCheckBox(QStringLiteral("CheckBox9"), QStringLiteral("Right justify."));
+    symmetrical_ = addCheckBox(QString::fromLatin1(c.symmetricalBox), QStringLiteral("Symmetrical data."));
+    rightJustify_ = addCheckBox(QString::fromLatin1(c.rightJustifyBox), QStringLiteral("Right justify."));
     row()->addStretch();
-    wrapRowAt(row(), second);
-    lowerRow_->setValue(1);
-    blanks_->setValue(0);
+    // The fields do not fit the window's width in one row.
+    wrapRowAt(row(), c.longCaption ? static_cast<QWidget*>(second) : symmetrical_);
+    modeButtonClicked(false, false);
 }
 
-void VerticalConcatPanel::modeButtonClicked(bool, bool keepFields)
+void ConcatenationPanel::modeButtonClicked(bool, bool keepFields)
 {
+    // The padding boxes are remembered, not reset.
     if (keepFields)
         return;
-    lowerRow_->setValue(1);
+    row_->setValue(rowNumber_);
     blanks_->setValue(0);
 }
 
-void VerticalConcatPanel::speedButton32Click()
+void ConcatenationPanel::runClick()
 {
-    const ops::VerticalConcatParams params{lowerRow_->value(), blanks_->value(), symmetrical_->isChecked(),
-                                           rightJustify_->isChecked()};
-    host().runOperation([this, params] { return ops::runVerticalConcat(host().session(), params); });
+    host().runOperation([this] { return run(); });
 }
 
-HorizontalConcatPanel::HorizontalConcatPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+VerticalConcatPanel::VerticalConcatPanel(PanelHost& host, QWidget* parent)
+    : ConcatenationPanel({kNumber, "SpeedButton32",
+                          "Vertically concatenate starting at row 1 with beginning lower row:", "umNumberEdit10", 1,
+                          "umNumberEdit11", "CheckBox1", "CheckBox9", true},
+                         host, parent)
 {
-    QToolButton* run = addRunButton(QStringLiteral("SpeedButton42"));
-    connect(run, &QToolButton::clicked, this, &HorizontalConcatPanel::speedButton42Click);
-    addLabel(QStringLiteral("Horizontally concatenate row 1 through row:"));
-    rows_ = addNumber(QStringLiteral("umNumberEdit6"), 2);
-    addLabel(QStringLiteral("separated by:"));
-    blanks_ = addNumber(QStringLiteral("umNumberEdit12"), 0);
-    addLabel(QStringLiteral("blanks."));
-    symmetrical_ = addCheckBox(QStringLiteral("CheckBox7"), QStringLiteral("Symmetrical data."));
-    rightJustify_ = addCheckBox(QStringLiteral("CheckBox8"), QStringLiteral("Right justify."));
-    row()->addStretch();
-    wrapRowAt(row(), symmetrical_);
-    rows_->setValue(2);
-    blanks_->setValue(0);
 }
 
-void HorizontalConcatPanel::modeButtonClicked(bool, bool keepFields)
+Outcome VerticalConcatPanel::run()
 {
-    if (keepFields)
-        return;
-    rows_->setValue(2);
-    blanks_->setValue(0);
+    return ops::runVerticalConcat(host().session(), {row_->value(), blanks_->value(), symmetrical_->isChecked(),
+                                                     rightJustify_->isChecked()});
 }
 
-void HorizontalConcatPanel::speedButton42Click()
+HorizontalConcatPanel::HorizontalConcatPanel(PanelHost& host, QWidget* parent)
+    : ConcatenationPanel({kNumber, "SpeedButton42", "Horizontally concatenate row 1 through row:", "umNumberEdit6", 2,
+                          "umNumberEdit12", "CheckBox7", "CheckBox8", false},
+                         host, parent)
 {
-    const ops::HorizontalConcatParams params{rows_->value(), blanks_->value(), symmetrical_->isChecked(),
-                                             rightJustify_->isChecked()};
-    host().runOperation([this, params] { return ops::runHorizontalConcat(host().session(), params); });
+}
+
+Outcome HorizontalConcatPanel::run()
+{
+    return ops::runHorizontalConcat(host().session(), {row_->value(), blanks_->value(), symmetrical_->isChecked(),
+                                                       rightJustify_->isChecked()});
 }
 
 }  // namespace tabulex::ui
