@@ -133,6 +133,12 @@ TEST_F(LayoutCli, AlignAndConcatenate)
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Row position must be greater than 1.\n");
+
+    // Blanks by the trillion: a clear failure, nothing written.
+    r = run({"vertical-concat", "--blanks", "1000000000000"}, "a\nb\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Not enough memory for (standard input)\n");
 }
 
 TEST_F(LayoutCli, IncrementingNumbersAndLetters)

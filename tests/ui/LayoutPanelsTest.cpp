@@ -169,7 +169,7 @@ TEST_F(LayoutPanelsTest, ConcatenationsFromTheirPanels)
     // Blanks beyond any memory: a message, the text as it was, and the window goes on.
     boxes.clear();
     set("umNumberEdit6", 2);
-    set("umNumberEdit12", 999'999'999'999'999'999LL);
+    set("umNumberEdit12", 1'000'000'000'000LL);
     click(QStringLiteral("SpeedButton42"));
     EXPECT_EQ(warnings(), Texts{"Not enough memory for this operation."});
     EXPECT_EQ(text(), (Texts{"a b c ", "d e f ", "g "}));

@@ -82,12 +82,16 @@ Outcome runAlignColumns(Session& session, const AlignColumnsParams& p)
 
     // Collapse, trim and measure every line.
     std::size_t width = 0;
+    std::size_t fields = 0;
     runner.beginWalk(n);
     for (long long i = 0; i < n; ++i) {
         if (!runner.poll(i))
             return Outcome::Stopped;
-        width = std::max(width, normaliseFields(lines[static_cast<std::size_t>(i)]).widest);
+        const FieldShape shape = normaliseFields(lines[static_cast<std::size_t>(i)]);
+        width = std::max(width, shape.widest);
+        fields += shape.fields;
     }
+    checkResultFits(mulSize(fields, addSize(width, 1)), lines.size());
     // Pad every field to the common width and join the fields again.
     runner.beginWalk(n);
     for (long long i = 0; i < n; ++i) {

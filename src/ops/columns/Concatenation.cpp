@@ -43,6 +43,15 @@ bool measure(OperationRunner& runner, bool symmetrical, bool rightJustify, Paddi
 
 std::size_t blankCount(long long blanks) { return static_cast<std::size_t>(std::max(blanks, 0LL)); }
 
+// The characters of all rows once padded.
+std::size_t paddedSize(const Lines& lines, const Padding& padding)
+{
+    std::size_t total = 0;
+    for (const Line& l : lines)
+        total += padding.size(l);
+    return total;
+}
+
 }  // namespace
 
 Outcome runVerticalConcat(Session& session, const VerticalConcatParams& p)
@@ -57,6 +66,9 @@ Outcome runVerticalConcat(Session& session, const VerticalConcatParams& p)
     if (!measure(runner, p.symmetrical, p.rightJustify, padding))
         return Outcome::Stopped;
     const std::size_t blanks = blankCount(p.blanks);
+    // Every row at most twice, with its blanks.
+    checkResultFits(addSize(mulSize(paddedSize(lines, padding), 2), mulSize(lines.size(), blanks)),
+                    lines.size() + 1);
 
     // Row i (0-based) is joined with row i + B - 1. For B >= 1 that row lies at or below row i,
     // so a walk from the top reads it before it is changed; for B = 0 it is the row above, so
@@ -110,6 +122,7 @@ Outcome runHorizontalConcat(Session& session, const HorizontalConcatParams& p)
     if (!measure(runner, p.symmetrical, p.rightJustify, padding))
         return Outcome::Stopped;
     const std::size_t blanks = blankCount(p.blanks);
+    checkResultFits(addSize(paddedSize(lines, padding), mulSize(n, blanks)), n / 2 + 1);
     const auto k = static_cast<std::size_t>(std::min<long long>(p.rows, static_cast<long long>(n) + 1));
 
     // Group g is built from rows g*K .. g*K+K-1 and stored at row g, which no later group reads;

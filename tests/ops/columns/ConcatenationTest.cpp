@@ -128,10 +128,17 @@ TEST(Concatenation, StopLeavesTheDocument)
     }
 }
 
-TEST(Concatenation, ABlankCountBeyondMemoryIsReportedAsSuch)
+TEST(Concatenation, BlanksBeyondMemoryAreRefusedBeforeAnythingIsBuilt)
 {
-    SessionFixture f({U"a", U"b"});
-    EXPECT_THROW(runHorizontalConcat(f.session, {2, 999'999'999'999'999'999LL}), std::bad_alloc);
-    EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
-    EXPECT_EQ(f.session.busyFlag, 0);
+    // A trillion blanks after each row: far more than any machine has; the largest number a
+    // field holds: more than a size can count.
+    for (long long blanks : {1'000'000'000'000LL, 999'999'999'999'999'999LL}) {
+        SCOPED_TRACE(blanks);
+        SessionFixture f({U"a", U"b"});
+        EXPECT_THROW(runHorizontalConcat(f.session, {2, blanks}), std::bad_alloc);
+        EXPECT_THROW(runVerticalConcat(f.session, {2, blanks}), std::bad_alloc);
+        EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
+        EXPECT_EQ(f.session.busyFlag, 0);
+        EXPECT_FALSE(f.host.progressVisible);
+    }
 }
