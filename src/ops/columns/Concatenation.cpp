@@ -74,7 +74,6 @@ Outcome runVerticalConcat(Session& session, const VerticalConcatParams& p)
     // so a walk from the top reads it before it is changed; for B = 0 it is the row above, so
     // the walk runs from the bottom.
     const long long offset = p.lowerRow - 1;
-    Line joined;
     auto joinRow = [&](long long i) {
         const Line& row = lines[static_cast<std::size_t>(i)];
         const long long partner = i + offset;
