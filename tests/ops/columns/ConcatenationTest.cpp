@@ -36,7 +36,7 @@ TEST(VerticalConcat, JoinsTheUpperPartWithTheLowerPart)
         {"B = 0: each row with the one above it", {U"a", U"b", U"c"}, {0, 1}, {U"a ", U"b a", U"c b"}},
         // The blanks and the padding are as wide as asked.
         {"200 blanks", {U"a", U"b"}, {2, 200}, {U"a" + blanks(200) + U"b", kSep, U"b" + blanks(200)}},
-        {"padding of more than 148 blanks", {Line(300, U'x'), U"y"}, {3, 0, true},
+        {"padding of 299 blanks", {Line(300, U'x'), U"y"}, {3, 0, true},
          {Line(300, U'x'), U"y" + blanks(299), kSep}},
         {"empty document, B = 1", {}, {1, 0}, {kSep}},
     };
