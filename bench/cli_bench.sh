@@ -55,6 +55,36 @@ compare insert-into-column - "$cli" insert-into-column --data XY --at 5 "$input"
 # --- Insert a Column, Insert Spread Sheet Delimiter, Copy/Move a Column, Replace in Column, Total ---
 
 # --- Align, incrementing numbers and letters, concatenation, Add Row and Delete Row ---
+# Two-pass awk alignment: one width for all fields, the last field unpadded.
+compare align-columns 1.0 "$cli" align-columns "$input" -- \
+  awk 'NR==FNR {for (i = 1; i <= NF; i++) if (length($i) > w) w = length($i); next}
+       {s = ""; for (i = 1; i < NF; i++) s = s sprintf("%-" w "s ", $i); print s $NF}' "$input" "$input"
+compare insert-numbers 1.0 "$cli" insert-numbers --zero-pad "$input" -- nl -ba -nrz -w7 -s '' "$input"
+# An awk labeller counting A .. ZZZ and on through the characters after Z, as UTF-8.
+compare insert-letters 1.0 "$cli" insert-letters --capitals "$input" -- \
+  awk 'function u(c) {
+         if (c < 128) return sprintf("%c", c)
+         if (c < 2048) return sprintf("%c%c", 192 + int(c / 64), 128 + c % 64)
+         return sprintf("%c%c%c", 224 + int(c / 4096), 128 + int(c / 64) % 64, 128 + c % 64)
+       }
+       {
+         if (l == 0) l = 65; else if (l < 90) l++; else { l = 65
+           if (s == 0) s = 65; else if (s < 90) s++; else { s = 65
+             if (f == 0) f = 65; else { f++; if (f >= 127 && f <= 159) f = 160 }
+             first = u(f) } }
+         print first (s ? sprintf("%c", s) : "") sprintf("%c", l) $0
+       }' "$input"
+# paste joins the halves; the separator row and the lower half follow as vertical-concat writes them.
+compare vertical-concat 1.0 "$cli" vertical-concat --lower-row 500001 "$input" -- \
+  bash -c 'paste -d "" <(head -n 500000 "$1") <(tail -n +500001 "$1"); echo ---concat---; tail -n +500001 "$1"' _ "$input"
+# Every joined row ends with its blank; the last, unfinished group holds one row.
+compare horizontal-concat 1.0 "$cli" horizontal-concat --rows 3 --blanks 1 "$input" -- \
+  bash -c 'paste -d " " - - - < "$1" | sed "\$!s/\$/ /; \$s/ \$//"' _ "$input"
+printf 'X\n' > "$work/block.txt"
+# Add Row never inserts after the last row.
+compare add-row 1.0 "$cli" add-row --block-file "$work/block.txt" --every 2 "$input" -- \
+  sed -e '0~2{$!a X' -e '}' "$input"
+compare delete-row 1.0 "$cli" delete-row "$input" -- sed '1~2d' "$input"
 
 # --- Lines per data, line data, sort, reverse, shuffle, replicate, duplicate and blank lines ---
 

@@ -125,6 +125,22 @@ LineBreaks OperationRunner::breaksAfterWalk() const
 {
     if (keeper_)
         return keeper_->breaksFor(work_);
+    if (!insertedRows_.empty() && breaks_.mixed()) {
+        // Every row keeps the break of the row it was; inserted rows get the common one.
+        std::vector<LineBreak> kinds;
+        kinds.reserve(work_.size());
+        std::size_t source = 0;
+        std::size_t next = 0;
+        for (std::size_t row = 0; row < work_.size(); ++row) {
+            if (next < insertedRows_.size() && insertedRows_[next] == row) {
+                ++next;
+                kinds.push_back(breaks_.common());
+            } else {
+                kinds.push_back(breaks_.at(source++));
+            }
+        }
+        return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
+    }
     LineBreaks out = breaks_;
     out.truncate(work_.size());
     return out;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/Session.h"
 
@@ -49,6 +50,10 @@ public:
     // For a walk that keeps every row where it was (it may edit rows and add rows at the end):
     // each row keeps the break of its row. Call before prepare(); run() does it itself.
     void keepBreaksByRow() { breaksByRow_ = true; }
+    // With keepBreaksByRow(): the row now at `at` was inserted by the walk. It gets the common
+    // break and the rows after it keep the breaks of the rows they were. Call in ascending
+    // order of the final rows.
+    void rowInserted(std::size_t at) { insertedRows_.push_back(at); }
 
     // Step 1: snapshot, work list, BusyFlag up.
     void prepare();
@@ -86,6 +91,7 @@ private:
     LineBreaks breaks_;
     std::unique_ptr<BreakKeeper> keeper_;  // only for a text with mixed breaks
     bool breaksByRow_ = false;
+    std::vector<std::size_t> insertedRows_;
     std::size_t first_ = 0;
     long long last_ = -1;
     bool busyRaised_ = false;

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 
 #include "ui/FlowLayout.h"
 #include "ui/Glyphs.h"
@@ -545,9 +546,9 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation)
         try {
             outcome = operation();
         } catch (const std::bad_alloc&) {
-            // The frame has dropped its work list; the text is as it was.
-            const ModeInfo* m = modeByNumber(mode_);
-            host_.error("Not enough memory for " + std::string(m ? m->name : "this operation"));
+            notEnoughMemory();
+        } catch (const std::length_error&) {
+            notEnoughMemory();
         }
         // Clicks made while the result was written back (Stop Processing among them) still
         // belong to this run: they are handled now, while it is under way.
@@ -805,6 +806,13 @@ void MainWindow::updateSeparators()
     // The separator before the selector always shows.
     if (pending)
         pending->show();
+}
+
+void MainWindow::notEnoughMemory()
+{
+    // The frame has dropped its work list on the way out, so the text is as it was.
+    const ModeInfo* m = modeByNumber(mode_);
+    host_.error("Not enough memory for " + std::string(m ? m->name : "this operation"));
 }
 
 void MainWindow::showCaretAfterRun()

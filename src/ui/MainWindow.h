@@ -168,6 +168,8 @@ private:
     // After a completed run: the editor that shows gets the focus, its caret in view and in
     // the status bar.
     void showCaretAfterRun();
+    // The box for an operation whose text or result does not fit in memory.
+    void notEnoughMemory();
 
     QtHost host_;
     TextArea* richEdit3_ = nullptr;

@@ -1,0 +1,74 @@
+#include "ui/panels/AddDeleteRowPanels.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include "ops/lines/AddDeleteRow.h"
+#include "ui/NumberEdit.h"
+
+namespace tabulex::ui {
+
+AddRowPanel::AddRowPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton13"));
+    connect(run, &QToolButton::clicked, this, &AddRowPanel::speedButton13Click);
+    addLabel(QStringLiteral("Insert this data:"));
+    data_ = addMemo(QStringLiteral("Memo5"));
+    addLabel(QStringLiteral("every:"));
+    every_ = addNumber(QStringLiteral("umNumberEdit5"), 1);
+    addLabel(QStringLiteral("row."));
+    every_->setValue(1);
+}
+
+void AddRowPanel::modeButtonClicked(bool, bool keepFields)
+{
+    // The data stays as it was.
+    if (keepFields)
+        return;
+    host().session().rowRestraint.reset();
+    every_->setValue(1);
+}
+
+void AddRowPanel::speedButton13Click()
+{
+    // The raw text keeps no-break spaces as typed; its paragraph separators are line breaks.
+    QString text = data_->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    ops::AddRowParams params{ops::blockRows(fromUtf8(text.toStdString())), every_->value()};
+    host().runOperation(
+        [this, params = std::move(params)] { return ops::runAddRow(host().session(), params); });
+}
+
+DeleteRowPanel::DeleteRowPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton14"));
+    connect(run, &QToolButton::clicked, this, &DeleteRowPanel::speedButton14Click);
+    addLabel(QStringLiteral("Delete row:"));
+    first_ = addNumber(QStringLiteral("umNumberEdit7"), 1);
+    addLabel(QStringLiteral("and every:"));
+    every_ = addNumber(QStringLiteral("umNumberEdit8"), 2);
+    addLabel(QStringLiteral("row thereafter."));
+    row()->addStretch();
+    first_->setValue(1);
+    every_->setValue(2);
+}
+
+void DeleteRowPanel::modeButtonClicked(bool, bool keepFields)
+{
+    if (keepFields)
+        return;
+    first_->setValue(1);
+    every_->setValue(2);
+    host().session().rowRestraint.reset();
+}
+
+void DeleteRowPanel::speedButton14Click()
+{
+    ops::DeleteRowParams params{first_->value(), every_->value(), [this] { every_->setValue(2); }};
+    host().runOperation(
+        [this, params = std::move(params)] { return ops::runDeleteRow(host().session(), params); });
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,26 @@
+#include "ui/panels/AlignColumnsPanel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ops/columns/AlignColumns.h"
+
+namespace tabulex::ui {
+
+AlignColumnsPanel::AlignColumnsPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton97"));
+    connect(run, &QToolButton::clicked, this, &AlignColumnsPanel::speedButton97Click);
+    addLabel(QStringLiteral("Align data into columns."));
+    rightJustify_ = addCheckBox(QStringLiteral("CheckBox13"), QStringLiteral("Right justify."));
+    row()->addStretch();
+}
+
+void AlignColumnsPanel::speedButton97Click()
+{
+    const ops::AlignColumnsParams params{rightJustify_->isChecked()};
+    host().runOperation([this, params] { return ops::runAlignColumns(host().session(), params); });
+}
+
+}  // namespace tabulex::ui
