@@ -1,0 +1,30 @@
+#include "ops/lines/Walk.h"
+
+namespace tabulex::ops {
+
+Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::function<bool(Line&)>& row,
+                            std::string_view refusal, const std::function<void()>& afterCompleted)
+{
+    OperationRunner runner(session, variant);
+    runner.keepBreaksByRow();
+    runner.prepare();
+    if (!runner.restrain())
+        return Outcome::Refused;
+    runner.beginWalk(runner.lastRow() + 1);
+    for (long long i = static_cast<long long>(runner.firstRow()); i <= runner.lastRow(); ++i) {
+        if (!runner.poll(i))
+            return Outcome::Stopped;
+        if (!row(runner.work()[static_cast<std::size_t>(i)])) {
+            session.host().hideProgress();
+            session.host().error(refusal);
+            runner.abandon();
+            return Outcome::Refused;
+        }
+    }
+    runner.finish(runner.lastRow());
+    if (afterCompleted)
+        afterCompleted();
+    return Outcome::Completed;
+}
+
+}  // namespace tabulex::ops
