@@ -18,13 +18,16 @@ AppendDataPanel::AppendDataPanel(PanelHost& host, QWidget* parent) : ToolPanel(k
     connect(run, &QToolButton::clicked, this, &AppendDataPanel::speedButton55Click);
     addLabel(QStringLiteral("Append this data:"));
     data_ = addHistoryBox(QStringLiteral("PieComboBox3"));
+    fitHistoryBox(data_);
     addLabel(QStringLiteral("to every line"));
     onlyWith_ = addCheckBox(QStringLiteral("CheckBox12"), QString());
     findLabel_ = addLabel(QStringLiteral("containing this data:"));
     find_ = addHistoryBox(QStringLiteral("PieComboBox4"));
+    fitHistoryBox(find_);
     addLabel(QStringLiteral("separated by:"));
     blanks_ = addNumber(QStringLiteral("umNumberEdit17"), 1);
     blanks_->setValue(1);
+    blanks_->setFixedWidth(blanks_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     addLabel(QStringLiteral("blanks."));
     row()->addStretch();
     // The label and the field of F are usable only while the box is checked (also when the

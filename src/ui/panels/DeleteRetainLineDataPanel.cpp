@@ -26,9 +26,10 @@ DeleteRetainLineDataPanel::DeleteRetainLineDataPanel(PanelHost& host, QWidget* p
     after_ = addRadioButton(QStringLiteral("RadioButton13"), QStringLiteral("After"), side);
     addLabel(QStringLiteral("this data:"));
     find_ = addHistoryBox(QStringLiteral("PieComboBox13"));
+    fitHistoryBox(find_);
     addLabel(QStringLiteral("+/- offset:"));
     offset_ = new OffsetEdit(QStringLiteral("Edit16"), this);
-    offset_->setFixedWidth(offset_->fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 12);
+    offset_->setFixedWidth(offset_->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
     row()->addWidget(offset_);
     row()->addStretch();
 }

@@ -19,15 +19,17 @@ InsertDataPerDataPanel::InsertDataPerDataPanel(PanelHost& host, QWidget* parent)
     connect(run, &QToolButton::clicked, this, &InsertDataPerDataPanel::speedButton37Click);
     addLabel(QStringLiteral("Insert this data:"));
     data_ = addHistoryBox(QStringLiteral("PieComboBox8"));
+    fitHistoryBox(data_);
     addLabel(QStringLiteral("within each line:"));
     auto* side = new QButtonGroup(this);
     addRadioButton(QStringLiteral("RadioButton15"), QStringLiteral("Before"), side)->setChecked(true);
     after_ = addRadioButton(QStringLiteral("RadioButton14"), QStringLiteral("After"), side);
     addLabel(QStringLiteral("this data:"));
     find_ = addHistoryBox(QStringLiteral("PieComboBox9"));
+    fitHistoryBox(find_);
     addLabel(QStringLiteral("+/- offset:"));
     offset_ = new OffsetEdit(QStringLiteral("Edit15"), this);
-    offset_->setFixedWidth(offset_->fontMetrics().horizontalAdvance(QStringLiteral("-0000000")) + 12);
+    offset_->setFixedWidth(offset_->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
     row()->addWidget(offset_);
     row()->addStretch();
 }

@@ -2,6 +2,7 @@
 // ends with a message instead of the program when a result does not fit in memory.
 #pragma once
 
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QString>
 #include <functional>
@@ -19,6 +20,15 @@ inline Line fieldText(const QString& text) { return fromUtf8(text.toStdString())
 
 // The lines of a multi-line data field.
 inline Lines memoLines(const QPlainTextEdit* memo) { return ops::fieldLines(fieldText(memo->toPlainText())); }
+
+// A history box that shares a crowded panel: narrower than a box alone in its panel, widening
+// with the window.
+inline void fitHistoryBox(QComboBox* box)
+{
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 30);
+    box->setMinimumContentsLength(6);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
 
 // Runs an operation; a result too large for memory leaves the document as it was (the frame
 // drops its work list) and says so.

@@ -16,8 +16,10 @@ ReplaceLinePerDataPanel::ReplaceLinePerDataPanel(PanelHost& host, QWidget* paren
     connect(run, &QToolButton::clicked, this, &ReplaceLinePerDataPanel::speedButton94Click);
     addLabel(QStringLiteral("Replace lines containing this data:"));
     find_ = addHistoryBox(QStringLiteral("PieComboBox10"));
+    fitHistoryBox(find_);
     addLabel(QStringLiteral("with this line:"));
     replace_ = addHistoryBox(QStringLiteral("PieComboBox11"));
+    fitHistoryBox(replace_);
     row()->addStretch();
 }
 

@@ -16,8 +16,10 @@ StripOutDataPanel::StripOutDataPanel(PanelHost& host, QWidget* parent) : ToolPan
     connect(run, &QToolButton::clicked, this, &StripOutDataPanel::speedButton20Click);
     addLabel(QStringLiteral("Delete (strip out) this data:"));
     start_ = addHistoryBox(QStringLiteral("PieComboBox1"));
+    fitHistoryBox(start_);
     addLabel(QStringLiteral("to this data:"));
     end_ = addHistoryBox(QStringLiteral("PieComboBox2"));
+    fitHistoryBox(end_);
     lineByLine_ = addCheckBox(QStringLiteral("CheckBox19"), QStringLiteral("Line by line."));
     row()->addStretch();
 }
