@@ -65,7 +65,10 @@ bool markDuplicateLines(Lines& lines, bool ignoreMultipleBlanks, const Poll& pol
             continue;
         if (groups.first[g] == i)
             marked[k] = fromUtf8(std::to_string(k)) + U"-->" + lines[i];
-        lines[i] = marked[k];
+        // A copy of exactly the marked size: assigning into the shorter line would double its
+        // capacity, and with it the memory of a document full of duplicates.
+        Line copy(marked[k]);
+        lines[i].swap(copy);
     }
     return true;
 }

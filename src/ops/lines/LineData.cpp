@@ -117,6 +117,9 @@ private:
             return;
         }
         current_.append(source, from.column);
+        // Appending pieces may have doubled the capacity; keep the document at its size.
+        if (current_.capacity() > current_.size() + current_.size() / 4 + 16)
+            current_.shrink_to_fit();
         emit(std::move(current_));
         current_ = Line();
     }
