@@ -36,16 +36,10 @@ void deleteRetainLineData(Line& line, LineView find, bool retain, bool after, lo
 Outcome runDeleteRetainLineData(Session& session, const DeleteRetainLineDataParams& p,
                                 const std::function<void()>& saveHistory)
 {
-    const std::optional<long long> offset = parseOffset(p.offset);
-    return runRowsUntilRefused(
-        session, Unflagged,
-        [&](Line& line) {
-            if (!offset)
-                return !containsData(line, p.find);
-            deleteRetainLineData(line, p.find, p.retain, p.after, *offset);
-            return true;
-        },
-        invalidIntegerMessage(p.offset), saveHistory);
+    return runRowsWithOffset(
+        session, p.offset, p.find,
+        [&p](Line& line, long long offset) { deleteRetainLineData(line, p.find, p.retain, p.after, offset); },
+        saveHistory);
 }
 
 namespace {

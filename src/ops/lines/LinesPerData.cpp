@@ -119,16 +119,9 @@ void insertDataPerData(Line& line, LineView data, LineView find, bool after, lon
 Outcome runInsertDataPerData(Session& session, const InsertDataPerDataParams& p,
                              const std::function<void()>& saveHistory)
 {
-    const std::optional<long long> offset = parseOffset(p.offset);
-    return runRowsUntilRefused(
-        session, Unflagged,
-        [&](Line& line) {
-            if (!offset)
-                return !containsData(line, p.find);
-            insertDataPerData(line, p.data, p.find, p.after, *offset);
-            return true;
-        },
-        invalidIntegerMessage(p.offset), saveHistory);
+    return runRowsWithOffset(
+        session, p.offset, p.find,
+        [&p](Line& line, long long offset) { insertDataPerData(line, p.data, p.find, p.after, offset); }, saveHistory);
 }
 
 void replaceLinePerData(Line& line, LineView find, LineView replace)

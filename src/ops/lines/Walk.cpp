@@ -1,5 +1,7 @@
 #include "ops/lines/Walk.h"
 
+#include "ops/lines/Search.h"
+
 namespace tabulex::ops {
 
 Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::function<bool(Line&)>& row,
@@ -25,6 +27,22 @@ Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::funct
     if (afterCompleted)
         afterCompleted();
     return Outcome::Completed;
+}
+
+Outcome runRowsWithOffset(Session& session, std::string_view offsetText, LineView find,
+                          const std::function<void(Line&, long long offset)>& edit,
+                          const std::function<void()>& afterCompleted)
+{
+    const std::optional<long long> offset = parseOffset(offsetText);
+    return runRowsUntilRefused(
+        session, Unflagged,
+        [&](Line& line) {
+            if (!offset)
+                return !containsData(line, find);
+            edit(line, *offset);
+            return true;
+        },
+        invalidIntegerMessage(offsetText), afterCompleted);
 }
 
 }  // namespace tabulex::ops

@@ -38,4 +38,11 @@ Outcome runWholeDocument(Session& session, unsigned variant, bool showPie, Walk&
 Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::function<bool(Line&)>& row,
                             std::string_view refusal, const std::function<void()>& afterCompleted);
 
+// The unflagged walk over the restrained rows of the operations with a "+/- offset:" field: each
+// row that contains `find` gets edit(line, offset). The field is read as a whole number at each
+// such row, so one that is not a number refuses the run at the first of them.
+Outcome runRowsWithOffset(Session& session, std::string_view offsetText, LineView find,
+                          const std::function<void(Line&, long long offset)>& edit,
+                          const std::function<void()>& afterCompleted);
+
 }  // namespace tabulex::ops

@@ -1,22 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/RecordingHost.h"
+#include "core/Fixture.h"
 #include "ops/lines/LineData.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;
 
-namespace {
-
-struct Doc {
-    MemorySurface editor;
-    MemorySurface sheet;
-    RecordingHost host;
-    Session session{editor, sheet, host};
-    explicit Doc(Lines lines) { editor.setLines(std::move(lines)); }
-};
-
-}  // namespace
+using Doc = tabulex::testing::SessionFixture;
 
 TEST(RemoveCharacters, CutsOnlyInsideTheLine)
 {

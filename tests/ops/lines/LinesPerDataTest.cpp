@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "core/RecordingHost.h"
+#include "core/Fixture.h"
 #include "ops/lines/LinesPerData.h"
 #include "ops/lines/Search.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;
 
-namespace {
-
-struct Doc {
-    MemorySurface editor;
-    MemorySurface sheet;
-    RecordingHost host;
-    Session session{editor, sheet, host};
-    explicit Doc(Lines lines) { editor.setLines(std::move(lines)); }
-};
-
-}  // namespace
+using Doc = tabulex::testing::SessionFixture;
 
 TEST(DataList, MatchesAnyItemInOnePass)
 {
@@ -108,7 +98,7 @@ TEST(DeleteLinesPerData, SelectsByFlagsFromEachLinesOwnText)
         {false, Side::Same, {U"a"}, {}, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.items.size()) + (c.retain ? " retain" : " delete"));
+        SCOPED_TRACE(::testing::PrintToString(c.items.size()) + (c.retain ? " retain" : " delete"));
         Lines lines = c.in;
         ASSERT_TRUE(deleteLinesPerData(lines, {c.retain, c.side, c.items}));
         EXPECT_EQ(lines, c.out);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/RecordingHost.h"
+#include "core/Fixture.h"
 #include "ops/lines/Reorder.h"
 
 using namespace tabulex;
@@ -11,13 +11,7 @@ using namespace tabulex::ops;
 
 namespace {
 
-struct Doc {
-    MemorySurface editor;
-    MemorySurface sheet;
-    RecordingHost host;
-    Session session{editor, sheet, host};
-    explicit Doc(Lines lines) { editor.setLines(std::move(lines)); }
-};
+using Doc = tabulex::testing::SessionFixture;
 
 Lines sorted(Lines lines, long long column, bool descending, const std::string& locale)
 {
