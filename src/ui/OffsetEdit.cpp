@@ -10,6 +10,7 @@ OffsetEdit::OffsetEdit(const QString& objectName, QWidget* parent) : QLineEdit(Q
 {
     setObjectName(objectName);
     setStatusTip(QString::fromLatin1(kDoubleClickHint));
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text.isEmpty())
             setText(QStringLiteral("0"));

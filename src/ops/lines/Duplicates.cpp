@@ -96,18 +96,14 @@ Outcome runRemoveMarkers(Session& session)
 
 bool removeBlankLines(Lines& lines, const Poll& poll)
 {
-    std::size_t kept = 0;
+    std::vector<char> keep(lines.size(), 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!poll(static_cast<long long>(i)))
             return false;
         const Line& l = lines[i];
-        if (std::all_of(l.begin(), l.end(), [](Char c) { return c == U' ' || c == 0; }))
-            continue;
-        if (kept != i)
-            lines[kept] = std::move(lines[i]);
-        ++kept;
+        keep[i] = !std::all_of(l.begin(), l.end(), [](Char c) { return c == U' ' || c == 0; });
     }
-    lines.resize(kept);
+    keepFlagged(lines, keep);
     return true;
 }
 

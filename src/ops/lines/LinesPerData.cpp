@@ -29,15 +29,10 @@ bool deleteLinesPerData(Lines& lines, const DeleteLinesPerDataParams& p, const P
             break;
         }
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if ((selected[i] != 0) != p.retain)
-            continue;
-        if (kept != i)
-            lines[kept] = std::move(lines[i]);
-        ++kept;
-    }
-    lines.resize(kept);
+    if (!p.retain)
+        for (char& s : selected)
+            s = !s;
+    keepFlagged(lines, selected);
     return true;
 }
 

@@ -4,6 +4,19 @@
 
 namespace tabulex::ops {
 
+void keepFlagged(Lines& lines, const std::vector<char>& keep)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!keep[i])
+            continue;
+        if (kept != i)
+            lines[kept] = std::move(lines[i]);
+        ++kept;
+    }
+    lines.resize(kept);
+}
+
 Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::function<bool(Line&)>& row,
                             std::string_view refusal, const std::function<void()>& afterCompleted)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "core/OperationRunner.h"
 
@@ -10,6 +11,9 @@ namespace tabulex::ops {
 
 // Called once per row of a walk with the row's index; false means the run was stopped.
 using Poll = std::function<bool(long long row)>;
+
+// Keeps the lines whose flag is set, in order, moving each at most once.
+void keepFlagged(Lines& lines, const std::vector<char>& keep);
 
 // For tests and callers without a frame: never stops.
 inline bool neverStop(long long) { return true; }

@@ -29,7 +29,6 @@ DeleteRetainLineDataPanel::DeleteRetainLineDataPanel(PanelHost& host, QWidget* p
     fitHistoryBox(find_);
     addLabel(QStringLiteral("+/- offset:"));
     offset_ = new OffsetEdit(QStringLiteral("Edit16"), this);
-    offset_->setFixedWidth(offset_->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
     row()->addWidget(offset_);
     row()->addStretch();
 }

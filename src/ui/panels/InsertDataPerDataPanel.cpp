@@ -29,7 +29,6 @@ InsertDataPerDataPanel::InsertDataPerDataPanel(PanelHost& host, QWidget* parent)
     fitHistoryBox(find_);
     addLabel(QStringLiteral("+/- offset:"));
     offset_ = new OffsetEdit(QStringLiteral("Edit15"), this);
-    offset_->setFixedWidth(offset_->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
     row()->addWidget(offset_);
     row()->addStretch();
 }

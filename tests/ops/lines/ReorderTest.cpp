@@ -128,28 +128,22 @@ TEST(ReverseOrder, SwapsTheTailsFromTheColumn)
 
 TEST(ShuffleData, InterleavesTheBlocksWithoutLosingOrDoublingARow)
 {
-    const auto rows = [](int n) {
-        Lines out;
-        for (int i = 1; i <= n; ++i)
-            out.push_back(U"r" + fromUtf8(std::to_string(i)));
-        return out;
-    };
     struct Case {
         int n;
         long long k;
         Lines out;
     };
     const std::vector<Case> cases = {
-        {6, 4, {U"r1", U"r4", U"r2", U"r5", U"r3", U"r6"}},
-        {3, 2, {U"r1", U"r2", U"r3"}},
-        {5, 2, {U"r1", U"r2", U"r3", U"r4", U"r5"}},                 // lower block longer
-        {5, 5, {U"r1", U"r5", U"r2", U"r3", U"r4"}},                 // upper block longer
-        {4, 4, {U"r1", U"r4", U"r2", U"r3"}},
-        {3, 4, {U"r1", U"r2", U"r3"}},                               // k beyond the last row
-        {3, 99, {U"r1", U"r2", U"r3"}},
+        {6, 4, {U"line1", U"line4", U"line2", U"line5", U"line3", U"line6"}},
+        {3, 2, {U"line1", U"line2", U"line3"}},
+        {5, 2, {U"line1", U"line2", U"line3", U"line4", U"line5"}},                 // lower block longer
+        {5, 5, {U"line1", U"line5", U"line2", U"line3", U"line4"}},                 // upper block longer
+        {4, 4, {U"line1", U"line4", U"line2", U"line3"}},
+        {3, 4, {U"line1", U"line2", U"line3"}},                               // k beyond the last row
+        {3, 99, {U"line1", U"line2", U"line3"}},
     };
     for (const Case& c : cases) {
-        Lines lines = rows(c.n);
+        Lines lines = tabulex::testing::numberedLines(c.n);
         ASSERT_TRUE(shuffleData(lines, c.k));
         EXPECT_EQ(lines, c.out) << c.n << " " << c.k;
     }
