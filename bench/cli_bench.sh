@@ -87,6 +87,34 @@ compare add-row 1.0 "$cli" add-row --block-file "$work/block.txt" --every 2 "$in
 compare delete-row 1.0 "$cli" delete-row "$input" -- sed '1~2d' "$input"
 
 # --- Lines per data, line data, sort, reverse, shuffle, replicate, duplicate and blank lines ---
+# A word of three letters from the first line (found in about one line in a thousand of the
+# pool), a copy of the input with a tag pair in every line, and the line break replicate adds.
+word=$(head -n 1 "$input" | grep -o '[A-Za-z]\{3\}' | head -n 1)
+printf '%s\n' "$word" > "$work/items.txt"
+printf 'X\n' > "$work/block.txt"
+printf '\n' > "$work/newline.txt"
+sed 's/^\(.\{10\}\)\(.\{10\}\)/\1<b>\2<\/b>/' "$input" > "$work/tags.txt"
+half=$(( $(wc -l < "$input") / 2 ))
+# Duplicate markers in two passes over a hash of the trimmed lines, never pairwise.
+mark_awk='function key(s) { sub(/^[\001-\040]+/, "", s); sub(/[\001-\040]+$/, "", s); return s }
+NR == FNR { k = key($0); if (k != "") c[k]++; next }
+{ k = key($0); if (k != "" && c[k] > 1) { if (!(k in n)) { n[k] = ++g; t[k] = $0 } print n[k] "-->" t[k] } else print }'
+compare sort 1.0 "$cli" sort "$input" -- sort -f "$input"
+compare sort-descending 1.0 "$cli" sort --descending "$input" -- sort -f -r "$input"
+compare delete-lines-per-data 2.0 "$cli" delete-lines-per-data --list-file "$work/items.txt" "$input" -- grep -vF -f "$work/items.txt" "$input"
+compare retain-lines-per-data 2.0 "$cli" retain-lines-per-data --list-file "$work/items.txt" "$input" -- grep -F -f "$work/items.txt" "$input"
+compare insert-lines-per-data 1.0 "$cli" insert-lines-per-data --block-file "$work/block.txt" --list-file "$work/items.txt" "$input" -- sed "/$word/a X" "$input"
+compare replace-line-per-data 1.0 "$cli" replace-line-per-data --find "$word" --replace X "$input" -- sed "/$word/cX" "$input"
+compare insert-data-per-data 1.0 "$cli" insert-data-per-data --after --find , --data ' ' "$input" -- sed 's/,/, /' "$input"
+compare delete-line-data 1.0 "$cli" delete-line-data --find , "$input" -- sed 's/^[^,]*,/,/' "$input"
+compare retain-line-data 1.0 "$cli" retain-line-data --after --find , "$input" -- sed 's/^[^,]*,//' "$input"
+compare strip-out-data 1.0 "$cli" strip-out-data --start-data '<' --end-data '>' "$work/tags.txt" -- sed 's/<[^>]*>//g' "$work/tags.txt"
+compare append-data 1.0 "$cli" append-data --data XYZ "$input" -- sed 's/$/ XYZ/' "$input"
+compare reverse-order 2.0 "$cli" reverse-order "$input" -- tac "$input"
+compare shuffle-data 1.0 "$cli" shuffle-data --lower-row $((half + 1)) "$input" -- bash -c "paste -d '\n' <(head -n $half '$input') <(tail -n +$((half + 1)) '$input')"
+compare replicate-data 2.0 "$cli" replicate-data --copies 2 "$input" -- cat "$input" "$work/newline.txt" "$input" "$input"
+compare remove-blank-lines 2.0 "$cli" remove-blank-lines "$input" -- grep -v '^ *$' "$input"
+compare mark-duplicate-lines 1.0 "$cli" mark-duplicate-lines "$input" -- awk "$mark_awk" "$input" "$input"
 
 # --- Insert CR, Replace Data with Data List, special routines, blank trimming, HTML tools, Read Me ---
 

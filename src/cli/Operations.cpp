@@ -1,5 +1,7 @@
 #include "cli/Operations.h"
 
+#include <algorithm>
+
 #include "core/FileIO.h"
 #include "core/State.h"
 
@@ -41,6 +43,55 @@ CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long l
     return opt;
 }
 
+namespace {
+
+std::vector<std::string>& signedFlags()
+{
+    static std::vector<std::string> flags;
+    return flags;
+}
+
+}  // namespace
+
+CLI::Option* addSignedOption(CLI::App& command, const std::string& flags, std::string& text,
+                             const std::string& help)
+{
+    auto* opt = command.add_option(flags, text, help);
+    opt->type_name("[-]N");
+    for (const std::string& name : opt->get_lnames())
+        if (std::find(signedFlags().begin(), signedFlags().end(), "--" + name) == signedFlags().end())
+            signedFlags().push_back("--" + name);
+    return opt;
+}
+
+std::vector<std::string> joinSignedOptions(std::vector<std::string> args)
+{
+    std::vector<std::string> out;
+    out.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        const auto& flags = signedFlags();
+        const auto flag = std::find_if(flags.begin(), flags.end(), [&](const std::string& f) {
+            return args[i] == f || args[i].rfind(f + "=", 0) == 0;
+        });
+        if (flag == flags.end() || (args[i] == *flag && i + 1 == args.size())) {
+            out.push_back(std::move(args[i]));
+            continue;
+        }
+        const std::string value = args[i] == *flag ? args[++i] : args[i].substr(flag->size() + 1);
+        // CLI11 drops an empty value after '='; given apart, an empty value is kept.
+        if (value.empty()) {
+            out.push_back(*flag);
+            out.emplace_back();
+        } else {
+            out.push_back(*flag + "=" + value);
+        }
+    }
+    return out;
+}
 
 CLI::Option* addTextOption(CLI::App& command, const std::string& flags, std::string& value,
                            const std::string& help)

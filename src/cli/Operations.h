@@ -47,6 +47,15 @@ std::vector<std::unique_ptr<Operation>> allOperations();
 // A number option: digits only (a usage error otherwise), empty reads as 0.
 CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long long& value,
                              const std::string& help);
+// A signed whole-number option (--offset): its text is kept as given, an optional '-' first.
+// The operation checks it before any work (ops::parseOffset), so a bad value gets the refusal
+// "'TEXT' is not a valid integer value" rather than a usage error. The argument after the flag is
+// always its value, even when it looks like an option ("--offset --3").
+CLI::Option* addSignedOption(CLI::App& command, const std::string& flags, std::string& text,
+                             const std::string& help);
+// Joins each signed option with the argument after it ("--offset", "-3" -> "--offset=-3").
+std::vector<std::string> joinSignedOptions(std::vector<std::string> args);
+
 // A single-line text option, taken exactly as given; a CR or LF in it is a usage error.
 CLI::Option* addTextOption(CLI::App& command, const std::string& flags, std::string& value,
                            const std::string& help);

@@ -1,4 +1,5 @@
 // tabulex-cli OPERATION [options] [INPUT]: runs one Tabulex operation over a file or a pipe.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -294,7 +295,10 @@ int main(int argc, char** argv)
     }
 
     try {
-        app.parse(argc, argv);
+        // CLI11 takes the arguments in reverse order.
+        std::vector<std::string> args = cli::joinSignedOptions({argv + 1, argv + argc});
+        std::reverse(args.begin(), args.end());
+        app.parse(args);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

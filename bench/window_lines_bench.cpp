@@ -1,0 +1,159 @@
+// The window with a large text and the line operations: each one from its run button, on
+// 1,000,000 lines of 80 columns (1,000 distinct lines, repeated), against the time it takes to
+// load the same text from a .txt file into the editor. The text is loaded afresh before each
+// operation (not timed).
+// Run it under QT_QPA_PLATFORM=offscreen:  build/bin/bench_window_lines [ROWS]
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/FileIO.h"
+#include "core/LargePages.h"
+#include "files/DocumentFile.h"
+#include "ui/MainWindow.h"
+#include "ui/ModeTable.h"
+#include "ui/NumberEdit.h"
+
+namespace {
+
+using namespace tabulex;
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct Run {
+    const char* label;
+    int mode;
+    std::function<void(ui::MainWindow&)> fill;  // the panel's fields
+    const char* button;
+};
+
+template <class T>
+T* find(ui::MainWindow& w, const char* name)
+{
+    T* found = w.findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    useLargePages(argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    long long rows = 1'000'000;
+    if (argc > 1)
+        rows = std::atoll(argv[1]);
+
+    ui::MainWindow window;
+    window.host().setResponder([](ui::BoxKind, const QString& text, Buttons) {
+        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
+        return Answer::Yes;
+    });
+    window.show();
+    QCoreApplication::processEvents();
+
+    // 1,000 distinct lines of 80 printable characters, repeated.
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.;:-";
+    std::mt19937 random(1);
+    Lines pool;
+    for (int i = 0; i < 1000; ++i) {
+        Line l;
+        for (int c = 0; c < 80; ++c)
+            l += static_cast<Char>(alphabet[random() % alphabet.size()]);
+        pool.push_back(std::move(l));
+    }
+    Lines lines;
+    lines.reserve(static_cast<std::size_t>(rows));
+    for (long long i = 0; i < rows; ++i)
+        lines.push_back(pool[static_cast<std::size_t>(i % 1000)]);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tabulex-lines-bench-" + std::to_string(getpid()) + ".txt")).string();
+    writeTextFile(path, lines, LineBreaks(), TextFormat{});
+    Lines().swap(lines);
+    const QString word = QString::fromStdU32String(pool[0].substr(10, 3));
+
+    const auto load = [&] {
+        window.editorSurface().setLines({});
+        QCoreApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
+        QCoreApplication::processEvents();
+        return seconds(start);
+    };
+    const auto text = [&](const char* name, const QString& value) {
+        if (auto* box = window.findChild<QComboBox*>(QString::fromLatin1(name)))
+            box->setEditText(value);
+        else
+            find<QPlainTextEdit>(window, name)->setPlainText(value);
+    };
+    const auto checkRadio = [&](const char* name) { find<QRadioButton>(window, name)->setChecked(true); };
+    const auto number = [&](const char* name, long long v) { find<ui::NumberEdit>(window, name)->setValue(v); };
+
+    const Run runs[] = {
+        {"Delete Lines Per Data", 41, [&](ui::MainWindow&) { checkRadio("RadioButton9"); text("Memo2", word); }, "SpeedButton40"},
+        {"Retain Lines Per Data", 41, [&](ui::MainWindow&) { checkRadio("RadioButton8"); text("Memo2", word); }, "SpeedButton40"},
+        {"Insert Lines Per Data", 27, [&](ui::MainWindow&) { text("Memo4", "X"); text("Memo3", word); }, "SpeedButton24"},
+        {"Insert Data Per Data", 67, [&](ui::MainWindow&) { text("PieComboBox8", " "); text("PieComboBox9", ","); checkRadio("RadioButton14"); }, "SpeedButton37"},
+        {"Replace Line per Data", 95, [&](ui::MainWindow&) { text("PieComboBox10", word); text("PieComboBox11", "X"); }, "SpeedButton94"},
+        {"Delete Line Data", 65, [&](ui::MainWindow&) { checkRadio("RadioButton10"); text("PieComboBox13", ","); }, "SpeedButton64"},
+        {"Retain Line Data", 65, [&](ui::MainWindow&) { checkRadio("RadioButton11"); checkRadio("RadioButton13"); text("PieComboBox13", ","); }, "SpeedButton64"},
+        {"Delete/Strip Out Data", 108, [&](ui::MainWindow&) { text("PieComboBox1", ","); text("PieComboBox2", ";"); }, "SpeedButton20"},
+        {"Append Data", 57, [&](ui::MainWindow&) { text("PieComboBox3", "XYZ"); }, "SpeedButton55"},
+        {"Sort Ascending", 28, [&](ui::MainWindow&) { number("umNumberEdit20", 1); }, "SpeedButton39"},
+        {"Sort Descending", 28, [&](ui::MainWindow&) { number("umNumberEdit20", 1); }, "SpeedButton66"},
+        {"Reverse order", 28, [&](ui::MainWindow&) { number("umNumberEdit20", 1); }, "SpeedButton72"},
+        {"Shuffle Data", 100, [&](ui::MainWindow&) { number("umNumberEdit29", rows / 2 + 1); }, "SpeedButton99"},
+        {"Replicate Data (2 copies)", 107, [&](ui::MainWindow&) { number("umNumberEdit33", 2); }, "SpeedButton106"},
+        {"Mark duplicate lines", 103, [&](ui::MainWindow&) {}, "SpeedButton101"},
+        {"Remove markers", 103, [&](ui::MainWindow&) {}, "SpeedButton102"},
+        {"Remove Blank Lines", 34, [&](ui::MainWindow&) {}, "SpeedButton33"},
+    };
+
+    std::printf("lines: %lld x 80 columns (1,000 distinct)\n", rows);
+    double worst = 0;
+    for (const Run& r : runs) {
+        const double loaded = load();
+        const ui::ModeInfo* mode = ui::modeByNumber(r.mode);
+        auto* modeButton = find<QToolButton>(window, mode->button);
+        if (!modeButton->isChecked())
+            modeButton->click();
+        r.fill(window);
+        const auto start = std::chrono::steady_clock::now();
+        find<QToolButton>(window, r.button)->click();
+        QCoreApplication::processEvents();
+        const double took = seconds(start);
+        worst = std::max(worst, took / loaded);
+        std::printf("%-26s %.3f s, load %.3f s, ratio %.2f (target <= 2.0), %zu lines after\n", r.label, took,
+                    loaded, took / loaded, window.editorSurface().lineCount());
+        std::fflush(stdout);
+    }
+    std::filesystem::remove(path);
+    std::printf("worst ratio: %.2f; peak memory: %.0f MB\n", worst, peakMegabytes());
+    return 0;
+}

@@ -1,0 +1,135 @@
+#include "ops/lines/LinesPerData.h"
+
+#include "ops/columns/DeleteRetainInsert.h"
+#include "ops/lines/Search.h"
+
+namespace tabulex::ops {
+
+bool deleteLinesPerData(Lines& lines, const DeleteLinesPerDataParams& p, const Poll& poll)
+{
+    const DataList list(p.items);
+    const std::size_t n = lines.size();
+    std::vector<char> selected(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!poll(static_cast<long long>(i)))
+            return false;
+        if (!list.matches(lines[i]))
+            continue;
+        switch (p.side) {
+        case Side::Same:
+            selected[i] = 1;
+            break;
+        case Side::Before:
+            if (i > 0)
+                selected[i - 1] = 1;
+            break;
+        case Side::After:
+            if (i + 1 < n)
+                selected[i + 1] = 1;
+            break;
+        }
+    }
+    if (!p.retain)
+        for (char& s : selected)
+            s = !s;
+    keepFlagged(lines, selected);
+    return true;
+}
+
+Outcome runDeleteLinesPerData(Session& session, const DeleteLinesPerDataParams& p)
+{
+    return runWholeDocument(session, Plain, true,
+                            [&p](Lines& lines, const Poll& poll) { return deleteLinesPerData(lines, p, poll); });
+}
+
+bool insertLinesPerData(Lines& lines, const InsertLinesPerDataParams& p, const Poll& poll)
+{
+    const DataList list(p.items);
+    const std::size_t n = lines.size();
+    std::vector<char> matched(n, 0);
+    std::size_t matches = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!poll(static_cast<long long>(i)))
+            return false;
+        if (list.matches(lines[i])) {
+            matched[i] = 1;
+            ++matches;
+        }
+    }
+    if (matches == 0 || p.block.empty())
+        return true;
+    // Grow once and fill from the back, so no line is moved more than once.
+    const std::size_t b = p.block.size();
+    lines.resize(n + matches * b);
+    std::size_t out = lines.size();
+    for (std::size_t i = n; i-- > 0;) {
+        const auto putBlock = [&] {
+            for (std::size_t k = b; k-- > 0;)
+                lines[--out] = p.block[k];
+        };
+        if (matched[i] && !p.before)
+            putBlock();
+        --out;
+        if (out != i)
+            lines[out] = std::move(lines[i]);
+        if (matched[i] && p.before)
+            putBlock();
+    }
+    return true;
+}
+
+Outcome runInsertLinesPerData(Session& session, const InsertLinesPerDataParams& p)
+{
+    return runWholeDocument(session, Unflagged, true,
+                            [&p](Lines& lines, const Poll& poll) { return insertLinesPerData(lines, p, poll); });
+}
+
+Lines fieldLines(LineView text)
+{
+    Lines out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const Char c = text[i];
+        if (c != U'\r' && c != U'\n')
+            continue;
+        out.emplace_back(text.substr(start, i - start));
+        if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n')
+            ++i;
+        start = i + 1;
+    }
+    out.emplace_back(text.substr(start));
+    return out;
+}
+
+void insertDataPerData(Line& line, LineView data, LineView find, bool after, long long offset)
+{
+    const std::optional<std::size_t> p = findData(line, find);
+    if (!p || data.empty())
+        return;
+    const long long column =
+        static_cast<long long>(*p) + 1 + (after ? static_cast<long long>(find.size()) : 0) + offset;
+    insertIntoColumn(line, {Line(data), column});
+}
+
+Outcome runInsertDataPerData(Session& session, const InsertDataPerDataParams& p,
+                             const std::function<void()>& saveHistory)
+{
+    return runRowsWithOffset(
+        session, p.offset, p.find,
+        [&p](Line& line, long long offset) { insertDataPerData(line, p.data, p.find, p.after, offset); }, saveHistory);
+}
+
+void replaceLinePerData(Line& line, LineView find, LineView replace)
+{
+    if (containsData(line, find))
+        line.assign(replace);
+}
+
+Outcome runReplaceLinePerData(Session& session, const ReplaceLinePerDataParams& p,
+                              const std::function<void()>& saveHistory)
+{
+    return OperationRunner(session).run(
+        [&p](Line& line, std::size_t) { replaceLinePerData(line, p.find, p.replace); }, saveHistory);
+}
+
+}  // namespace tabulex::ops

@@ -1,0 +1,44 @@
+// Sort ascending/descending, Reverse order, Shuffle Data and Replicate Data: operations that
+// reorder or repeat the lines of the whole document.
+#pragma once
+
+#include <string>
+
+#include "ops/lines/Walk.h"
+
+namespace tabulex::ops {
+
+inline constexpr const char* kShuffleRefusal = "Begin row count must be greater than one.";
+
+// The collation the sort uses: "C" (or "POSIX") orders by character code; any other name is a
+// locale for ICU ("de_DE", "sv", ...).
+// The user's: LC_ALL, else LC_COLLATE, else LANG, without its ".codeset" and "@modifier"; "C"
+// when none is set.
+std::string userCollationLocale();
+
+struct SortParams {
+    long long column = 1;     // c: lines are compared by their part from column c (0 counts as 1)
+    bool descending = false;  // the exact reverse of the ascending order
+    std::string locale;       // empty: the user's collation
+};
+
+// Letter case ignored; lines whose parts compare equal are ordered by their whole text, and
+// lines equal in both by their own characters. Every line is kept.
+bool sortLines(Lines& lines, const SortParams& p, const Poll& poll = neverStop);
+Outcome runSort(Session& session, const SortParams& p);
+
+// Row j becomes the head of row j (columns 1..c-1) followed by the tail of row N+1-j.
+bool reverseOrder(Lines& lines, long long column, const Poll& poll = neverStop);
+Outcome runReverseOrder(Session& session, long long column);
+
+// Rows 1..k-1 and k..N interleaved while both blocks have rows, then the rest of the longer one.
+bool shuffleData(Lines& lines, long long lowerRow, const Poll& poll = neverStop);
+// k < 2 is refused before anything is done (no undo snapshot).
+Outcome runShuffleData(Session& session, long long lowerRow);
+
+// The lines, one empty line, then the lines `copies` more times, each copy on lines of its own.
+void replicateData(Lines& lines, long long copies);
+// Takes the undo snapshot as every operation does and leaves the clipboard alone.
+Outcome runReplicateData(Session& session, long long copies);
+
+}  // namespace tabulex::ops

@@ -1,0 +1,151 @@
+#include "ops/lines/Search.h"
+
+#include <algorithm>
+
+namespace tabulex::ops {
+
+std::optional<std::size_t> findData(LineView line, LineView data)
+{
+    if (data.empty())
+        return std::nullopt;
+    const std::size_t p = line.find(data);
+    if (p == LineView::npos)
+        return std::nullopt;
+    return p;
+}
+
+DataList::DataList(const Lines& items) : nodes_(1)
+{
+    for (const Line& item : items) {
+        if (item.empty())
+            continue;
+        std::uint32_t node = 0;
+        for (Char c : item) {
+            std::uint32_t next = child(node, c);
+            if (next == 0) {
+                next = static_cast<std::uint32_t>(nodes_.size());
+                nodes_.emplace_back();
+                auto& edges = nodes_[node].next;
+                edges.insert(std::lower_bound(edges.begin(), edges.end(), std::pair<Char, std::uint32_t>(c, 0)),
+                             {c, next});
+                if (node == 0 && c < 128)
+                    rootAscii_[c] = next;
+            }
+            node = next;
+        }
+        nodes_[node].output = true;
+    }
+    // Fail links breadth first: a node's link is the longest proper suffix of its path that is
+    // also a path of the trie.
+    std::vector<std::uint32_t> queue;
+    queue.reserve(nodes_.size());
+    for (const auto& [c, v] : nodes_[0].next)
+        queue.push_back(v);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::uint32_t u = queue[head];
+        for (const auto& [c, v] : nodes_[u].next) {
+            std::uint32_t f = nodes_[u].fail;
+            while (f != 0 && child(f, c) == 0)
+                f = nodes_[f].fail;
+            const std::uint32_t target = child(f, c);
+            nodes_[v].fail = target == v ? 0 : target;
+            nodes_[v].output = nodes_[v].output || nodes_[nodes_[v].fail].output;
+            queue.push_back(v);
+        }
+    }
+}
+
+std::uint32_t DataList::child(std::uint32_t node, Char c) const
+{
+    if (node == 0 && c < 128 && nodes_.size() > 1)
+        return rootAscii_[c];
+    const auto& edges = nodes_[node].next;
+    auto it = std::lower_bound(edges.begin(), edges.end(), std::pair<Char, std::uint32_t>(c, 0));
+    return it != edges.end() && it->first == c ? it->second : 0;
+}
+
+std::uint32_t DataList::step(std::uint32_t node, Char c) const
+{
+    for (;;) {
+        if (const std::uint32_t next = child(node, c); next != 0)
+            return next;
+        if (node == 0)
+            return 0;
+        node = nodes_[node].fail;
+    }
+}
+
+bool DataList::matches(LineView line) const
+{
+    if (empty())
+        return false;
+    std::uint32_t state = 0;
+    for (Char c : line) {
+        state = step(state, c);
+        if (nodes_[state].output)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+inline Char foldChar(Char c) { return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c; }
+
+}  // namespace
+
+Line foldAsciiCase(LineView text)
+{
+    Line out(text);
+    for (Char& c : out)
+        c = foldChar(c);
+    return out;
+}
+
+std::optional<std::size_t> findIgnoringCase(LineView line, std::size_t from, LineView folded)
+{
+    if (folded.empty() || line.size() < folded.size())
+        return std::nullopt;
+    const Char first = folded[0];
+    const bool letter = first >= U'a' && first <= U'z';
+    const Char other = letter ? first - (U'a' - U'A') : first;
+    const std::size_t last = line.size() - folded.size();
+    for (std::size_t i = from; i <= last; ++i) {
+        const Char c = line[i];
+        if (c != first && c != other)
+            continue;
+        std::size_t k = 1;
+        while (k < folded.size() && foldChar(line[i + k]) == folded[k])
+            ++k;
+        if (k == folded.size())
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> parseOffset(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const bool negative = text.front() == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    constexpr long long kLimit = 2147483647;
+    long long value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > kLimit)
+            return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::string invalidIntegerMessage(std::string_view text)
+{
+    std::string out = "'";
+    out.append(text).append("' is not a valid integer value");
+    return out;
+}
+
+}  // namespace tabulex::ops

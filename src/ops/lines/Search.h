@@ -1,0 +1,56 @@
+// The searches the line operations share: the contains test, a list of data items matched in
+// one pass, a search that ignores the letter case of ASCII letters, and the signed offset field.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Text.h"
+
+namespace tabulex::ops {
+
+// The position (0-based) of the first occurrence of `data` in `line`, or nothing; an empty
+// `data` is contained in no line. Letter case is significant.
+std::optional<std::size_t> findData(LineView line, LineView data);
+inline bool containsData(LineView line, LineView data) { return findData(line, data).has_value(); }
+
+// A list of data items (one per line of a data field); a line matches when it contains any of
+// them. Empty items match nothing. The items are matched together in one pass over the line
+// (an Aho-Corasick automaton), so a long list costs no more per character than a short one.
+class DataList {
+public:
+    explicit DataList(const Lines& items);
+    // No item can match.
+    bool empty() const { return nodes_.size() == 1; }
+    bool matches(LineView line) const;
+
+private:
+    struct Node {
+        std::vector<std::pair<Char, std::uint32_t>> next;  // sorted by character
+        std::uint32_t fail = 0;
+        bool output = false;  // an item ends here, or in a state the fail links lead to
+    };
+    std::uint32_t child(std::uint32_t node, Char c) const;  // 0 when there is none
+    std::uint32_t step(std::uint32_t node, Char c) const;
+
+    std::vector<Node> nodes_;
+    std::uint32_t rootAscii_[128] = {};  // the root's children by ASCII character
+};
+
+// The position of the first occurrence of `data` at or after `from`, ASCII letters compared
+// without regard to their case; `folded` is `data` with its capital ASCII letters made small.
+std::optional<std::size_t> findIgnoringCase(LineView line, std::size_t from, LineView folded);
+// `text` with its capital ASCII letters made small.
+Line foldAsciiCase(LineView text);
+
+// The signed whole number of an offset field: digits after at most one leading '-'; an empty
+// field reads as 0. Anything else, or a value outside +/-2147483647, is not a number.
+std::optional<long long> parseOffset(std::string_view text);
+// "'TEXT' is not a valid integer value"
+std::string invalidIntegerMessage(std::string_view text);
+
+}  // namespace tabulex::ops

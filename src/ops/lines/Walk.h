@@ -1,0 +1,52 @@
+// The two shapes of walk the line operations run in the frame: a walk over the whole work list,
+// and a walk over the restrained rows in which a row may refuse the run.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "core/OperationRunner.h"
+
+namespace tabulex::ops {
+
+// Called once per row of a walk with the row's index; false means the run was stopped.
+using Poll = std::function<bool(long long row)>;
+
+// Keeps the lines whose flag is set, in order, moving each at most once.
+void keepFlagged(Lines& lines, const std::vector<char>& keep);
+
+// For tests and callers without a frame: never stops.
+inline bool neverStop(long long) { return true; }
+
+// The frame's steps around a walk over the whole document: the walk edits the work list in one
+// pass, calling poll once per row, and returns false when a poll said stop. With `showPie` the
+// pie is shown with the number of rows as its maximum. The caret is not moved.
+template <class Walk>
+Outcome runWholeDocument(Session& session, unsigned variant, bool showPie, Walk&& walk,
+                         const std::function<void()>& afterCompleted = {})
+{
+    OperationRunner runner(session, variant | WholeDocument);
+    runner.prepare();
+    if (showPie)
+        runner.beginWalk(static_cast<long long>(runner.work().size()));
+    if (!walk(runner.work(), Poll([&runner](long long row) { return runner.poll(row); })))
+        return Outcome::Stopped;
+    runner.finish(std::nullopt);
+    if (afterCompleted)
+        afterCompleted();
+    return Outcome::Completed;
+}
+
+// The frame's walk over the restrained rows From..To, where a row may refuse the whole run:
+// when `row` returns false, `refusal` is shown in the error box and the document stays as it was.
+Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::function<bool(Line&)>& row,
+                            std::string_view refusal, const std::function<void()>& afterCompleted);
+
+// The unflagged walk over the restrained rows of the operations with a "+/- offset:" field: each
+// row that contains `find` gets edit(line, offset). The field is read as a whole number at each
+// such row, so one that is not a number refuses the run at the first of them.
+Outcome runRowsWithOffset(Session& session, std::string_view offsetText, LineView find,
+                          const std::function<void(Line&, long long offset)>& edit,
+                          const std::function<void()>& afterCompleted);
+
+}  // namespace tabulex::ops

@@ -1,0 +1,21 @@
+// The "+/- offset:" fields (Edit15, Edit16): a signed whole number typed as digits, with a minus
+// sign accepted only as the first character; an emptied field shows "0" again, and a double
+// click puts 0 in.
+#pragma once
+
+#include <QLineEdit>
+
+namespace tabulex::ui {
+
+class OffsetEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit OffsetEdit(const QString& objectName, QWidget* parent = nullptr);
+
+protected:
+    // The keystroke filter: digits and Backspace; "-" only with the caret at the very start.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace tabulex::ui

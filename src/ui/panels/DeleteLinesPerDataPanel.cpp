@@ -1,0 +1,48 @@
+#include "ui/panels/DeleteLinesPerDataPanel.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "ops/lines/LinesPerData.h"
+#include "ui/panels/LinePanelKit.h"
+
+namespace tabulex::ui {
+
+DeleteLinesPerDataPanel::DeleteLinesPerDataPanel(PanelHost& host, QWidget* parent)
+    : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton40"));
+    connect(run, &QToolButton::clicked, this, &DeleteLinesPerDataPanel::speedButton40Click);
+    auto* action = new QButtonGroup(this);
+    addRadioButton(QStringLiteral("RadioButton9"), QStringLiteral("Delete"), action)->setChecked(true);
+    retain_ = addRadioButton(QStringLiteral("RadioButton8"), QStringLiteral("Retain"), action);
+    addLabel(QStringLiteral("every line:"));
+    auto* side = new QButtonGroup(this);
+    same_ = addRadioButton(QStringLiteral("RadioButton7"), QStringLiteral("Same"), side);
+    before_ = addRadioButton(QStringLiteral("RadioButton5"), QStringLiteral("Before"), side);
+    addRadioButton(QStringLiteral("RadioButton6"), QStringLiteral("After"), side);
+    same_->setChecked(true);
+    addLabel(QStringLiteral("every line containing this data:"));
+    data_ = addMemo(QStringLiteral("Memo2"));
+}
+
+void DeleteLinesPerDataPanel::modeButtonClicked(bool, bool keepFields)
+{
+    if (!keepFields)
+        same_->setChecked(true);
+}
+
+void DeleteLinesPerDataPanel::speedButton40Click()
+{
+    ops::DeleteLinesPerDataParams p;
+    p.retain = retain_->isChecked();
+    p.side = same_->isChecked() ? ops::Side::Same : before_->isChecked() ? ops::Side::Before : ops::Side::After;
+    p.items = memoLines(data_);
+    host().runOperation([this, p = std::move(p)] {
+        return withinMemory(host().session(), [&] { return ops::runDeleteLinesPerData(host().session(), p); });
+    });
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,44 @@
+#include "ui/panels/InsertLinesPerDataPanel.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "ops/lines/LinesPerData.h"
+#include "ui/panels/LinePanelKit.h"
+
+namespace tabulex::ui {
+
+InsertLinesPerDataPanel::InsertLinesPerDataPanel(PanelHost& host, QWidget* parent)
+    : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton24"));
+    connect(run, &QToolButton::clicked, this, &InsertLinesPerDataPanel::speedButton24Click);
+    addLabel(QStringLiteral("Insert this data:"));
+    block_ = addMemo(QStringLiteral("Memo4"));
+    auto* side = new QButtonGroup(this);
+    before_ = addRadioButton(QStringLiteral("RadioButton3"), QStringLiteral("Before"), side);
+    after_ = addRadioButton(QStringLiteral("RadioButton4"), QStringLiteral("After"), side);
+    after_->setChecked(true);
+    addLabel(QStringLiteral("every line containing this data:"));
+    data_ = addMemo(QStringLiteral("Memo3"));
+}
+
+void InsertLinesPerDataPanel::modeButtonClicked(bool, bool keepFields)
+{
+    if (!keepFields)
+        after_->setChecked(true);
+}
+
+void InsertLinesPerDataPanel::speedButton24Click()
+{
+    ops::InsertLinesPerDataParams p;
+    p.block = memoLines(block_);
+    p.before = before_->isChecked();
+    p.items = memoLines(data_);
+    host().runOperation([this, p = std::move(p)] {
+        return withinMemory(host().session(), [&] { return ops::runInsertLinesPerData(host().session(), p); });
+    });
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,40 @@
+#include "ui/panels/MarkDuplicateLinesPanel.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ops/lines/Duplicates.h"
+#include "ui/panels/LinePanelKit.h"
+
+namespace tabulex::ui {
+
+MarkDuplicateLinesPanel::MarkDuplicateLinesPanel(PanelHost& host, QWidget* parent)
+    : ToolPanel(kNumber, host, parent)
+{
+    connect(addRunButton(QStringLiteral("SpeedButton101")), &QToolButton::clicked, this,
+            &MarkDuplicateLinesPanel::speedButton101Click);
+    addLabel(QStringLiteral("Mark duplicate lines."));
+    connect(addRunButton(QStringLiteral("SpeedButton102")), &QToolButton::clicked, this,
+            &MarkDuplicateLinesPanel::speedButton102Click);
+    addLabel(QStringLiteral("Remove markers."));
+    ignoreBlanks_ = addCheckBox(QStringLiteral("CheckBox14"), QStringLiteral("Ignore multiple blanks."));
+    row()->addStretch();
+}
+
+void MarkDuplicateLinesPanel::speedButton101Click()
+{
+    const bool squeeze = ignoreBlanks_->isChecked();
+    host().runOperation([this, squeeze] {
+        return withinMemory(host().session(), [&] { return ops::runMarkDuplicateLines(host().session(), squeeze); });
+    });
+}
+
+void MarkDuplicateLinesPanel::speedButton102Click()
+{
+    host().runOperation([this] {
+        return withinMemory(host().session(), [&] { return ops::runRemoveMarkers(host().session()); });
+    });
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,23 @@
+// Mark Duplicate Lines and Remove markers.
+#pragma once
+
+#include "ui/panels/ToolPanel.h"
+
+namespace tabulex::ui {
+
+class MarkDuplicateLinesPanel : public ToolPanel {
+    Q_OBJECT
+public:
+    static constexpr int kNumber = 34;
+
+    MarkDuplicateLinesPanel(PanelHost& host, QWidget* parent);
+
+    // SpeedButton101Click: Mark Duplicate Lines; SpeedButton102Click: Remove markers.
+    void speedButton101Click();
+    void speedButton102Click();
+
+private:
+    QCheckBox* ignoreBlanks_;  // CheckBox14
+};
+
+}  // namespace tabulex::ui

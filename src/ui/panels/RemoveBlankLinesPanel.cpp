@@ -1,0 +1,26 @@
+#include "ui/panels/RemoveBlankLinesPanel.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ops/lines/Duplicates.h"
+#include "ui/panels/LinePanelKit.h"
+
+namespace tabulex::ui {
+
+RemoveBlankLinesPanel::RemoveBlankLinesPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    connect(addRunButton(QStringLiteral("SpeedButton33")), &QToolButton::clicked, this,
+            &RemoveBlankLinesPanel::speedButton33Click);
+    addLabel(QStringLiteral("Take out blank lines."));
+    row()->addStretch();
+}
+
+void RemoveBlankLinesPanel::speedButton33Click()
+{
+    host().runOperation([this] {
+        return withinMemory(host().session(), [&] { return ops::runRemoveBlankLines(host().session()); });
+    });
+}
+
+}  // namespace tabulex::ui

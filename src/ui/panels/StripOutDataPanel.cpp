@@ -1,0 +1,41 @@
+#include "ui/panels/StripOutDataPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ops/lines/LineData.h"
+#include "ui/panels/LinePanelKit.h"
+
+namespace tabulex::ui {
+
+StripOutDataPanel::StripOutDataPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton20"));
+    connect(run, &QToolButton::clicked, this, &StripOutDataPanel::speedButton20Click);
+    addLabel(QStringLiteral("Delete (strip out) this data:"));
+    start_ = addHistoryBox(QStringLiteral("PieComboBox1"));
+    fitHistoryBox(start_);
+    addLabel(QStringLiteral("to this data:"));
+    end_ = addHistoryBox(QStringLiteral("PieComboBox2"));
+    fitHistoryBox(end_);
+    lineByLine_ = addCheckBox(QStringLiteral("CheckBox19"), QStringLiteral("Line by line."));
+    row()->addStretch();
+}
+
+void StripOutDataPanel::speedButton20Click()
+{
+    ops::StripOutDataParams p{fieldText(start_->currentText()), fieldText(end_->currentText()),
+                              lineByLine_->isChecked()};
+    host().runOperation([this, p = std::move(p)] {
+        return withinMemory(host().session(), [&] {
+            return ops::runStripOutData(host().session(), p, [this] {
+                host().saveHistory(start_, kStartHistory);
+                host().saveHistory(end_, kEndHistory);
+            });
+        });
+    });
+}
+
+}  // namespace tabulex::ui
