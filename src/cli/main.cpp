@@ -303,6 +303,11 @@ int main(int argc, char** argv)
         std::cerr << app.help();
         return Refused;
     }
+    if (chosen->readsStandardInput() && (req.input.empty() || req.input == "-")) {
+        std::cerr << "tabulex-cli: standard input can be read only once: an option reads it (-), so "
+                     "INPUT must name a file\n";
+        return Refused;
+    }
     if (chosen->kind() == cli::Operation::Kind::Files)
         runFiles(*chosen, req);
     runOperation(*chosen, req);
