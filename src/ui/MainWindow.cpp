@@ -73,7 +73,13 @@ constexpr const char* kReenabledByModes[] = {"SpeedButton5",  "SpeedButton25", "
                                              "SpeedButton30", "SpeedButton35", "SpeedButton48",
                                              "SpeedButton80"};
 
+// Buttons that cannot be used while the document lives in the spreadsheet surface: Print, Save
+// File, Open File, Find/Replace, Scratch Pad and Append To Scratch Pad.
+constexpr const char* kDisabledOnSpreadsheet[] = {"SpeedButton5",  "SpeedButton25", "SpeedButton26",
+                                                  "SpeedButton30", "SpeedButton35", "SpeedButton48"};
+
 constexpr const char* kSpreadsheetButton = "SpeedButton79";
+constexpr int kSpreadsheetMode = 79;
 constexpr int kSpreadsheetPanel = 27;
 constexpr int kReadMePanel = 19;
 constexpr const char* kReadMeButton = "SpeedButton56";
@@ -493,6 +499,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The document may live in the spreadsheet surface: the editor takes it first, so that the
+    // question to save, and the save itself, see the text as it is.
+    if (delimiterSurfaceActive)
+        carryText(*memo7Surface_, *editorSurface_);
     if (hooks.closeRequest && !hooks.closeRequest()) {
         event->ignore();
         return;
@@ -593,19 +603,52 @@ void MainWindow::resetIndividual(int mode)
         }
     }
     // 5. The text comes back from the spreadsheet surface.
-    if (delimiterSurfaceActive) {
-        const TextPosition caret = memo7Surface_->caret();
-        editorSurface_->setText(memo7Surface_->text());
-        editorSurface_->setCaret(caret);
-        editorSurface_->focus();
-        delimiterSurfaceActive = false;
+    if (delimiterSurfaceActive)
+        leaveSpreadsheetSurface();
+}
+
+void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
+{
+    const TextPosition caret = from.caret();
+    // The editor's own bytes go across in one piece, each line with its own break. A text that
+    // is already there is left alone, so carrying back an unedited text changes nothing.
+    if (to.utf8View() != from.utf8View() || to.commonBreak() != from.commonBreak()) {
+        to.setCommonBreak(from.commonBreak());
+        to.setUtf8(from.utf8View());
     }
+    to.setCaret(caret);
+}
+
+void MainWindow::enterSpreadsheetSurface()
+{
+    delimiterSurfaceActive = true;
+    memo7_->show();
+    richEdit3_->hide();
+    for (const char* name : kDisabledOnSpreadsheet)
+        buttons_.at(QString::fromLatin1(name))->setEnabled(false);
+    if (hooks.closeReplaceSpecial)
+        hooks.closeReplaceSpecial();
+    carryText(*editorSurface_, *memo7Surface_);
+    memo7Surface_->focus();
+}
+
+void MainWindow::leaveSpreadsheetSurface()
+{
+    memo7_->hide();
+    richEdit3_->show();
+    for (const char* name : kDisabledOnSpreadsheet)
+        buttons_.at(QString::fromLatin1(name))->setEnabled(true);
+    carryText(*memo7Surface_, *editorSurface_);
+    editorSurface_->focus();
+    delimiterSurfaceActive = false;
 }
 
 void MainWindow::modeButtonClick(const ModeInfo& mode, bool down)
 {
     if (down) {
         resetIndividual(mode.number);
+        if (mode.number == kSpreadsheetMode)
+            enterSpreadsheetSurface();
         if (mode.rowTo)
             panel20_->show();
         if (mode.capture)
@@ -639,6 +682,9 @@ void MainWindow::modeButtonClick(const ModeInfo& mode, bool down)
 
 void MainWindow::resetAll()
 {
+    // The spreadsheet mode is released with the others: its text goes back into the editor.
+    if (delimiterSurfaceActive)
+        leaveSpreadsheetSurface();
     for (QToolButton* b : group_)
         if (b->objectName() != QLatin1String(kReadMeButton))
             b->setChecked(false);

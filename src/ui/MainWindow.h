@@ -152,6 +152,14 @@ private:
     // Clear could otherwise start in the middle of a run. Beeps when refusing.
     bool refusedWhileRunning();
 
+    // The spreadsheet surface (mode 79): the document moves into Memo7 while the mode is
+    // selected and back into the editor when any mode is selected or cleared.
+    void enterSpreadsheetSurface();
+    void leaveSpreadsheetSurface();
+    // The one copy of the document between the editor and Memo7, in either direction: the text
+    // with each line's own break, and the caret at the same character offset.
+    void carryText(ScintillaSurface& from, ScintillaSurface& to);
+
     QtHost host_;
     TextArea* richEdit3_ = nullptr;
     TextArea* memo7_ = nullptr;
