@@ -29,6 +29,7 @@ void OperationRunner::end()
     Lines().swap(work_);
     keeper_.reset();
     reading_.reset();
+    readingKept_.reset();
 }
 
 void OperationRunner::prepare()
@@ -59,10 +60,14 @@ void OperationRunner::prepareReading()
 {
     readOnly_ = true;
     const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
+    rows_ = surface_.lineCount();
     if (snapshot) {
         session_.snapshotFrom(surface_);
-        reading_ = session_.undoSnapshot.utf8();
-        rows_ = surface_.lineCount();
+        readingKept_ = session_.undoSnapshot.utf8();
+        reading_ = *readingKept_;
+    } else if (!session_.undoSnapshot.enabled() && surface_.utf8Text()) {
+        // Without any undo (the command line) nothing changes the surface during the run.
+        reading_ = surface_.utf8Text();
     } else {
         work_ = surface_.textForRun().lines;
         rows_ = work_.size();

@@ -54,14 +54,12 @@ public:
     void prepare();
     // Step 1 for a walk that only reads the text and never writes it back: the snapshot is
     // taken as prepare() takes it, and the rows are read from readingText() where the snapshot
-    // holds them, else from work() (the surface's own lines where it lends them).
+    // holds them (or, with the snapshot switched off, where the surface keeps UTF-8 itself),
+    // else from work() (the surface's own lines where it lends them).
     void prepareReading();
-    // The rows of a reading walk as UTF-8 (every line followed by its break), or nullopt when
-    // they are in work().
-    std::optional<std::string_view> readingText() const
-    {
-        return reading_ ? std::optional<std::string_view>(*reading_) : std::nullopt;
-    }
+    // The rows of a reading walk as UTF-8 (every line followed by its break, the last one
+    // perhaps not), or nullopt when they are in work().
+    std::optional<std::string_view> readingText() const { return reading_; }
     // The number of rows of the text the run works on.
     std::size_t rowCount() const { return rows_; }
     // Step 2: ResetRowTo, normalisation written back into the fields, the From < To check.
@@ -102,7 +100,8 @@ private:
     std::size_t first_ = 0;
     long long last_ = -1;
     std::size_t rows_ = 0;
-    std::shared_ptr<const std::string> reading_;  // shared with the undo snapshot
+    std::optional<std::string_view> reading_;
+    std::shared_ptr<const std::string> readingKept_;  // the snapshot's text, shared
     bool busyRaised_ = false;
     bool pieShown_ = false;
     bool restrained_ = false;

@@ -44,6 +44,11 @@ TEST_F(Cli, ColumnCommandsOverAPipe)
         {"total of a row range", {"total-column", "--start", "1", "--end", "3", "--from", "2", "--to", "3"},
          "1\n2\n4\n8\n", "6\n"},
         {"total without drift", {"total-column", "--start", "1", "--end", "5"}, "0.1\n0.2\n-0.3\n", "0\n"},
+        {"total of a Windows-1252 text", {"total-column", "--start", "3", "--end", "4"}, "\xE9 5\n\xE9 7\n", "12\n"},
+        {"total of a UTF-8 text", {"total-column", "--start", "3", "--end", "4"},
+         "\xEF\xBB\xBF\xC3\xA9 5\r\xC3\xA9 7", "12\n"},
+        {"total of a UTF-16 text", {"total-column", "--start", "1", "--end", "2"},
+         std::string("\xFF\xFE" "5\0\n\0" "7\0\n\0", 10), "12\n"},
         {"total in exponent form", {"total-column", "--start", "1", "--end", "20"},
          "999999999999999\n1\n", "1E15\n"},
     };

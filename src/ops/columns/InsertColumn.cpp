@@ -29,8 +29,11 @@ Outcome runInsertColumn(Session& session, InsertColumnParams p)
     for (std::size_t i = 0; i < rows; ++i) {
         if (!runner.poll(static_cast<long long>(i)))
             return Outcome::Stopped;
-        if (i < p.data.size())
+        if (i < p.data.size()) {
             insertAtColumn(work[i], p.data[i], p.at);
+            // A data line is needed once: its memory goes back at once, for the longer rows.
+            Line().swap(p.data[i]);
+        }
     }
     runner.finish(std::nullopt);
     return Outcome::Completed;
