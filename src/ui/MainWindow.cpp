@@ -624,10 +624,9 @@ void MainWindow::enterSpreadsheetSurface()
     delimiterSurfaceActive = true;
     memo7_->show();
     richEdit3_->hide();
+    // The Replace Special dialog was closed by the mode selection.
     for (const char* name : kDisabledOnSpreadsheet)
         buttons_.at(QString::fromLatin1(name))->setEnabled(false);
-    if (hooks.closeReplaceSpecial)
-        hooks.closeReplaceSpecial();
     carryText(*editorSurface_, *memo7Surface_);
     memo7Surface_->focus();
 }

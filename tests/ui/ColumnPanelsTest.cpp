@@ -240,6 +240,11 @@ TEST_F(ColumnPanelsTest, TheDocumentMovesIntoMemo7AndBack)
     EXPECT_EQ(text(), (Texts{"abcdefgh", "ijklmnop"}));
     EXPECT_TRUE(boxes.empty());
 
+    // To Bottom and To Top move Memo7's caret.
+    click(QStringLiteral("SpeedButton58"));
+    EXPECT_EQ(w->spreadsheetSurface().caret(), (TextPosition{2, 0}));
+    EXPECT_EQ(w->editorSurface().caret(), (TextPosition{1, 2}));
+
     // Undo gives Memo7 back as it was before the run and leaves the editor alone.
     click(QStringLiteral("SpeedButton4"));
     EXPECT_EQ(sheetText(), (Texts{"abcdefgh", "ijXklmnop"}));
