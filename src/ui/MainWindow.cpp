@@ -604,7 +604,7 @@ void MainWindow::resetIndividual(int mode)
     }
     // 5. The text comes back from the spreadsheet surface.
     if (delimiterSurfaceActive)
-        leaveSpreadsheetSurface();
+        setSpreadsheetSurface(false);
 }
 
 void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
@@ -619,27 +619,19 @@ void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
     to.setCaret(caret);
 }
 
-void MainWindow::enterSpreadsheetSurface()
+void MainWindow::setSpreadsheetSurface(bool active)
 {
-    delimiterSurfaceActive = true;
-    memo7_->show();
-    richEdit3_->hide();
-    // The Replace Special dialog was closed by the mode selection.
+    // Entering, the Replace Special dialog has been closed by the mode selection.
+    memo7_->setVisible(active);
+    richEdit3_->setVisible(!active);
     for (const char* name : kDisabledOnSpreadsheet)
-        buttons_.at(QString::fromLatin1(name))->setEnabled(false);
-    carryText(*editorSurface_, *memo7Surface_);
-    memo7Surface_->focus();
-}
-
-void MainWindow::leaveSpreadsheetSurface()
-{
-    memo7_->hide();
-    richEdit3_->show();
-    for (const char* name : kDisabledOnSpreadsheet)
-        buttons_.at(QString::fromLatin1(name))->setEnabled(true);
-    carryText(*memo7Surface_, *editorSurface_);
-    editorSurface_->focus();
-    delimiterSurfaceActive = false;
+        buttons_.at(QString::fromLatin1(name))->setEnabled(!active);
+    if (active)
+        carryText(*editorSurface_, *memo7Surface_);
+    else
+        carryText(*memo7Surface_, *editorSurface_);
+    (active ? memo7Surface_ : editorSurface_)->focus();
+    delimiterSurfaceActive = active;
 }
 
 void MainWindow::modeButtonClick(const ModeInfo& mode, bool down)
@@ -647,7 +639,7 @@ void MainWindow::modeButtonClick(const ModeInfo& mode, bool down)
     if (down) {
         resetIndividual(mode.number);
         if (mode.number == kSpreadsheetMode)
-            enterSpreadsheetSurface();
+            setSpreadsheetSurface(true);
         if (mode.rowTo)
             panel20_->show();
         if (mode.capture)
@@ -683,7 +675,7 @@ void MainWindow::resetAll()
 {
     // The spreadsheet mode is released with the others: its text goes back into the editor.
     if (delimiterSurfaceActive)
-        leaveSpreadsheetSurface();
+        setSpreadsheetSurface(false);
     for (QToolButton* b : group_)
         if (b->objectName() != QLatin1String(kReadMeButton))
             b->setChecked(false);

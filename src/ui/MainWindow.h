@@ -153,9 +153,9 @@ private:
     bool refusedWhileRunning();
 
     // The spreadsheet surface (mode 79): the document moves into Memo7 while the mode is
-    // selected and back into the editor when any mode is selected or cleared.
-    void enterSpreadsheetSurface();
-    void leaveSpreadsheetSurface();
+    // selected and back into the editor when any mode is selected or cleared; the buttons that
+    // cannot serve Memo7 are disabled meanwhile.
+    void setSpreadsheetSurface(bool active);
     // The one copy of the document between the editor and Memo7, in either direction: the text
     // with each line's own break, and the caret at the same character offset.
     void carryText(ScintillaSurface& from, ScintillaSurface& to);
