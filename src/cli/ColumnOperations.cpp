@@ -63,7 +63,7 @@ public:
     bool readsStandardInput() const override { return blockFile_ == "-"; }
     void addOptions(CLI::App& c) override
     {
-        addBlockFileOption(c, "--block-file", blockFile_,
+        blockOption_ = addBlockFileOption(c, "--block-file", blockFile_,
                            "The data block, one data line per row (default: empty; - is standard input "
                            "when INPUT is a file)");
         addNumberOption(c, "--at", params_.at, "Column where each data line starts (default 1)");
@@ -72,13 +72,14 @@ public:
     }
     Outcome run(Session& s) override
     {
-        if (!blockFile_.empty())
+        if (blockOption_->count() > 0)  // an empty name is a file that cannot be opened
             params_.data = readBlockFile(blockFile_);
         return ops::runInsertColumn(s, std::move(params_));
     }
 
 private:
     std::string blockFile_;
+    CLI::Option* blockOption_ = nullptr;
     ops::InsertColumnParams params_;
 };
 
