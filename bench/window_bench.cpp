@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -124,20 +125,27 @@ int main(int argc, char** argv)
     const double operation = timeClick("SpeedButton12");
     expect(editor.lineCount() == n && editor.line(0).size() == kColumns - 20, "Delete/Retain Column");
 
-    // Insert a Column with a block of a million data lines of 8 characters.
-    restore();
-    button("SpeedButton74")->click();
-    {
+    // Insert a Column with a block of a million data lines of 8 characters, then of a thousand.
+    auto timeInsertColumn = [&](long long dataLines) {
+        restore();
+        button("SpeedButton74")->click();
+        auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo6"));
         QString block;
-        block.reserve(static_cast<qsizetype>(rows) * 9);
-        for (long long i = 0; i < rows; ++i)
+        block.reserve(static_cast<qsizetype>(dataLines) * 9);
+        for (long long i = 0; i < dataLines; ++i)
             block += QStringLiteral("%1|\n").arg(i % 10000000, 7, 10, QLatin1Char('0'));
-        window.findChild<QPlainTextEdit*>(QStringLiteral("Memo6"))->setPlainText(block);
-    }
-    field("umNumberEdit24")->setValue(11);
-    const double insertColumn = timeClick("SpeedButton73");
-    expect(editor.lineCount() == n && editor.line(0).size() == kColumns + 8, "Insert a Column");
-    window.findChild<QPlainTextEdit*>(QStringLiteral("Memo6"))->clear();
+        memo->setPlainText(block);
+        QCoreApplication::processEvents();  // the field lays its text out, as once it is shown
+        field("umNumberEdit24")->setValue(11);
+        const double time = timeClick("SpeedButton73");
+        expect(editor.lineCount() == std::max(n, static_cast<std::size_t>(dataLines)) &&
+                   editor.line(0).size() == kColumns + 8,
+               "Insert a Column");
+        memo->clear();
+        return time;
+    };
+    const double insertColumn = timeInsertColumn(rows);
+    const double insertColumnSmall = timeInsertColumn(1000);
 
     restore();
     const double intoSheet = timeClick("SpeedButton79");
@@ -186,6 +194,7 @@ int main(int argc, char** argv)
     };
     const Figure figures[] = {
         {"Insert a Column (1,000,000 data lines)", insertColumn},
+        {"Insert a Column (1,000 data lines)", insertColumnSmall},
         {"spreadsheet mode: text into Memo7", intoSheet},
         {"Insert Spread Sheet Delimiter", delimiter},
         {"spreadsheet mode left: text back", backFromSheet},
