@@ -53,6 +53,19 @@ compare delete-column 1.5 "$cli" delete-column --start 3 --end 6 "$input" -- cut
 compare insert-into-column - "$cli" insert-into-column --data XY --at 5 "$input" -- sed 's/^\(.\{4\}\)/\1XY/;t;s/$/XY/' "$input"
 
 # --- Insert a Column, Insert Spread Sheet Delimiter, Copy/Move a Column, Replace in Column, Total ---
+compare insert-column 1.0 "$cli" insert-column --block-file "$input" --at 1 "$input" -- paste -d '' "$input" "$input"
+compare insert-delimiter 1.0 "$cli" insert-delimiter --at 5 "$input" -- \
+  awk '{print substr($0,1,4) "\t" substr($0,5)}' "$input"
+compare copy-column 1.0 "$cli" copy-column --start 3 --end 6 --at 1 "$input" -- \
+  bash -c 'paste -d "" <(cut -c3-5 "$1") "$1"' copy "$input"
+compare replace-in-column 1.0 "$cli" replace-in-column --find a --replace X --start 3 --end 6 "$input" -- \
+  awk '{b=substr($0,3,3); gsub(/a/,"X",b); print substr($0,1,2) b substr($0,6)}' "$input"
+# A ledger: a million amounts right-aligned in columns 62 to 73 of 80-character rows.
+amounts=$work/amounts.txt
+awk 'BEGIN { srand(1); for (i = 0; i < 1000000; i++) printf "%-61s%12.2f%7s\n", "row " i, rand() * 100000 - 20000, "" }' \
+  > "$amounts"
+compare total-column 1.0 "$cli" total-column --start 62 --end 74 "$amounts" -- \
+  awk '{ s += substr($0, 62, 12) } END { x = sprintf("%.2f", s); sub(/0+$/, "", x); sub(/\.$/, "", x); print x }' "$amounts"
 
 # --- Align, incrementing numbers and letters, concatenation, Add Row and Delete Row ---
 # Two-pass awk alignment: one width for all fields, the last field unpadded.

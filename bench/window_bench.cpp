@@ -1,10 +1,15 @@
 // The window with a large text: loading 1,000,000 lines of 80 columns into the editor, and
-// Delete/Retain Column over it from its run button to the editor holding the result.
+// operations over it from their run buttons to the editor holding the result: Delete/Retain
+// Column, Insert a Column, Insert Spread Sheet Delimiter (with the moves of the text into the
+// spreadsheet surface and back), Copy/Move a Column, Replace in Column and the column total.
 // The load is timed twice: from a .txt file as opening a document does it (read, decode, show),
 // and from lines already in memory (the editor's own part of it).
 // Run it under QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -53,13 +58,19 @@ int main(int argc, char** argv)
     window.show();
     QCoreApplication::processEvents();
 
-    // Lines of varying content, each 80 characters.
+    // Lines of varying content, each 80 characters, with an amount in columns 62 to 73.
+    constexpr int kAmountColumn = 62;
+    constexpr int kAmountWidth = 12;
     Lines lines;
     lines.reserve(static_cast<std::size_t>(rows));
     for (long long i = 0; i < rows; ++i) {
         Line l(kColumns, U' ');
         for (int c = 0; c < kColumns; ++c)
             l[static_cast<std::size_t>(c)] = static_cast<Char>(U'A' + (i + c) % 26);
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%*.2f", kAmountWidth, static_cast<double>(i % 100000) / 100.0);
+        for (int c = 0; c < kAmountWidth; ++c)
+            l[static_cast<std::size_t>(kAmountColumn - 1 + c)] = static_cast<Char>(amount[c]);
         lines.push_back(std::move(l));
     }
 
@@ -83,26 +94,117 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    window.findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();
-    window.findChild<ui::NumberEdit*>(QStringLiteral("umNumberEdit3"))->setValue(11);
-    window.findChild<ui::NumberEdit*>(QStringLiteral("umNumberEdit4"))->setValue(31);
-    start = std::chrono::steady_clock::now();
-    window.findChild<QToolButton*>(QStringLiteral("SpeedButton12"))->click();
-    QCoreApplication::processEvents();
-    const double operation = seconds(start);
-    const Line first = window.editorSurface().line(0);
-    if (window.editorSurface().lineCount() != static_cast<std::size_t>(rows) ||
-        first.size() != kColumns - 20) {
-        std::fprintf(stderr, "the editor does not hold the result\n");
-        return 1;
-    }
+    auto button = [&](const char* name) { return window.findChild<QToolButton*>(QString::fromLatin1(name)); };
+    auto field = [&](const char* name) { return window.findChild<ui::NumberEdit*>(QString::fromLatin1(name)); };
+    // Clicks a button and lets the window show the result.
+    auto timeClick = [&](const char* name) {
+        const auto begin = std::chrono::steady_clock::now();
+        button(name)->click();
+        QCoreApplication::processEvents();
+        return seconds(begin);
+    };
+    const std::string original(window.editorSurface().utf8View());
+    auto restore = [&] {
+        window.editorSurface().setUtf8(original);
+        QCoreApplication::processEvents();
+    };
+    bool failed = false;
+    auto expect = [&](bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "the editor does not hold the result of %s\n", what);
+            failed = true;
+        }
+    };
+    ui::ScintillaSurface& editor = window.editorSurface();
+    ui::ScintillaSurface& sheet = window.spreadsheetSurface();
+    const auto n = static_cast<std::size_t>(rows);
 
+    button("SpeedButton2")->click();
+    field("umNumberEdit3")->setValue(11);
+    field("umNumberEdit4")->setValue(31);
+    const double operation = timeClick("SpeedButton12");
+    expect(editor.lineCount() == n && editor.line(0).size() == kColumns - 20, "Delete/Retain Column");
+
+    // Insert a Column with a block of a million data lines of 8 characters, then of a thousand.
+    auto timeInsertColumn = [&](long long dataLines) {
+        restore();
+        button("SpeedButton74")->click();
+        auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo6"));
+        QString block;
+        block.reserve(static_cast<qsizetype>(dataLines) * 9);
+        for (long long i = 0; i < dataLines; ++i)
+            block += QStringLiteral("%1|\n").arg(i % 10000000, 7, 10, QLatin1Char('0'));
+        memo->setPlainText(block);
+        QCoreApplication::processEvents();  // the field lays its text out, as once it is shown
+        field("umNumberEdit24")->setValue(11);
+        const double time = timeClick("SpeedButton73");
+        expect(editor.lineCount() == std::max(n, static_cast<std::size_t>(dataLines)) &&
+                   editor.line(0).size() == kColumns + 8,
+               "Insert a Column");
+        memo->clear();
+        return time;
+    };
+    const double insertColumn = timeInsertColumn(rows);
+    const double insertColumnSmall = timeInsertColumn(1000);
+
+    restore();
+    const double intoSheet = timeClick("SpeedButton79");
+    field("umNumberEdit28")->setValue(21);
+    const double delimiter = timeClick("SpeedButton78");
+    expect(sheet.lineCount() == n && sheet.line(n - 1).size() == kColumns + 1, "Insert Spread Sheet Delimiter");
+    const double backFromSheet = timeClick("SpeedButton79");
+    expect(editor.lineCount() == n && editor.line(0).size() == kColumns + 1, "the copy back");
+
+    restore();
+    button("SpeedButton75")->click();
+    field("umNumberEdit25")->setValue(3);
+    field("umNumberEdit26")->setValue(6);
+    field("umNumberEdit27")->setValue(1);
+    const double copyColumn = timeClick("SpeedButton76");
+    expect(editor.lineCount() == n && editor.line(0).size() == kColumns + 3, "Copy/Move a Column");
+
+    restore();
+    button("SpeedButton61")->click();
+    window.findChild<QComboBox*>(QStringLiteral("PieComboBox6"))->setEditText(QStringLiteral("D"));
+    window.findChild<QComboBox*>(QStringLiteral("PieComboBox7"))->setEditText(QStringLiteral("xx"));
+    field("umNumberEdit18")->setValue(3);
+    field("umNumberEdit19")->setValue(6);
+    const double replace = timeClick("SpeedButton60");
+    expect(editor.lineCount() == n && editor.line(0) .substr(0, 7) == U"ABCxxEF", "Replace in Column");
+
+    restore();
+    button("SpeedButton63")->click();
+    field("umNumberEdit21")->setValue(kAmountColumn);
+    field("umNumberEdit22")->setValue(kAmountColumn + kAmountWidth);
+    const double total = timeClick("SpeedButton62");
+    const QString shown = window.findChild<QComboBox*>(QStringLiteral("PieComboBox14"))->currentText();
+    expect(!shown.isEmpty(), "the column total");
+
+    if (failed)
+        return 1;
     std::printf("lines: %lld x %d columns\n", rows, kColumns);
     std::printf("load of a .txt file into the editor:    %.3f s\n", load);
     std::printf("  of which lines in memory into editor: %.3f s\n", setLines);
     std::printf("Delete/Retain Column, button to result: %.3f s\n", operation);
     std::printf("ratio operation / file load:            %.2f (target <= 2.5)\n", operation / load);
     std::printf("ratio operation / lines into editor:    %.2f\n", operation / setLines);
+    struct Figure {
+        const char* what;
+        double time;
+    };
+    const Figure figures[] = {
+        {"Insert a Column (1,000,000 data lines)", insertColumn},
+        {"Insert a Column (1,000 data lines)", insertColumnSmall},
+        {"spreadsheet mode: text into Memo7", intoSheet},
+        {"Insert Spread Sheet Delimiter", delimiter},
+        {"spreadsheet mode left: text back", backFromSheet},
+        {"Copy/Move a Column", copyColumn},
+        {"Replace in Column", replace},
+        {"Total a Specified Column", total},
+    };
+    for (const Figure& f : figures)
+        std::printf("%-40s %.3f s, ratio to file load %.2f (target <= 2)\n", f.what, f.time, f.time / load);
+    std::printf("total shown: %s\n", shown.toUtf8().constData());
     std::printf("peak memory:                        %.0f MB\n", peakMegabytes());
     return 0;
 }

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -126,6 +128,56 @@ void writeStdout(const Lines& lines, const LineBreaks& breaks, const TextFormat&
         throw FileError(cannotCreateMessage("(standard output)"));
 }
 
+// Reads the input and decodes it into lines, piece by piece. Every character of a line takes
+// four bytes in memory: an input that cannot fit is known to fail long before the memory runs
+// out.
+DecodedText readInput(const std::string& input)
+{
+    TextDecoder decoder;
+    unsigned long long bytesRead = 0;
+    readFileInPieces(
+        input,
+        [&](std::string_view piece) {
+            bytesRead += piece.size();
+            if (g_freeMemory != 0 && bytesRead * 4 > g_freeMemory)
+                throw std::bad_alloc();
+            decoder.feed(piece);
+        },
+        stopRequested);
+    return decoder.finish();
+}
+
+// Reads the input of an operation that only reads it, as bytes.
+std::string readMessageInput(const std::string& input)
+{
+    std::string bytes;
+    std::error_code error;
+    if (input != "-" && std::filesystem::is_regular_file(input, error)) {
+        const auto size = std::filesystem::file_size(input, error);
+        if (!error && (g_freeMemory == 0 || size * 2 <= g_freeMemory))
+            bytes.reserve(static_cast<std::size_t>(size));
+    }
+    readFileInPieces(
+        input,
+        [&](std::string_view piece) {
+            if (g_freeMemory != 0 && (bytes.size() + piece.size()) * 2 > g_freeMemory)
+                throw std::bad_alloc();
+            bytes.append(piece);
+        },
+        stopRequested);
+    return bytes;
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether the bytes are read as UTF-8 (see TextDecoder): no UTF-16 byte order mark, valid UTF-8.
+bool readableAsUtf8(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return false;
+    return isValidUtf8(bytes);
+}
+
 struct Request {
     std::string input;
     std::string output;
@@ -182,26 +234,28 @@ std::string inputName(const Request& req)
 {
     const std::string input = req.input.empty() ? "-" : req.input;
     try {
-        // Every character of a line takes four bytes in memory: an input that cannot fit is
-        // known to fail long before the memory runs out.
-        TextDecoder decoder;
-        unsigned long long bytesRead = 0;
-        readFileInPieces(
-            input,
-            [&](std::string_view piece) {
-                bytesRead += piece.size();
-                if (g_freeMemory != 0 && bytesRead * 4 > g_freeMemory)
-                    throw std::bad_alloc();
-                decoder.feed(piece);
-            },
-            stopRequested);
-        DecodedText text = decoder.finish();
+        DecodedText text;
+        std::unique_ptr<Utf8Surface> bytesEditor;
+        if (op.kind() == cli::Operation::Kind::Message) {
+            // An operation that only reads walks the bytes themselves when they are UTF-8: the
+            // text is never decoded as a whole.
+            std::string bytes = readMessageInput(input);
+            if (readableAsUtf8(bytes)) {
+                if (bytes.starts_with(kUtf8Mark))
+                    bytes.erase(0, kUtf8Mark.size());
+                bytesEditor = std::make_unique<Utf8Surface>(std::move(bytes));
+            } else {
+                text = decodeText(bytes);
+            }
+        } else {
+            text = readInput(input);
+        }
 
         cli::CliHost host(op.name());
         MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
         editor.setLendsLines(true);
         MemorySurface spreadsheet;
-        Session session(editor, spreadsheet, host);
+        Session session(bytesEditor ? static_cast<Surface&>(*bytesEditor) : editor, spreadsheet, host);
         session.undoSnapshot.setEnabled(false);
         if (req.restrained) {
             // Giving --from or --to is unchecking "Auto reset" and filling the fields.
@@ -320,6 +374,11 @@ int main(int argc, char** argv)
     }
     if (!chosen) {
         std::cerr << app.help();
+        return Refused;
+    }
+    if (chosen->readsStandardInput() && (req.input.empty() || req.input == "-")) {
+        std::cerr << "tabulex-cli: standard input can be read only once: an option reads it (-), so "
+                     "INPUT must name a file\n";
         return Refused;
     }
     if (chosen->kind() == cli::Operation::Kind::Files)

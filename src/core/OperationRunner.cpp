@@ -28,6 +28,8 @@ void OperationRunner::end()
     pieShown_ = false;
     Lines().swap(work_);
     keeper_.reset();
+    reading_.reset();
+    readingKept_.reset();
 }
 
 void OperationRunner::prepare()
@@ -49,15 +51,40 @@ void OperationRunner::prepare()
         session_.busyFlag = 1;
         busyRaised_ = true;
     }
+    rows_ = work_.size();
     first_ = 0;
-    last_ = static_cast<long long>(work_.size()) - 1;
+    last_ = static_cast<long long>(rows_) - 1;
+}
+
+void OperationRunner::prepareReading()
+{
+    readOnly_ = true;
+    const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
+    rows_ = surface_.lineCount();
+    if (snapshot) {
+        session_.snapshotFrom(surface_);
+        readingKept_ = session_.undoSnapshot.utf8();
+        reading_ = *readingKept_;
+    } else if (!session_.undoSnapshot.enabled() && surface_.utf8Text()) {
+        // Without any undo (the command line) nothing changes the surface during the run.
+        reading_ = surface_.utf8Text();
+    } else {
+        work_ = surface_.textForRun().lines;
+        rows_ = work_.size();
+    }
+    if (!(variant_ & Unflagged)) {
+        session_.busyFlag = 1;
+        busyRaised_ = true;
+    }
+    first_ = 0;
+    last_ = static_cast<long long>(rows_) - 1;
 }
 
 bool OperationRunner::restrain()
 {
     session_.resetRowTo();
     RowRestraint& r = session_.rowRestraint;
-    const long long n = static_cast<long long>(work_.size());
+    const auto n = static_cast<long long>(rows_);
     if (r.from() == 0)
         r.setFrom(1);
     if (r.to() == 0 || r.to() > n)
@@ -87,6 +114,10 @@ bool OperationRunner::poll(long long position)
         return true;
     session_.host().yield();
     if (session_.stopRequest.raised()) {
+        // In place, the rows done so far stay done: the work list, treated rows and untreated
+        // rest, goes back in one piece.
+        if (variant_ & InPlace)
+            writeBack();
         session_.stopProcess();
         pieShown_ = false;
         abandon();
@@ -102,11 +133,9 @@ void OperationRunner::finish(std::optional<long long> goToRow)
         session_.busyFlag = 0;
         busyRaised_ = false;
     }
-    if (!(variant_ & InPlace)) {
-        LineBreaks breaks = breaksAfterWalk();
-        surface_.setText({std::move(work_), std::move(breaks)});
-    }
-    if (goToRow) {
+    if (!readOnly_)
+        writeBack();
+    if (goToRow && !readOnly_) {
         if (&surface_ == &session_.editor())
             session_.goToLine(*goToRow);
         else if (*goToRow >= 0 && static_cast<std::size_t>(*goToRow) < surface_.lineCount())
@@ -146,8 +175,16 @@ LineBreaks OperationRunner::breaksAfterWalk() const
     return out;
 }
 
+void OperationRunner::writeBack()
+{
+    LineBreaks breaks = breaksAfterWalk();
+    surface_.setText({std::move(work_), std::move(breaks)});
+}
+
 void OperationRunner::abandon()
 {
+    if (pieShown_)
+        session_.host().hideProgress();
     end();
 }
 
@@ -163,8 +200,6 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
             return Outcome::Stopped;
         auto row = static_cast<std::size_t>(i);
         transform(work_[row], row);
-        if (variant_ & InPlace)
-            surface_.replaceLine(row, work_[row]);
     }
     finish(restrained_ ? std::optional<long long>(last_) : std::nullopt);
     if (afterCompleted)

@@ -18,7 +18,7 @@ enum Variant : unsigned {
     WholeDocument = 1u << 0,  // no restraint: every row, Row/To untouched, no caret move
     Unflagged = 1u << 1,      // BusyFlag left alone, no explicit change handling at the end
     Unpolled = 1u << 2,       // no yielding, no stop poll, no progress
-    InPlace = 1u << 3,        // each row is written to the surface as soon as it is done
+    InPlace = 1u << 3,        // a stop keeps the rows done so far (written back in one piece)
     NoSnapshot = 1u << 4,     // the undo snapshot is left as it is
     Spreadsheet = 1u << 5,    // works on the spreadsheet surface instead of the editor
 };
@@ -57,6 +57,16 @@ public:
 
     // Step 1: snapshot, work list, BusyFlag up.
     void prepare();
+    // Step 1 for a walk that only reads the text and never writes it back: the snapshot is
+    // taken as prepare() takes it, and the rows are read from readingText() where the snapshot
+    // holds them (or, with the snapshot switched off, where the surface keeps UTF-8 itself),
+    // else from work() (the surface's own lines where it lends them).
+    void prepareReading();
+    // The rows of a reading walk as UTF-8 (every line followed by its break, the last one
+    // perhaps not), or nullopt when they are in work().
+    std::optional<std::string_view> readingText() const { return reading_; }
+    // The number of rows of the text the run works on.
+    std::size_t rowCount() const { return rows_; }
     // Step 2: ResetRowTo, normalisation written back into the fields, the From < To check.
     // Returns false after showing the refusal (the run is over).
     bool restrain();
@@ -70,9 +80,9 @@ public:
     // (StopProcess has run; the run is over).
     bool poll(long long position);
     // Step 4: BusyFlag down, write-back, caret to goToRow (0-based) if given, pie hidden,
-    // change handling, work list dropped.
+    // change handling, work list dropped. A reading walk writes nothing back.
     void finish(std::optional<long long> goToRow);
-    // Leaves without writing back (the refusal and stop paths call it themselves).
+    // Leaves without writing back, the pie hidden (the refusal and stop paths call it themselves).
     void abandon();
 
     // The whole frame around a per-row transform. afterCompleted runs only after a completed
@@ -82,6 +92,7 @@ public:
 private:
     void end();
     LineBreaks breaksAfterWalk() const;
+    void writeBack();
 
     Session& session_;
     RunScope runScope_;
@@ -94,9 +105,13 @@ private:
     std::vector<std::size_t> insertedRows_;
     std::size_t first_ = 0;
     long long last_ = -1;
+    std::size_t rows_ = 0;
+    std::optional<std::string_view> reading_;
+    std::shared_ptr<const std::string> readingKept_;  // the snapshot's text, shared
     bool busyRaised_ = false;
     bool pieShown_ = false;
     bool restrained_ = false;
+    bool readOnly_ = false;
 };
 
 }  // namespace tabulex

@@ -9,7 +9,7 @@ void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks)
         return;
     taken_ = true;
     common_ = breaks.common();
-    text_ = utf8WithLineBreaks(lines, breaks);
+    text_ = std::make_shared<const std::string>(utf8WithLineBreaks(lines, breaks));
 }
 
 void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
@@ -20,21 +20,24 @@ void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
     taken_ = true;
     common_ = common;
     const std::string_view brk = lineBreakBytes(common);
-    text_.reserve(text.size() + brk.size());
-    text_.assign(text);
+    auto copy = std::make_shared<std::string>();
+    copy->reserve(text.size() + brk.size());
+    copy->assign(text);
     // A text that does not end with a line break still has its last line.
-    if (!text_.empty() && text_.back() != '\n' && text_.back() != '\r')
-        text_ += brk;
+    if (!copy->empty() && copy->back() != '\n' && copy->back() != '\r')
+        *copy += brk;
+    text_ = std::move(copy);
 }
 
 TextLines UndoSnapshot::text() const
 {
-    return textLinesFromUtf8(text_, common_);
+    return textLinesFromUtf8(*text_, common_);
 }
 
 void UndoSnapshot::clear()
 {
-    std::string().swap(text_);
+    static const auto kEmpty = std::make_shared<const std::string>();
+    text_ = kEmpty;
 }
 
 void RowRestraint::setFrom(long long value)

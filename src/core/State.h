@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,11 @@ public:
     void storeUtf8(std::string_view text, LineBreak common);
     TextLines text() const;
     Lines lines() const { return text().lines; }
-    bool empty() const { return text_.empty(); }
+    // The snapshot as it is kept: UTF-8, every line followed by its break. A walk that only
+    // reads the text shares it instead of copying it again; a later snapshot leaves the shared
+    // text as it was.
+    std::shared_ptr<const std::string> utf8() const { return text_; }
+    bool empty() const { return text_->empty(); }
     // Whether any command has stored a snapshot yet; before that, Undo has nothing to give back.
     bool taken() const { return taken_; }
     void clear();
@@ -32,7 +37,7 @@ public:
     bool enabled() const { return enabled_; }
 
 private:
-    std::string text_;
+    std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
     LineBreak common_ = LineBreak::CrLf;
     bool enabled_ = true;
     bool taken_ = false;

@@ -1,6 +1,7 @@
 #include "core/Surface.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tabulex {
 
@@ -43,6 +44,76 @@ void MemorySurface::setCaret(TextPosition position)
 void MemorySurface::moveCaretToEnd()
 {
     caret_ = {lines_.size(), 0};
+}
+
+Utf8Surface::Utf8Surface(std::string text) : text_(std::move(text))
+{
+    recount();
+}
+
+void Utf8Surface::recount()
+{
+    // The break a new line would get: the text's first one stands for all.
+    lineCount_ = 0;
+    bool first = true;
+    forEachByteLine(text_, [&](std::string_view line) {
+        ++lineCount_;
+        const std::size_t end = static_cast<std::size_t>(line.data() - text_.data()) + line.size();
+        if (first && end < text_.size()) {
+            first = false;
+            common_ = text_[end] == '\n'                                       ? LineBreak::Lf
+                      : end + 1 < text_.size() && text_[end + 1] == '\n' ? LineBreak::CrLf
+                                                                            : LineBreak::Cr;
+        }
+    });
+}
+
+Line Utf8Surface::line(std::size_t row) const
+{
+    std::size_t at = 0;
+    std::optional<Line> found;
+    forEachByteLine(text_, [&](std::string_view l) {
+        if (at++ == row && !found)
+            found = fromUtf8(l);
+    });
+    if (!found)
+        throw std::out_of_range("no such line");
+    return *found;
+}
+
+void Utf8Surface::setText(TextLines text)
+{
+    common_ = text.breaks.common();
+    text_ = utf8WithLineBreaks(text.lines, text.breaks);
+    recount();
+    caret_ = {};
+    notifyChanged();
+}
+
+void Utf8Surface::replaceLine(std::size_t row, const Line& line)
+{
+    TextLines t = text();
+    t.lines.at(row) = line;
+    setText(std::move(t));
+}
+
+std::size_t Utf8Surface::textLength() const
+{
+    std::size_t chars = 0;
+    for (char c : text_)
+        if (c != '\n' && c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++chars;
+    return lineCount_ == 0 ? 0 : chars + 2 * (lineCount_ - 1);
+}
+
+void Utf8Surface::setCaret(TextPosition position)
+{
+    if (position.row >= lineCount_) {
+        caret_ = {lineCount_, 0};
+        return;
+    }
+    position.column = std::min(position.column, line(position.row).size());
+    caret_ = position;
 }
 
 }  // namespace tabulex

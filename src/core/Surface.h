@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/Text.h"
@@ -99,6 +100,36 @@ private:
     TextPosition caret_;
     bool lends_ = false;
     int changes_ = 0;
+};
+
+// A text kept as UTF-8 bytes, every line followed by its break (the last one perhaps not), for
+// a run that only reads it: the command line's totals and counts walk the bytes and never
+// decode the whole text into lines. Whatever asks for lines gets them decoded.
+class Utf8Surface : public Surface {
+public:
+    // The text must be valid UTF-8 without a byte order mark.
+    explicit Utf8Surface(std::string text);
+
+    std::size_t lineCount() const override { return lineCount_; }
+    Lines lines() const override { return linesFromUtf8(text_); }
+    Line line(std::size_t row) const override;
+    TextLines text() const override { return textLinesFromUtf8(text_, common_); }
+    LineBreak commonBreak() const override { return common_; }
+    std::optional<std::string_view> utf8Text() const override { return std::string_view(text_); }
+    void setText(TextLines text) override;
+    void replaceLine(std::size_t row, const Line& text) override;
+    std::size_t textLength() const override;
+    TextPosition caret() const override { return caret_; }
+    void setCaret(TextPosition position) override;
+    void moveCaretToEnd() override { caret_ = {lineCount_, 0}; }
+
+private:
+    void recount();
+
+    std::string text_;
+    LineBreak common_ = LineBreak::CrLf;
+    std::size_t lineCount_ = 0;
+    TextPosition caret_;
 };
 
 }  // namespace tabulex

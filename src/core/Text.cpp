@@ -222,6 +222,34 @@ std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks)
     return out;
 }
 
+bool isValidUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        // ASCII runs go eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        if (*p < 0x80) {
+            ++p;
+            continue;
+        }
+        Char c;
+        const int len = decodeSequence(p, end, c);
+        if (len == 0)
+            return false;
+        p += len;
+    }
+    return true;
+}
+
 Line fromUtf8(std::string_view bytes)
 {
     Line out;

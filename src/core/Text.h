@@ -190,6 +190,9 @@ void forEachByteLine(std::string_view bytes, F&& f)
     }
 }
 
+// Whether bytes are strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
+bool isValidUtf8(std::string_view bytes);
+
 // Length of a text in the editor's counting: every line break counts as two characters.
 std::size_t textLength(const Lines& lines);
 

@@ -1,5 +1,6 @@
 #include "files/HistoryList.h"
 
+#include "core/ExtractNumber.h"
 #include "core/FileIO.h"
 #include "files/DataFile.h"
 #include "files/ProgramFolder.h"
@@ -33,11 +34,7 @@ void createIfMissing(const std::string& path)
 
 std::string historyBoxDigits(std::string_view boxName)
 {
-    std::string digits;
-    for (char c : boxName)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    return digits;
+    return extractNumber(boxName);
 }
 
 std::string historyFileName(std::string_view boxName)

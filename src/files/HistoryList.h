@@ -16,7 +16,8 @@ namespace tabulex::files {
 // Most entries a list keeps after a save.
 inline constexpr std::size_t kHistoryLimit = 10;
 
-// The number in a box's name: its digits in their order ("PieComboBox12" gives "12").
+// The number in a box's name, read by extractNumber: its digits in their order ("PieComboBox12"
+// gives "12").
 std::string historyBoxDigits(std::string_view boxName);
 // The file of a box: "combo" + the digits of its name + ".tbx" ("PieComboBox5" gives "combo5.tbx").
 std::string historyFileName(std::string_view boxName);

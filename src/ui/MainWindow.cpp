@@ -81,7 +81,13 @@ constexpr const char* kReenabledByModes[] = {"SpeedButton5",  "SpeedButton25", "
                                              "SpeedButton30", "SpeedButton35", "SpeedButton48",
                                              "SpeedButton80"};
 
+// Buttons that cannot be used while the document lives in the spreadsheet surface: Print, Save
+// File, Open File, Find/Replace, Scratch Pad and Append To Scratch Pad.
+constexpr const char* kDisabledOnSpreadsheet[] = {"SpeedButton5",  "SpeedButton25", "SpeedButton26",
+                                                  "SpeedButton30", "SpeedButton35", "SpeedButton48"};
+
 constexpr const char* kSpreadsheetButton = "SpeedButton79";
+constexpr int kSpreadsheetMode = 79;
 constexpr int kSpreadsheetPanel = 27;
 constexpr int kReadMePanel = 19;
 constexpr const char* kReadMeButton = "SpeedButton56";
@@ -522,6 +528,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The document may live in the spreadsheet surface: the editor takes it first, so that the
+    // question to save, and the save itself, see the text as it is.
+    if (delimiterSurfaceActive)
+        carryText(*memo7Surface_, *editorSurface_);
     if (hooks.closeRequest && !hooks.closeRequest()) {
         event->ignore();
         return;
@@ -639,19 +649,43 @@ void MainWindow::resetIndividual(int mode)
         }
     }
     // 5. The text comes back from the spreadsheet surface.
-    if (delimiterSurfaceActive) {
-        const TextPosition caret = memo7Surface_->caret();
-        editorSurface_->setText(memo7Surface_->text());
-        editorSurface_->setCaret(caret);
-        editorSurface_->focus();
-        delimiterSurfaceActive = false;
+    if (delimiterSurfaceActive)
+        setSpreadsheetSurface(false);
+}
+
+void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
+{
+    const TextPosition caret = from.caret();
+    // The editor's own bytes go across in one piece, each line with its own break. A text that
+    // is already there is left alone, so carrying back an unedited text changes nothing.
+    if (to.utf8View() != from.utf8View() || to.commonBreak() != from.commonBreak()) {
+        to.setCommonBreak(from.commonBreak());
+        to.setUtf8(from.utf8View());
     }
+    to.setCaret(caret);
+}
+
+void MainWindow::setSpreadsheetSurface(bool active)
+{
+    // Entering, the Replace Special dialog has been closed by the mode selection.
+    memo7_->setVisible(active);
+    richEdit3_->setVisible(!active);
+    for (const char* name : kDisabledOnSpreadsheet)
+        buttons_.at(QString::fromLatin1(name))->setEnabled(!active);
+    if (active)
+        carryText(*editorSurface_, *memo7Surface_);
+    else
+        carryText(*memo7Surface_, *editorSurface_);
+    (active ? memo7Surface_ : editorSurface_)->focus();
+    delimiterSurfaceActive = active;
 }
 
 void MainWindow::modeButtonClick(const ModeInfo& mode, bool down)
 {
     if (down) {
         resetIndividual(mode.number);
+        if (mode.number == kSpreadsheetMode)
+            setSpreadsheetSurface(true);
         if (mode.rowTo)
             panel20_->show();
         if (mode.capture)
@@ -685,6 +719,9 @@ void MainWindow::modeButtonClick(const ModeInfo& mode, bool down)
 
 void MainWindow::resetAll()
 {
+    // The spreadsheet mode is released with the others: its text goes back into the editor.
+    if (delimiterSurfaceActive)
+        setSpreadsheetSurface(false);
     for (QToolButton* b : group_)
         if (b->objectName() != QLatin1String(kReadMeButton))
             b->setChecked(false);

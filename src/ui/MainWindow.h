@@ -171,6 +171,14 @@ private:
     // The box for an operation whose text or result does not fit in memory.
     void notEnoughMemory();
 
+    // The spreadsheet surface (mode 79): the document moves into Memo7 while the mode is
+    // selected and back into the editor when any mode is selected or cleared; the buttons that
+    // cannot serve Memo7 are disabled meanwhile.
+    void setSpreadsheetSurface(bool active);
+    // The one copy of the document between the editor and Memo7, in either direction: the text
+    // with each line's own break, and the caret at the same character offset.
+    void carryText(ScintillaSurface& from, ScintillaSurface& to);
+
     QtHost host_;
     TextArea* richEdit3_ = nullptr;
     TextArea* memo7_ = nullptr;

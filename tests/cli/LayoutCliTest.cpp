@@ -1,78 +1,15 @@
 // End-to-end runs of align-columns, insert-numbers, insert-letters, vertical-concat,
 // horizontal-concat, add-row and delete-row.
-#include <gtest/gtest.h>
+#include "CliRunner.h"
 
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+using namespace tabulex::cli::test;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void spit(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-class LayoutCli : public ::testing::Test {
+class LayoutCli : public Cli {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tabulex-layout-cli-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // Runs tabulex-cli with `input` on standard input; standard output and error go to files.
-    Result run(const std::vector<std::string>& args, const std::string& input = {})
-    {
-        const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
-        spit(in, input);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::string exe = std::string(TABULEX_BIN_DIR) + "/tabulex-cli";
-        std::vector<char*> argv{exe.data()};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        Result r;
-        if (posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-            return r;
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = slurp(out);
-        r.err = slurp(err);
-        return r;
-    }
     std::string path(const char* name) const { return (dir / name).string(); }
-
-    fs::path dir;
 };
-
-constexpr const char* kRestraint = "Row restraint To position must be greater than From position.\n";
 
 std::string lines(int from, int to, const char* eol = "\n")
 {

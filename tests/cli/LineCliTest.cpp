@@ -1,71 +1,28 @@
 // End-to-end runs of the line operations of tabulex-cli.
-#include <gtest/gtest.h>
+#include "CliRunner.h"
 
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+using namespace tabulex::cli::test;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = Result;
 
-class LineCli : public ::testing::Test {
+class LineCli : public Cli {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tabulex-line-cli-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     fs::path file(const std::string& name, const std::string& bytes)
     {
         const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << bytes;
+        spit(p, bytes);
         return p;
     }
-    static std::string read(const fs::path& p)
-    {
-        std::ifstream f(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(f), {}};
-    }
+    static std::string read(const fs::path& p) { return slurp(p); }
 
-    // Runs tabulex-cli with `input` on its standard input.
+    // Runs tabulex-cli with `input` on its standard input, in the C locale (the sort's collation).
     Outcome run(const std::vector<std::string>& args, const std::string& input = {})
     {
-        const fs::path in = file("stdin", input);
-        const fs::path out = dir / "stdout";
-        const fs::path err = dir / "stderr";
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fds[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                                open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-            for (int i = 0; i < 3; ++i)
-                dup2(fds[i], i);
-            setenv("LC_ALL", "C", 1);  // the sort's collation
-            std::string exe = std::string(TABULEX_BIN_DIR) + "/tabulex-cli";
-            std::vector<char*> argv{exe.data()};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(out), read(err)};
+        Process p = start(args, [] { setenv("LC_ALL", "C", 1); });
+        return finish(p, input);
     }
-
-    fs::path dir;
 };
 
 struct Case {
@@ -73,8 +30,6 @@ struct Case {
     std::vector<std::string> args;
     std::string in, out;
 };
-
-constexpr const char* kRestraint = "Row restraint To position must be greater than From position.\n";
 
 }  // namespace
 

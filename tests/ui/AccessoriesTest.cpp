@@ -122,7 +122,6 @@ TEST_F(AccessoriesTest, ClipboardCommandsWorkOnTheEditorThatShows)
     QClipboard* clipboard = QGuiApplication::clipboard();
     setText({"document", "text"});
     setPad({"pad"});
-    child<TextArea>(QStringLiteral("Memo7"))->setText(QStringLiteral("sheet\n"));
     struct Case {
         const char* button;  // how the target comes to show
         const char* target;
@@ -139,6 +138,8 @@ TEST_F(AccessoriesTest, ClipboardCommandsWorkOnTheEditorThatShows)
         w->resetAll();
         if (c.button)
             click(QString::fromLatin1(c.button));
+        if (QLatin1String(c.target) == QLatin1String("Memo7"))  // the document, edited there
+            child<TextArea>(QStringLiteral("Memo7"))->setText(QStringLiteral("sheet\n"));
         clipboard->clear();
         click(QStringLiteral("SpeedButton29"));
         EXPECT_EQ(clipboard->text(), c.copied);

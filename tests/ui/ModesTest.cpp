@@ -60,9 +60,8 @@ TEST_F(ModesTest, EveryModeButtonSelectsItsModeAndReleasesIt)
 TEST_F(ModesTest, PanelsWithoutControlsYetNameTheirMode)
 {
     for (const ModeInfo& m : modes()) {
-        // Panels with controls of their own have a run button.
-        if (!panel(m.panel)->findChildren<QToolButton*>().isEmpty())
-            continue;
+        if (panel(m.panel)->findChild<QToolButton*>())
+            continue;  // a panel with its own controls has a run button
         auto labels = panel(m.panel)->findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), 1) << m.name;
         EXPECT_EQ(labels[0]->text(), QString::fromLatin1(m.name));

@@ -32,23 +32,28 @@ Outcome runDeleteRetainColumn(Session& session, const DeleteRetainColumnParams& 
     return OperationRunner(session).run([&p](Line& line, std::size_t) { deleteRetainColumn(line, p); });
 }
 
-void insertIntoColumn(Line& line, const InsertIntoColumnParams& p)
+void insertAtColumn(Line& line, LineView data, long long at)
 {
-    if (p.data.empty())
+    if (data.empty())
         return;
     const auto n = static_cast<long long>(line.size());
-    const auto at = static_cast<std::size_t>(p.at <= 1 ? 0 : std::min(p.at - 1, n));
-    const std::size_t size = line.size() + p.data.size();
+    const auto pos = static_cast<std::size_t>(at <= 1 ? 0 : std::min(at - 1, n));
+    const std::size_t size = line.size() + data.size();
     if (line.capacity() >= size) {
-        line.insert(at, p.data);
+        line.insert(pos, data);
         return;
     }
     // Growing in place would double the line's capacity; on a million lines that doubles the
     // document's memory. Build the line at its exact size instead.
     Line out;
     out.reserve(size);
-    out.append(line, 0, at).append(p.data).append(line, at);
+    out.append(line, 0, pos).append(data).append(line, pos);
     line.swap(out);
+}
+
+void insertIntoColumn(Line& line, const InsertIntoColumnParams& p)
+{
+    insertAtColumn(line, p.data, p.at);
 }
 
 Outcome runInsertIntoColumn(Session& session, const InsertIntoColumnParams& p,

@@ -1,0 +1,33 @@
+#include "ui/panels/CopyColumnPanel.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ops/columns/CopyColumn.h"
+#include "ui/NumberEdit.h"
+
+namespace tabulex::ui {
+
+CopyColumnPanel::CopyColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton76"));
+    connect(run, &QToolButton::clicked, this, &CopyColumnPanel::speedButton76Click);
+    addLabel(QStringLiteral("Copy column starting at position:"));
+    start_ = addNumber(QStringLiteral("umNumberEdit25"), 1);
+    addLabel(QStringLiteral("and ending at column position:"));
+    end_ = addNumber(QStringLiteral("umNumberEdit26"), 1);
+    addLabel(QStringLiteral("to position:"));
+    at_ = addNumber(QStringLiteral("umNumberEdit27"), 1);
+    row()->addStretch();
+    // The fields keep their values across mode changes: the mode button resets nothing.
+    for (NumberEdit* field : {start_, end_, at_})
+        field->setValue(1);
+}
+
+void CopyColumnPanel::speedButton76Click()
+{
+    const ops::CopyColumnParams params{start_->value(), end_->value(), at_->value()};
+    host().runOperation([this, params] { return ops::runCopyColumn(host().session(), params); });
+}
+
+}  // namespace tabulex::ui

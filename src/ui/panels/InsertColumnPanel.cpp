@@ -1,0 +1,35 @@
+#include "ui/panels/InsertColumnPanel.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "ops/columns/InsertColumn.h"
+#include "ui/NumberEdit.h"
+
+namespace tabulex::ui {
+
+InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton73"));
+    connect(run, &QToolButton::clicked, this, &InsertColumnPanel::speedButton73Click);
+    addLabel(QStringLiteral("Insert this column of data:"));
+    data_ = addMemo(QStringLiteral("Memo6"));
+    addLabel(QStringLiteral("at column position:"));
+    at_ = addNumber(QStringLiteral("umNumberEdit24"), 1);
+    at_->setValue(1);
+    symmetrical_ = addCheckBox(QStringLiteral("CheckBox6"), QStringLiteral("Symmetrical data."));
+    // The fields keep their values across mode changes: the mode button resets nothing.
+}
+
+void InsertColumnPanel::speedButton73Click()
+{
+    // A final line break adds no data line.
+    ops::InsertColumnParams params{linesFromUtf8(data_->toPlainText().toStdString()), at_->value(),
+                                   symmetrical_->isChecked()};
+    host().runOperation([this, params = std::move(params)]() mutable {
+        return ops::runInsertColumn(host().session(), std::move(params));
+    });
+}
+
+}  // namespace tabulex::ui
