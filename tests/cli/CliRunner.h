@@ -139,6 +139,8 @@ class Cli : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A program that ends before it has read all its input must not end the test with it.
+        signal(SIGPIPE, SIG_IGN);
         dir = fs::temp_directory_path() / ("tabulex-cli-test-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
