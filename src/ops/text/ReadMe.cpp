@@ -1,0 +1,181 @@
+#include "ops/text/ReadMe.h"
+
+#include <algorithm>
+
+#include "ops/lines/InsertCr.h"
+#include "ops/text/HtmlTools.h"
+#include "ops/text/SpecialRoutines.h"
+
+namespace tabulex::ops {
+
+namespace {
+
+constexpr Char kBlank = U' ';
+constexpr std::size_t kWrapWidth = 55;
+
+// Nothing but blanks and NUL characters, or nothing at all.
+bool isBlankLine(const Line& line)
+{
+    return std::all_of(line.begin(), line.end(), [](Char c) { return c == kBlank || c == U'\0'; });
+}
+
+bool endsSentence(const Line& line)
+{
+    const Char c = line.back();
+    return c == U'.' || c == U'!' || c == U'?';
+}
+
+}  // namespace
+
+std::optional<ChangeRule> parseChangeRule(const Line& line)
+{
+    const std::size_t semicolon = line.find(U';');
+    if (semicolon == Line::npos || semicolon == 0)
+        return std::nullopt;
+    return ChangeRule{line.substr(0, semicolon), line.substr(semicolon + 1)};
+}
+
+void applyChangeRule(Line& line, const ChangeRule& rule)
+{
+    std::size_t at = line.find(rule.from);
+    if (at == Line::npos || rule.from.empty())
+        return;
+    Line out;
+    out.reserve(line.size());
+    std::size_t from = 0;
+    while (at != Line::npos) {
+        out.append(line, from, at - from).append(rule.to);
+        from = at + rule.from.size();
+        at = line.find(rule.from, from);
+    }
+    out.append(line, from);
+    line.swap(out);
+}
+
+void deleteWebAddresses(Line& line)
+{
+    static constexpr std::u32string_view kPairs[][2] = {
+        {U"http", U".html"}, {U"http", U".htm"}, {U"http", U".com"},
+        {U"www", U".html"},  {U"www", U".htm"},  {U"www", U".com"},
+    };
+    // Letter case is ignored: the search runs in a copy in small letters, made anew only when
+    // a pair has deleted something.
+    Line folded = line;
+    toSmallLetters(folded);
+    for (const auto& [prefix, suffix] : kPairs) {
+        std::size_t at = folded.find(prefix);
+        std::size_t from = 0;
+        Line out;
+        while (at != Line::npos) {
+            const std::size_t end = folded.find(suffix, at + prefix.size());
+            if (end == Line::npos)
+                break;
+            out.append(line, from, at - from);
+            from = end + suffix.size();
+            at = folded.find(prefix, from);
+        }
+        if (from == 0)
+            continue;
+        out.append(line, from);
+        line.swap(out);
+        folded = line;
+        toSmallLetters(folded);
+    }
+}
+
+bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
+{
+    long long polls = 0;
+    auto tick = [&] { return keepGoing(poll, polls++); };
+    auto tickAt = [&](long long) { return tick(); };
+
+    // Web addresses, tabbed lines, a sentence of each line, blank lines: line by line.
+    Lines kept;
+    kept.reserve(lines.size());
+    for (Line& line : lines) {
+        if (!tick())
+            return false;
+        if (p.deleteWebAddresses)
+            deleteWebAddresses(line);
+        if (p.deleteTabbedLines && !line.empty() && line.front() == U'\t')
+            continue;
+        if (!line.empty() && !endsSentence(line))
+            line += U".  ";
+        if (isBlankLine(line))
+            continue;
+        kept.push_back(std::move(line));
+    }
+    lines.swap(kept);
+    Lines().swap(kept);
+
+    if (p.deleteHtmlTags && !deleteHtmlTags(lines, tickAt))
+        return false;
+    const ChangeRule entity{U"&#034;", U""};
+    kept.reserve(lines.size());
+    for (Line& line : lines) {
+        if (!tick())
+            return false;
+        if (p.deleteHtmlTags)
+            applyChangeRule(line, entity);
+        if (isBlankLine(line))
+            continue;
+        deleteLeadingBlanks(line);
+        kept.push_back(std::move(line));
+    }
+    lines.swap(kept);
+    Lines().swap(kept);
+
+    const std::size_t width =
+        !lines.empty() && lines[0].size() >= kWrapWidth && lines[0][kWrapWidth - 1] == kBlank ? kWrapWidth - 1
+                                                                                             : kWrapWidth;
+    std::optional<Lines> wrapped = cutJoinedText(std::move(lines), width, true, tickAt);
+    if (!wrapped)
+        return false;
+    lines = std::move(*wrapped);
+
+    std::vector<ChangeRule> rules;
+    for (const Line& entry : p.changeList)
+        if (std::optional<ChangeRule> rule = parseChangeRule(entry))
+            rules.push_back(std::move(*rule));
+    if (rules.empty())
+        return true;
+    for (Line& line : lines) {
+        if (!tick())
+            return false;
+        for (const ChangeRule& rule : rules)
+            applyChangeRule(line, rule);
+    }
+    return true;
+}
+
+Outcome runReadMe(Session& session, const ReadMeParams& p)
+{
+    // The latch keeps the change handling from starting a second run meanwhile.
+    struct Latch {
+        Session& s;
+        explicit Latch(Session& session) : s(session) { s.autoStartLatch = 1; }
+        ~Latch() { s.autoStartLatch = 0; }
+    } latch(session);
+
+    OperationRunner runner(session, WholeDocument);
+    runner.prepare();
+    // About one poll per line in each of four passes.
+    const long long maximum = std::max<long long>(static_cast<long long>(runner.work().size()) * 4, 1);
+    runner.beginWalk(maximum);
+    if (!formatReadMe(runner.work(), p, [&](long long position) { return runner.poll(std::min(position, maximum)); }))
+        return Outcome::Stopped;
+    Surface& surface = runner.surface();
+    runner.finish(std::nullopt);
+    if (p.copyToClipboard) {
+        if (std::optional<std::string_view> text = surface.utf8Text()) {
+            session.host().setClipboardText(*text);
+        } else {
+            const TextLines t = surface.text();
+            session.host().setClipboardText(utf8WithLineBreaks(t.lines, t.breaks));
+        }
+    }
+    session.host().beep();
+    return Outcome::Completed;
+}
+
+}  // namespace tabulex::ops
