@@ -41,12 +41,9 @@ Outcome runReplaceDataWithList(Session& session, const ReplaceWithListParams& p,
     }
     const ReplaceWithListResult r = replaceWithList(runner.work(), p.find, p.list);
     Surface& surface = runner.surface();
-    if (r.replaced > 0) {
-        runner.finish(std::nullopt);
+    runner.finish(std::nullopt);
+    if (r.replaced > 0)
         surface.setCaret(r.end);
-    } else {
-        runner.abandon();  // nothing replaced: the text is not written back
-    }
     if (r.replaced < p.list.size()) {
         session.host().warn(kNoFurtherOccurrencesMessage);
         return Outcome::Completed;
