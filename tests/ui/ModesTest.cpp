@@ -60,7 +60,8 @@ TEST_F(ModesTest, EveryModeButtonSelectsItsModeAndReleasesIt)
 TEST_F(ModesTest, PanelsWithoutControlsYetNameTheirMode)
 {
     for (const ModeInfo& m : modes()) {
-        if (m.number == 2 || m.number == 10)
+        // A panel with a run button has its controls.
+        if (!panel(m.panel)->findChildren<QToolButton*>().isEmpty())
             continue;
         auto labels = panel(m.panel)->findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), 1) << m.name;
