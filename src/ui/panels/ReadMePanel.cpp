@@ -115,9 +115,8 @@ void ReadMePanel::speedButton49Click()
 void ReadMePanel::autoStart()
 {
     Session& s = host().session();
-    // The write-back of another run, and Undo (which gives back the text as it was before a
-    // run), are no pastes.
-    if (s.runUnderWay() || s.busyFlag == 1) {
+    // The write-back of another run is no paste.
+    if (s.runUnderWay()) {
         s.autoStartLatch = 0;
         return;
     }

@@ -24,7 +24,7 @@ public:
 
 private:
     // The change handling's automatic start: the run follows once the edit that caused it is
-    // complete, and never while another run, or Undo, is under way.
+    // complete, and never while another run is under way.
     void autoStart();
 
     QPlainTextEdit* list_;       // Memo9
