@@ -7,21 +7,29 @@ ReplaceWithListResult replaceWithList(Lines& lines, const Line& find, const Line
     ReplaceWithListResult r;
     if (find.empty())
         return r;
+    std::vector<std::size_t> occurrences;  // of one line
     for (std::size_t row = 0; row < lines.size() && r.replaced < list.size(); ++row) {
         Line& line = lines[row];
         std::size_t at = line.find(find);
         if (at == Line::npos)
             continue;
-        // The line is built anew once, however many of its occurrences are replaced.
-        Line out;
-        out.reserve(line.size());
-        std::size_t from = 0;
-        while (at != Line::npos && r.replaced < list.size()) {
-            out.append(line, from, at - from).append(list[r.replaced++]);
-            from = at + find.size();
-            r.end = {row, out.size()};
-            at = line.find(find, from);
+        // The line is built anew once, at its exact size, however many of its occurrences
+        // are replaced.
+        occurrences.clear();
+        std::size_t size = line.size();
+        while (at != Line::npos && r.replaced + occurrences.size() < list.size()) {
+            size = size - find.size() + list[r.replaced + occurrences.size()].size();
+            occurrences.push_back(at);
+            at = line.find(find, at + find.size());
         }
+        Line out;
+        out.reserve(size);
+        std::size_t from = 0;
+        for (std::size_t found : occurrences) {
+            out.append(line, from, found - from).append(list[r.replaced++]);
+            from = found + find.size();
+        }
+        r.end = {row, out.size()};
         out.append(line, from);
         line.swap(out);
     }

@@ -41,6 +41,8 @@ bool deleteHtmlTags(Lines& lines, const Poll& poll)
             out.push_back(std::move(line));  // nothing to delete in this line
             continue;
         }
+        if (!inTag)
+            current.reserve(line.size());
         std::size_t i = 0;
         while (i < line.size()) {
             if (inTag) {
@@ -63,10 +65,11 @@ bool deleteHtmlTags(Lines& lines, const Poll& poll)
             inTag = true;
             i = open + 1;
         }
+        Line().swap(line);  // done with: the text is not held twice
         if (inTag)
             continue;  // the next line joins this one
         out.push_back(std::move(current));
-        current.clear();
+        current = Line();
     }
     lines.swap(out);
     return true;

@@ -25,6 +25,21 @@ bool endsSentence(const Line& line)
     return c == U'.' || c == U'!' || c == U'?';
 }
 
+// Whether "http" or "www" stands in the line, letter case ignored. Setting bit 5 turns exactly
+// the capital and the small form of each of these letters into the small one.
+bool holdsWebPrefix(const Line& line)
+{
+    auto is = [&line](std::size_t i, Char small) { return (line[i] | 0x20) == small; };
+    const std::size_t n = line.size();
+    for (std::size_t i = 0; i + 3 <= n; ++i) {
+        if (is(i, U'w') && is(i + 1, U'w') && is(i + 2, U'w'))
+            return true;
+        if (is(i, U'h') && i + 4 <= n && is(i + 1, U't') && is(i + 2, U't') && is(i + 3, U'p'))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<ChangeRule> parseChangeRule(const Line& line)
@@ -58,6 +73,9 @@ void deleteWebAddresses(Line& line)
         {U"http", U".html"}, {U"http", U".htm"}, {U"http", U".com"},
         {U"www", U".html"},  {U"www", U".htm"},  {U"www", U".com"},
     };
+    // Most lines hold no prefix at all: one look at each character settles that.
+    if (!holdsWebPrefix(line))
+        return;
     // Letter case is ignored: the search runs in a copy in small letters, made anew only when
     // a pair has deleted something.
     Line folded = line;
@@ -99,8 +117,14 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
             deleteWebAddresses(line);
         if (p.deleteTabbedLines && !line.empty() && line.front() == U'\t')
             continue;
-        if (!line.empty() && !endsSentence(line))
-            line += U".  ";
+        if (!line.empty() && !endsSentence(line)) {
+            // Grown in place the line would double its room; on a million lines that doubles
+            // the memory of the text.
+            Line sentence;
+            sentence.reserve(line.size() + 3);
+            sentence.append(line).append(U".  ");
+            line.swap(sentence);
+        }
         if (isBlankLine(line))
             continue;
         kept.push_back(std::move(line));

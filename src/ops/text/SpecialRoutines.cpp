@@ -57,13 +57,13 @@ void deleteClass(Line& line, CharacterClass which)
 {
     switch (which) {
     case CharacterClass::Letters:
-        std::erase_if(line, isLetter);
+        std::erase_if(line, [](Char c) { return isLetter(c); });
         break;
     case CharacterClass::Numerics:
-        std::erase_if(line, isNumeric);
+        std::erase_if(line, [](Char c) { return isNumeric(c); });
         break;
     case CharacterClass::Specials:
-        std::erase_if(line, isSpecial);
+        std::erase_if(line, [](Char c) { return isSpecial(c); });
         break;
     }
 }
@@ -76,13 +76,13 @@ void truncateBlanks(Line& line)
 
 void deleteLeadingBlanks(Line& line)
 {
-    auto first = std::find_if_not(line.begin(), line.end(), isTrimBlank);
+    auto first = std::find_if_not(line.begin(), line.end(), [](Char c) { return isTrimBlank(c); });
     line.erase(line.begin(), first);
 }
 
 void deleteTrailingBlanks(Line& line)
 {
-    auto last = std::find_if_not(line.rbegin(), line.rend(), isTrimBlank);
+    auto last = std::find_if_not(line.rbegin(), line.rend(), [](Char c) { return isTrimBlank(c); });
     line.erase(last.base(), line.end());
 }
 
