@@ -80,17 +80,24 @@ bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll)
     overlaid = false;
     if (lines.empty())
         return true;
-    Lines results;
-    Line overlay;  // grows with blanks to the widest line laid over it
+    const std::size_t n = lines.size();
+    // At most one result line per line, plus the last: appended in place, so room for them all
+    // keeps every line where it is while the walk goes on.
+    lines.reserve(2 * n + 1);
+    // The result line being built; it grows with blanks to the widest line laid over it and is
+    // wiped only as far as it was written, so a long line early on costs nothing later.
+    Line overlay;
+    std::size_t used = 0;
     auto emit = [&] {
-        Line l;
-        l.swap(overlay);
-        auto last = std::find_if(l.rbegin(), l.rend(), [](Char c) { return c > 0x20; });
-        l.erase(last.base(), l.end());
-        results.push_back(std::move(l));
+        std::size_t length = used;
+        while (length > 0 && overlay[length - 1] <= 0x20)
+            --length;
+        lines.emplace_back(overlay.data(), length);
+        std::fill(overlay.begin(), overlay.begin() + static_cast<std::ptrdiff_t>(used), kBlank);
+        used = 0;
     };
     long long previousIndent = -1;
-    for (std::size_t row = 0; row < lines.size(); ++row) {
+    for (std::size_t row = 0; row < n; ++row) {
         if (!keepGoing(poll, static_cast<long long>(row)))
             return false;
         const Line& line = lines[row];
@@ -99,9 +106,12 @@ bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll)
         if (indent <= previousIndent)
             emit();
         previousIndent = indent;
+        if (first == Line::npos)
+            continue;
         if (overlay.size() < line.size())
             overlay.resize(line.size(), kBlank);
-        for (std::size_t j = first == Line::npos ? line.size() : first; j < line.size(); ++j) {
+        used = std::max(used, line.size());
+        for (std::size_t j = first; j < line.size(); ++j) {
             if (line[j] == kBlank)
                 continue;
             if (overlay[j] != kBlank)
@@ -110,8 +120,6 @@ bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll)
         }
     }
     emit();
-    lines.reserve(lines.size() + results.size());
-    std::move(results.begin(), results.end(), std::back_inserter(lines));
     return true;
 }
 

@@ -20,8 +20,8 @@ bool deleteHtmlTags(Lines& lines, const Poll& poll = {});
 // line; every line's characters other than blanks are written over the result line at their
 // columns, the later line winning. The result lines, without trailing characters U+0000..U+0020,
 // are appended after the lines; a line of any width is laid over whole. No lines stay no lines.
-// Returns false when stopped (the lines untouched); `overlaid` tells whether two lines had a
-// character other than a blank in the same column.
+// `overlaid` tells whether two lines had a character other than a blank in the same column.
+// Returns false when stopped; the lines are then to be dropped.
 bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll = {});
 
 // A stop leaves the text as it was.
