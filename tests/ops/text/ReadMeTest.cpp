@@ -86,6 +86,8 @@ TEST(ReadMe, FormatsPastedText)
     tags.deleteHtmlTags = true;
     ReadMeParams rules;
     rules.changeList = {U"teh;the", U"no rule", U"", U";x", U"ø;o"};
+    ReadMeParams onlyTeh;
+    onlyTeh.changeList = {U"teh;the"};
     const Line longWord(70, U'w');
     const std::vector<Case> cases = {
         {"two lines", {U"Hello world", U"Bye!"}, {}, {U"Hello world.   Bye! "}},
@@ -98,6 +100,7 @@ TEST(ReadMe, FormatsPastedText)
         {"a tag over lines joins them", {U"one <a", U"b> two"}, tags, {U"one  two.   "}},
         {"tags stay without the box", {U"<p>x"}, {}, {U"<p>x.   "}},
         {"change list in order, no placeholder", {U"teh øøø"}, rules, {U"the ooo.   "}},
+        {"the text's own øøø is no placeholder", {U"teh øøø"}, onlyTeh, {U"the øøø.   "}},
         {"a first word longer than the width has a line of its own", {longWord + U" next"}, {},
          {longWord + U" ", U"next.   "}},
         {"nothing left", {U"\tonly tabbed"}, {}, {}},
