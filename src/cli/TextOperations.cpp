@@ -190,21 +190,24 @@ public:
                            "The change list, one rule \"change this;to this\" per line (default: rmdat.tbx of the "
                            "program folder)");
         c.add_flag("--delete-html-tags", params_.deleteHtmlTags, "Delete all HTML tags, then every \"&#034;\"");
-        c.add_flag("--no-delete-tabbed-lines{false}", params_.deleteTabbedLines,
-                   "Keep the lines that start with a TAB");
-        c.add_flag("--no-delete-web-addresses{false}", params_.deleteWebAddresses,
+        c.add_flag("--no-delete-tabbed-lines", keepTabbedLines_, "Keep the lines that start with a TAB");
+        c.add_flag("--no-delete-web-addresses", keepWebAddresses_,
                    "Keep the web addresses (\"http\"/\"www\" through \".html\", \".htm\", \".com\")");
     }
     Outcome run(Session& s) override
     {
         params_.changeList =
             readBlockFile(listFile_.empty() ? files::programFile(files::kReadMeListFileName) : listFile_);
+        params_.deleteTabbedLines = !keepTabbedLines_;
+        params_.deleteWebAddresses = !keepWebAddresses_;
         params_.copyToClipboard = false;
         return ops::runReadMe(s, params_);
     }
 
 private:
     std::string listFile_;
+    bool keepTabbedLines_ = false;
+    bool keepWebAddresses_ = false;
     ops::ReadMeParams params_;
 };
 
