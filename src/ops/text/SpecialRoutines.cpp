@@ -53,17 +53,34 @@ void capitalizeSentences(Line& line, const Line* previous)
     }
 }
 
+namespace {
+
+// Keeps the characters outside the class, in order. Every character is written and the write
+// position moves on only for the kept ones: no branch to mispredict on mixed text.
+template <class InClass>
+void keepOutside(Line& line, InClass inClass)
+{
+    Char* out = line.data();
+    for (const Char c : line) {
+        *out = c;
+        out += !inClass(c);
+    }
+    line.resize(static_cast<std::size_t>(out - line.data()));
+}
+
+}  // namespace
+
 void deleteClass(Line& line, CharacterClass which)
 {
     switch (which) {
     case CharacterClass::Letters:
-        std::erase_if(line, [](Char c) { return isLetter(c); });
+        keepOutside(line, [](Char c) { return isLetter(c); });
         break;
     case CharacterClass::Numerics:
-        std::erase_if(line, [](Char c) { return isNumeric(c); });
+        keepOutside(line, [](Char c) { return isNumeric(c); });
         break;
     case CharacterClass::Specials:
-        std::erase_if(line, [](Char c) { return isSpecial(c); });
+        keepOutside(line, [](Char c) { return isSpecial(c); });
         break;
     }
 }

@@ -4,6 +4,7 @@
 // class and never change.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -11,15 +12,18 @@
 
 namespace tabulex::ops {
 
-constexpr bool isCapital(Char c) { return c >= U'A' && c <= U'Z'; }
-constexpr bool isSmall(Char c) { return c >= U'a' && c <= U'z'; }
-constexpr bool isLetter(Char c) { return isCapital(c) || isSmall(c); }
-constexpr bool isNumeric(Char c) { return c >= U'0' && c <= U'9'; }
-// The 32 printable ASCII punctuation characters.
+// The tests are written without branches: they run once for every character of the text.
+constexpr bool isCapital(Char c) { return c - U'A' < 26u; }
+constexpr bool isSmall(Char c) { return c - U'a' < 26u; }
+constexpr bool isLetter(Char c) { return (c | 0x20u) - U'a' < 26u; }
+constexpr bool isNumeric(Char c) { return c - U'0' < 10u; }
+// The 32 printable ASCII punctuation characters: 21-2F, 3A-40, 5B-60 and 7B-7E.
 constexpr bool isSpecial(Char c)
 {
-    return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) ||
-           (c >= 0x7B && c <= 0x7E);
+    constexpr std::uint64_t low = 0xFC00FFFE00000000ull;   // 21-2F, 3A-3F
+    constexpr std::uint64_t high = 0x78000001F8000001ull;  // 40, 5B-60, 7B-7E
+    const std::uint64_t word = c < 64 ? low : c < 128 ? high : 0;
+    return (word >> (c & 63)) & 1;
 }
 // What the trimming routines take away: the blank, TAB and every other control character.
 constexpr bool isTrimBlank(Char c) { return c <= 0x20; }
