@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "core/Fixture.h"
 #include "ops/text/SpecialRoutines.h"
 
@@ -48,6 +50,22 @@ TEST(SpecialRoutines, TransformOneLine)
         f(l);
         EXPECT_EQ(l, kForeign);
     }
+}
+
+TEST(SpecialRoutines, CharacterClassesAreAsciiExact)
+{
+    const std::string specials = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
+    for (Char c = 0; c < 0x400; ++c) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        const bool ascii = c < 0x80;
+        EXPECT_EQ(isSpecial(c), ascii && specials.find(static_cast<char>(c)) != std::string::npos);
+        EXPECT_EQ(isLetter(c), ascii && std::isalpha(static_cast<int>(c)) != 0);
+        EXPECT_EQ(isNumeric(c), ascii && std::isdigit(static_cast<int>(c)) != 0);
+        EXPECT_EQ(isCapital(c), ascii && std::isupper(static_cast<int>(c)) != 0);
+        EXPECT_EQ(isSmall(c), ascii && std::islower(static_cast<int>(c)) != 0);
+    }
+    for (Char c : {Char(0x80000041), Char(0x10FFFF), Char(0xFFFFFFFF)})
+        EXPECT_FALSE(isSpecial(c) || isLetter(c) || isNumeric(c));
 }
 
 TEST(SpecialRoutines, DeleteAClassOfCharacters)
