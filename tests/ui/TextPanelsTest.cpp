@@ -171,6 +171,16 @@ TEST_F(TextPanelsTest, HtmlRealignWarnsAfterWritingTheResult)
     EXPECT_EQ(text(), (Texts{"abc", " xy", "axy"}));
     EXPECT_EQ(shownWhenWarned, text());
     EXPECT_EQ(boxes, warning("Data has been overlayed!"));
+
+    // The result lines are added after the text, which keeps its own line breaks; a last line
+    // without a break gets the text's common one first.
+    w->editorSurface().setUtf8("Name\r\n       Age\nJoe\r\n       30");
+    click(QStringLiteral("SpeedButton8"));
+    EXPECT_EQ(std::string(w->editorSurface().utf8View()),
+              "Name\r\n       Age\nJoe\r\n       30\r\nName   Age\r\nJoe    30\r\n");
+    EXPECT_TRUE(w->session().textChanged);
+    click(QStringLiteral("SpeedButton4"));  // Undo
+    EXPECT_EQ(text(), (Texts{"Name", "       Age", "Joe", "       30"}));
 }
 
 TEST_F(TextPanelsTest, ReadMeFormatsCopiesAndDeletes)
