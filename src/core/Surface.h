@@ -43,12 +43,6 @@ public:
     void setLines(Lines lines) { setText({std::move(lines), LineBreaks(commonBreak())}); }
     // Replaces one line in place (operations that write back row by row).
     virtual void replaceLine(std::size_t row, const Line& text) = 0;
-    // Whether the surface can add lines after its last one without rewriting its text (a
-    // surface that holds its text as UTF-8).
-    virtual bool appendsUtf8Lines() const { return false; }
-    // Adds them: `bytes` is UTF-8 whose every line ends with the surface's common break; a last
-    // line without a break gets one first. One change notification.
-    virtual void appendUtf8Lines(std::string_view /*bytes*/) {}
     // Length of the whole text with every line break counting two characters.
     virtual std::size_t textLength() const = 0;
 

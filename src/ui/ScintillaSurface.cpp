@@ -246,18 +246,6 @@ void ScintillaSurface::appendText(std::string_view bytes)
     area_.fitLineNumberMargin();
 }
 
-void ScintillaSurface::appendUtf8Lines(std::string_view bytes)
-{
-    const std::string_view text = buffer();
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') {
-        std::string withBreak(lineBreakBytes(common_));
-        withBreak += bytes;
-        appendText(withBreak);
-    } else {
-        appendText(bytes);
-    }
-}
-
 void ScintillaSurface::replaceLine(std::size_t row, const Line& text)
 {
     if (row >= lineCount())

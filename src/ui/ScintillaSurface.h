@@ -74,8 +74,6 @@ public:
     LineBreak commonBreak() const override { return common_; }
     void setText(TextLines text) override;
     void replaceLine(std::size_t row, const Line& text) override;
-    bool appendsUtf8Lines() const override { return true; }
-    void appendUtf8Lines(std::string_view bytes) override;
     std::size_t textLength() const override;
     TextPosition caret() const override;
     void setCaret(TextPosition position) override;

@@ -172,8 +172,8 @@ TEST_F(TextPanelsTest, HtmlRealignWarnsAfterWritingTheResult)
     EXPECT_EQ(shownWhenWarned, text());
     EXPECT_EQ(boxes, warning("Data has been overlayed!"));
 
-    // The result lines are added after the text, which keeps its own line breaks; a last line
-    // without a break gets the text's common one first.
+    // The result lines come after the text, which keeps its own line breaks; new lines get the
+    // text's common one.
     w->editorSurface().setUtf8("Name\r\n       Age\nJoe\r\n       30");
     click(QStringLiteral("SpeedButton8"));
     EXPECT_EQ(std::string(w->editorSurface().utf8View()),

@@ -75,26 +75,28 @@ bool deleteHtmlTags(Lines& lines, const Poll& poll)
     return true;
 }
 
-bool realignLines(const Lines& lines, bool& overlaid, const std::function<void(LineView)>& emit,
-                  const Poll& poll)
+bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll)
 {
     overlaid = false;
     if (lines.empty())
         return true;
+    const std::size_t n = lines.size();
+    // At most one result line per line, plus the last: appended in place, so room for them all
+    // keeps every line where it is while the walk goes on.
+    lines.reserve(2 * n + 1);
     // The result line being built; it grows with blanks to the widest line laid over it and is
     // wiped only as far as it was written, so a long line early on costs nothing later.
     Line overlay;
     std::size_t used = 0;
-    auto flush = [&] {
+    auto emit = [&] {
         std::size_t length = used;
         while (length > 0 && overlay[length - 1] <= 0x20)
             --length;
-        emit(LineView(overlay.data(), length));
+        lines.emplace_back(overlay.data(), length);
         std::fill(overlay.begin(), overlay.begin() + static_cast<std::ptrdiff_t>(used), kBlank);
         used = 0;
     };
     long long previousIndent = -1;
-    const std::size_t n = lines.size();
     for (std::size_t row = 0; row < n; ++row) {
         if (!keepGoing(poll, static_cast<long long>(row)))
             return false;
@@ -102,7 +104,7 @@ bool realignLines(const Lines& lines, bool& overlaid, const std::function<void(L
         const std::size_t first = line.find_first_not_of(kBlank);
         const long long indent = first == Line::npos ? 0 : static_cast<long long>(first) + 1;
         if (indent <= previousIndent)
-            flush();
+            emit();
         previousIndent = indent;
         if (first == Line::npos)
             continue;
@@ -117,18 +119,8 @@ bool realignLines(const Lines& lines, bool& overlaid, const std::function<void(L
             overlay[j] = line[j];
         }
     }
-    flush();
+    emit();
     return true;
-}
-
-bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll)
-{
-    // At most one result line per line, plus the last: appended in place, so room for them all
-    // keeps every line where it is while the walk reads them.
-    const std::size_t n = lines.size();
-    lines.reserve(2 * n + 1);
-    const Lines& read = lines;
-    return realignLines(read, overlaid, [&lines](LineView l) { lines.emplace_back(l); }, poll);
 }
 
 Outcome runDeleteHtmlTags(Session& session)
@@ -144,27 +136,13 @@ Outcome runDeleteHtmlTags(Session& session)
 
 Outcome runHtmlRealign(Session& session)
 {
-    const bool append = session.editor().appendsUtf8Lines();
-    OperationRunner runner(session, WholeDocument | Unflagged | (append ? InPlace : Plain));
+    OperationRunner runner(session, WholeDocument | Unflagged);
     runner.keepBreaksByRow();
     runner.prepare();
     runner.beginWalk(static_cast<long long>(runner.work().size()));
-    const Poll poll = [&runner](long long row) { return runner.poll(row); };
     bool overlaid = false;
-    if (append) {
-        // The input lines stay where they are: only the result lines are added, as UTF-8.
-        std::string added;
-        const std::string_view lineBreak = lineBreakBytes(runner.surface().commonBreak());
-        auto emit = [&](LineView l) {
-            appendUtf8(added, l);
-            added += lineBreak;
-        };
-        if (!realignLines(runner.work(), overlaid, emit, poll))
-            return Outcome::Stopped;
-        runner.surface().appendUtf8Lines(added);
-    } else if (!htmlRealign(runner.work(), overlaid, poll)) {
+    if (!htmlRealign(runner.work(), overlaid, [&runner](long long row) { return runner.poll(row); }))
         return Outcome::Stopped;
-    }
     runner.finish(std::nullopt);
     if (overlaid)
         session.host().warn(kOverlaidMessage);

@@ -2,8 +2,6 @@
 // came out one cell per line over one another again.
 #pragma once
 
-#include <functional>
-
 #include "core/OperationRunner.h"
 #include "ops/Poll.h"
 
@@ -17,11 +15,6 @@ inline constexpr const char* kOverlaidMessage = "Data has been overlayed!";
 // when it answers false the result is false and the lines are left half moved (to be dropped).
 bool deleteHtmlTags(Lines& lines, const Poll& poll = {});
 
-// Html Realign over lines: each result line goes to `emit` as it is made (see htmlRealign).
-// Returns false when stopped.
-bool realignLines(const Lines& lines, bool& overlaid, const std::function<void(LineView)>& emit,
-                  const Poll& poll = {});
-
 // Html Realign: each line whose indentation (the column of its first character other than a
 // blank, 0 for a line of blanks) is not greater than the line before's starts a new result
 // line; every line's characters other than blanks are written over the result line at their
@@ -33,9 +26,7 @@ bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll = {});
 
 // A stop leaves the text as it was.
 Outcome runDeleteHtmlTags(Session& session);
-// Shows "Data has been overlayed!" after the result is written when characters collided. An
-// editor that can add lines at its end gets only the result lines; the text above them is not
-// written again.
+// Shows "Data has been overlayed!" after the result is written when characters collided.
 Outcome runHtmlRealign(Session& session);
 
 }  // namespace tabulex::ops
