@@ -9,24 +9,38 @@ namespace {
 
 constexpr Char kBlank = U' ';
 
-// The joined text read front to back: each line's characters, then its blank. A line is
-// released as soon as its blank has been taken.
+// What follows line `row` in the joined text.
+LineView joinAfter(const std::vector<bool>& sentences, std::size_t row)
+{
+    return !sentences.empty() && sentences[row] ? kSentenceJoin : kJoinBlank;
+}
+
+// The joined text read front to back: each line's characters, then what joins it to the next.
+// A line is released as soon as it has been read to its end.
 class JoinedReader {
 public:
-    explicit JoinedReader(Lines& lines) : lines_(lines) {}
+    JoinedReader(Lines& lines, const std::vector<bool>& sentences) : lines_(lines), sentences_(sentences) {}
 
     // Appends the next n characters (no more than are left) to out.
     void take(std::size_t n, Line& out)
     {
         while (n > 0) {
             Line& line = lines_[row_];
-            const std::size_t k = std::min(n, line.size() - column_);
-            out.append(line, column_, k);
+            const std::size_t size = line.size();
+            if (column_ < size) {
+                const std::size_t k = std::min(n, size - column_);
+                out.append(line, column_, k);
+                column_ += k;
+                n -= k;
+                continue;
+            }
+            const LineView join = joinAfter(sentences_, row_);
+            const std::size_t at = column_ - size;
+            const std::size_t k = std::min(n, join.size() - at);
+            out.append(join.substr(at, k));
             column_ += k;
             n -= k;
-            if (n > 0) {
-                out += kBlank;
-                --n;
+            if (column_ == size + join.size()) {
                 Line().swap(line);
                 ++row_;
                 column_ = 0;
@@ -36,6 +50,7 @@ public:
 
 private:
     Lines& lines_;
+    const std::vector<bool>& sentences_;
     std::size_t row_ = 0;
     std::size_t column_ = 0;
 };
@@ -44,7 +59,7 @@ private:
 // runs ahead of the reader, so it never meets a released line.
 class BlankScanner {
 public:
-    explicit BlankScanner(const Lines& lines) : lines_(lines) {}
+    BlankScanner(const Lines& lines, const std::vector<bool>& sentences) : lines_(lines), sentences_(sentences) {}
 
     // Scans on until a blank at or after `index` has been seen, forgetting the blanks before
     // `from` (already cut off). The joined text ends with a blank, so one is always found.
@@ -55,16 +70,20 @@ public:
         while (blanks_.empty() || blanks_.back() < index) {
             const Line& line = lines_[row_];
             const std::size_t j = line.find(kBlank, column_);
-            if (j == Line::npos) {
-                position_ += line.size() - column_;
-                blanks_.push_back(position_++);
-                ++row_;
-                column_ = 0;
-            } else {
+            if (j != Line::npos) {
                 position_ += j - column_;
                 blanks_.push_back(position_++);
                 column_ = j + 1;
+                continue;
             }
+            position_ += line.size() - column_;
+            for (Char c : joinAfter(sentences_, row_)) {
+                if (c == kBlank)
+                    blanks_.push_back(position_);
+                ++position_;
+            }
+            ++row_;
+            column_ = 0;
         }
     }
     // The last blank at or before `index`, if any, and the first one at or after it.
@@ -79,6 +98,7 @@ public:
 
 private:
     const Lines& lines_;
+    const std::vector<bool>& sentences_;
     std::size_t row_ = 0;
     std::size_t column_ = 0;
     std::size_t position_ = 0;  // index in the joined text of (row_, column_)
@@ -87,23 +107,24 @@ private:
 
 }  // namespace
 
-std::size_t joinedLength(const Lines& lines)
+std::size_t joinedLength(const Lines& lines, const std::vector<bool>& sentences)
 {
     std::size_t n = 0;
-    for (const Line& l : lines)
-        n += l.size() + 1;
+    for (std::size_t row = 0; row < lines.size(); ++row)
+        n += lines[row].size() + joinAfter(sentences, row).size();
     return n;
 }
 
-std::optional<Lines> cutJoinedText(Lines lines, std::size_t width, bool nearestBlank, const Poll& poll)
+std::optional<Lines> cutJoinedText(Lines lines, std::size_t width, bool nearestBlank, const Poll& poll,
+                                   const std::vector<bool>& sentences)
 {
     Lines out;
     if (lines.empty() || width == 0)
         return out;
-    const std::size_t total = joinedLength(lines);
+    const std::size_t total = joinedLength(lines, sentences);
     out.reserve(total / width + 1);
-    JoinedReader reader(lines);
-    BlankScanner blanks(lines);
+    JoinedReader reader(lines, sentences);
+    BlankScanner blanks(lines, sentences);
     std::size_t start = 0;
     while (total - start > width) {
         if (!keepGoing(poll, static_cast<long long>(start)))

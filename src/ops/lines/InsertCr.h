@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/OperationRunner.h"
 #include "ops/Poll.h"
@@ -10,8 +11,13 @@ namespace tabulex::ops {
 
 inline constexpr const char* kColumnPositionMessage = "Column position must be greater than 1.";
 
-// The length of the lines joined with one blank after each line.
-std::size_t joinedLength(const Lines& lines);
+// What follows a line in the joined text: one blank, or for a line marked as a sentence in
+// `sentences` (one mark per line; empty: none marked) a full stop, two blanks and the blank.
+inline constexpr LineView kJoinBlank = U" ";
+inline constexpr LineView kSentenceJoin = U".   ";
+
+// The length of the joined text.
+std::size_t joinedLength(const Lines& lines, const std::vector<bool>& sentences = {});
 
 // Joins the lines into one text, every line followed by one blank, and cuts lines of `width`
 // characters from its front while more than `width` characters are left. With nearestBlank a
@@ -20,8 +26,10 @@ std::size_t joinedLength(const Lines& lines);
 // is left becomes the last line, an empty one when the cuts used the text up; no lines give no
 // lines. The input lines are released as they are used up, so the text is never held twice.
 // `width` must be at least 1. poll is asked before each cut with the number of characters cut
-// so far; when it answers false the result is nullopt.
-std::optional<Lines> cutJoinedText(Lines lines, std::size_t width, bool nearestBlank, const Poll& poll = {});
+// so far; when it answers false the result is nullopt. `sentences` marks the lines that end a
+// sentence in the joined text (see kSentenceJoin) without being made longer themselves.
+std::optional<Lines> cutJoinedText(Lines lines, std::size_t width, bool nearestBlank, const Poll& poll = {},
+                                   const std::vector<bool>& sentences = {});
 
 // The break width for a caret standing before column `column` (0-based) of `line` (null: the
 // caret's row does not exist): the characters left of the caret, one fewer when the character

@@ -107,6 +107,12 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
     auto tick = [&] { return keepGoing(poll, polls++); };
     auto tickAt = [&](long long) { return tick(); };
 
+    // The ".  " that makes a line a sentence stays a mark beside the line until the lines are
+    // joined, so no line has to be made longer; only tag deletion, which may take the full stop
+    // into a tag, needs it written into the line.
+    const bool marks = !p.deleteHtmlTags;
+    std::vector<bool> sentences;
+
     // Web addresses, tabbed lines, a sentence of each line, blank lines: line by line.
     Lines kept;
     kept.reserve(lines.size());
@@ -117,42 +123,58 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
             deleteWebAddresses(line);
         if (p.deleteTabbedLines && !line.empty() && line.front() == U'\t')
             continue;
-        if (!line.empty() && !endsSentence(line)) {
+        const bool sentence = !line.empty() && !endsSentence(line);
+        if (sentence && !marks) {
             // Grown in place the line would double its room; on a million lines that doubles
             // the memory of the text.
-            Line sentence;
-            sentence.reserve(line.size() + 3);
-            sentence.append(line).append(U".  ");
-            line.swap(sentence);
+            Line longer;
+            longer.reserve(line.size() + 3);
+            longer.append(line).append(U".  ");
+            line.swap(longer);
         }
-        if (isBlankLine(line))
+        if (!sentence && isBlankLine(line))
             continue;
         kept.push_back(std::move(line));
+        if (marks)
+            sentences.push_back(sentence);
     }
     lines.swap(kept);
     Lines().swap(kept);
 
     if (p.deleteHtmlTags && !deleteHtmlTags(lines, tickAt))
         return false;
+    // The entity, blank lines again (a marked line is never blank), leading blanks.
     const ChangeRule entity{U"&#034;", U""};
     kept.reserve(lines.size());
-    for (Line& line : lines) {
+    std::size_t marked = 0;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
         if (!tick())
             return false;
+        Line& line = lines[row];
         if (p.deleteHtmlTags)
             applyChangeRule(line, entity);
-        if (isBlankLine(line))
+        const bool sentence = marks && sentences[row];
+        if (!sentence && isBlankLine(line))
             continue;
         deleteLeadingBlanks(line);
         kept.push_back(std::move(line));
+        if (marks)
+            sentences[marked++] = sentence;
     }
     lines.swap(kept);
     Lines().swap(kept);
+    sentences.resize(marks ? marked : 0);
 
-    const std::size_t width =
-        !lines.empty() && lines[0].size() >= kWrapWidth && lines[0][kWrapWidth - 1] == kBlank ? kWrapWidth - 1
-                                                                                             : kWrapWidth;
-    std::optional<Lines> wrapped = cutJoinedText(std::move(lines), width, true, tickAt);
+    // 54 columns when the first line's 55th character is a blank.
+    std::size_t width = kWrapWidth;
+    if (!lines.empty()) {
+        const Line& first = lines[0];
+        const std::size_t at = kWrapWidth - 1;
+        const bool firstMarked = !sentences.empty() && sentences[0];
+        if (at < first.size() ? first[at] == kBlank : firstMarked && at - first.size() < 3 && at > first.size())
+            width = kWrapWidth - 1;
+    }
+    std::optional<Lines> wrapped = cutJoinedText(std::move(lines), width, true, tickAt, sentences);
     if (!wrapped)
         return false;
     lines = std::move(*wrapped);

@@ -131,6 +131,29 @@ TEST(ReadMe, WrapsAt55Or54Columns)
     EXPECT_EQ(format({other}), (Lines{Line(53, U'a') + U" ", U"bc.   "}));
 }
 
+TEST(ReadMe, SentenceEndsAreTheSameWrittenOrMarked)
+{
+    // Without tags to delete, the ".  " of a sentence is joined in rather than written into its
+    // line; both ways give the same text, also where it decides the width of 54 or 55.
+    const std::vector<Lines> texts = {
+        {Line(53, U'a'), U"next"},  // the first line's 55th character is the second blank
+        {Line(52, U'a'), U"next"},  // ... the first blank
+        {Line(54, U'a'), U"next"},  // ... the full stop
+        {Line(51, U'a'), U"next"},  // ... the blank that joins
+        {U"   ", U"\t\t", U"", U"x!", U"y", U"   z  "},
+        {U"word " + Line(60, U'b') + U" c", U"d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h"},
+    };
+    ReadMeParams marked;
+    marked.deleteTabbedLines = false;
+    ReadMeParams written = marked;
+    written.deleteHtmlTags = true;
+    for (const Lines& text : texts) {
+        SCOPED_TRACE(toUtf8(text[0]));
+        EXPECT_EQ(format(text, marked), format(text, written));
+    }
+    EXPECT_EQ(format({Line(53, U'a'), U"b"}), (Lines{Line(53, U'a') + U". ", U"  b.   "}));
+}
+
 TEST(ReadMe, RunCopiesTheResultAndHoldsTheLatch)
 {
     SessionFixture f({U"Hello world", U"Bye!"});
