@@ -1,6 +1,7 @@
 // The window with a large text: each of the text operations (Insert CR, Replace Data with Data
 // List, the special routines, blank trimming, the HTML tools, Read Me) from its run button to the
-// editor holding the result, against loading the same text from a .txt file.
+// editor holding the result, against loading the same text from a .txt file: the load just before
+// each run, and the first load of the process.
 // Usage: bench_text_window [ROWS [RUNS]]   (1,000,000 rows of 80 columns, 3 runs of each by
 // default, medians reported; offscreen)
 #include <QApplication>
@@ -82,21 +83,21 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     auto button = [&](const char* name) { return window.findChild<QToolButton*>(QString::fromLatin1(name)); };
 
-    const Lines text = sampleText(rows);
     const std::string path =
         (std::filesystem::temp_directory_path() / ("tabulex-text-bench-" + std::to_string(getpid()) + ".txt")).string();
-    writeTextFile(path, text, LineBreaks(), TextFormat{});
+    writeTextFile(path, sampleText(rows), LineBreaks(), TextFormat{});
+    // Each run loads the text from the file, timed, and runs the operation over it at once, so
+    // that the two times of a ratio are taken under the same load of the machine.
     std::vector<double> loads;
-    for (int i = 0; i < runs; ++i) {
+    auto loadText = [&] {
         window.editorSurface().setLines({});
         QCoreApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
         window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
         QCoreApplication::processEvents();
         loads.push_back(seconds(start));
-    }
-    const double load = median(loads);
-    std::filesystem::remove(path);
+        return loads.back();
+    };
 
     struct Operation {
         const char* name;
@@ -134,16 +135,21 @@ int main(int argc, char** argv)
          [&] { window.findChild<QCheckBox*>(QStringLiteral("CheckBox15"))->setChecked(false); }, "SpeedButton49"},
     };
 
-    std::printf("lines: %lld x 80 columns\n", rows);
-    std::printf("load of a .txt file into the editor: %.3f s (median of %d)\n", load, runs);
-    std::printf("%-46s %8s %8s\n", "operation, run button to result", "seconds", "x load");
+    // The first load of the process, into a heap that has not held the text yet, as when the
+    // program has just started; the loads before each run reuse the memory the text left.
+    const double firstLoad = loadText();
+    std::printf("lines: %lld x 80 columns, %d runs of each operation, medians\n", rows, runs);
+    std::printf("first load of the .txt file into the editor: %.3f s\n", firstLoad);
+    std::printf("%-46s %8s %8s %8s %8s\n", "operation, run button to result", "seconds", "load", "x load",
+                "x first");
     double worst = 0;
     for (const Operation& op : operations) {
         std::vector<double> times;
+        std::vector<double> ratios;
+        std::vector<double> opLoads;
         for (int i = 0; i < runs; ++i) {
-            // Every run starts from the same text.
-            window.editorSurface().setLines(text);
-            QCoreApplication::processEvents();
+            // Every run starts from the same text, loaded from the file.
+            opLoads.push_back(loadText());
             QToolButton* mode = button(op.mode);
             if (!mode->isChecked())
                 mode->click();
@@ -154,13 +160,17 @@ int main(int argc, char** argv)
             button(op.run)->click();
             QCoreApplication::processEvents();
             times.push_back(seconds(start));
+            ratios.push_back(times.back() / opLoads.back());
         }
-        const double t = median(times);
-        worst = std::max(worst, t / load);
-        std::printf("%-46s %8.3f %8.2f\n", op.name, t, t / load);
+        const double ratio = median(ratios);
+        worst = std::max(worst, ratio);
+        std::printf("%-46s %8.3f %8.3f %8.2f %8.2f\n", op.name, median(times), median(opLoads), ratio,
+                    median(times) / firstLoad);
         std::fflush(stdout);
     }
-    std::printf("worst ratio operation / load: %.2f (target <= 2.0)\n", worst);
+    std::filesystem::remove(path);
+    std::printf("load of the .txt file into the editor, median of all runs: %.3f s\n", median(loads));
+    std::printf("worst ratio operation / load before it: %.2f (target <= 2.0)\n", worst);
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;
 }
