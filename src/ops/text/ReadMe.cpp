@@ -134,6 +134,9 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
         }
         if (!sentence && isBlankLine(line))
             continue;
+        // Without tag deletion nothing comes between here and the taking away of leading blanks.
+        if (!p.deleteHtmlTags)
+            deleteLeadingBlanks(line);
         kept.push_back(std::move(line));
         if (marks)
             sentences.push_back(sentence);
@@ -141,29 +144,24 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
     lines.swap(kept);
     Lines().swap(kept);
 
-    if (p.deleteHtmlTags && !deleteHtmlTags(lines, tickAt))
-        return false;
-    // The entity, blank lines again (a marked line is never blank), leading blanks.
-    const ChangeRule entity{U"&#034;", U""};
-    kept.reserve(lines.size());
-    std::size_t marked = 0;
-    for (std::size_t row = 0; row < lines.size(); ++row) {
-        if (!tick())
+    if (p.deleteHtmlTags) {
+        if (!deleteHtmlTags(lines, tickAt))
             return false;
-        Line& line = lines[row];
-        if (p.deleteHtmlTags)
+        // The entity, blank lines again, leading blanks.
+        const ChangeRule entity{U"&#034;", U""};
+        kept.reserve(lines.size());
+        for (Line& line : lines) {
+            if (!tick())
+                return false;
             applyChangeRule(line, entity);
-        const bool sentence = marks && sentences[row];
-        if (!sentence && isBlankLine(line))
-            continue;
-        deleteLeadingBlanks(line);
-        kept.push_back(std::move(line));
-        if (marks)
-            sentences[marked++] = sentence;
+            if (isBlankLine(line))
+                continue;
+            deleteLeadingBlanks(line);
+            kept.push_back(std::move(line));
+        }
+        lines.swap(kept);
+        Lines().swap(kept);
     }
-    lines.swap(kept);
-    Lines().swap(kept);
-    sentences.resize(marks ? marked : 0);
 
     // 54 columns when the first line's 55th character is a blank.
     std::size_t width = kWrapWidth;
