@@ -82,11 +82,16 @@ void Session::undo()
         spreadsheet_.setText(undoSnapshot.text());
         return;
     }
+    // Giving the text back is no paste: the latch keeps the Read Me formatting from starting
+    // by itself over it (it would take the text away again at once).
+    const int latch = autoStartLatch;
+    autoStartLatch = 1;
     busyFlag = 1;
     editor_.setText(undoSnapshot.text());
     goToLine(0);
     busyFlag = 0;
     richEdit3Change();
+    autoStartLatch = latch;
 }
 
 Surface& Session::caretTarget()

@@ -6,6 +6,7 @@
 #include "core/FileIO.h"
 #include "files/ProgramFolder.h"
 #include "ui/MainWindow.h"
+#include "ui/panels/ReadMePanel.h"
 
 namespace tabulex::ui {
 
@@ -63,6 +64,8 @@ bool Settings::loadDataFiles()
         window_.host().warn(missingFileMessage(kReadMeListMissingMessage), PointerMove::None);
         return false;
     }
+    if (auto* readMe = window_.findChild<ReadMePanel*>())
+        readMe->setChangeList(readMeList_);
     return true;
 }
 

@@ -1,0 +1,176 @@
+// The window with a large text: each of the text operations (Insert CR, Replace Data with Data
+// List, the special routines, blank trimming, the HTML tools, Read Me) from its run button to the
+// editor holding the result, against loading the same text from a .txt file: the load just before
+// each run, and the first load of the process.
+// Usage: bench_text_window [ROWS [RUNS]]   (1,000,000 rows of 80 columns, 3 runs of each by
+// default, medians reported; offscreen)
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "core/FileIO.h"
+#include "core/LargePages.h"
+#include "files/DocumentFile.h"
+#include "ui/MainWindow.h"
+
+namespace {
+
+using namespace tabulex;
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// 1,000 random lines of 80 characters from letters, digits, blanks and punctuation, repeated.
+Lines sampleText(long long rows)
+{
+    const std::u32string alphabet = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.;:-";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    Lines pool(1000, Line(80, U' '));
+    for (Line& l : pool)
+        for (Char& c : l)
+            c = alphabet[pick(random)];
+    Lines lines;
+    lines.reserve(static_cast<std::size_t>(rows));
+    for (long long i = 0; i < rows; ++i)
+        lines.push_back(pool[static_cast<std::size_t>(i % 1000)]);
+    return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    tabulex::useLargePages(argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const long long rows = argc > 1 ? std::atoll(argv[1]) : 1'000'000;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+
+    ui::MainWindow window;
+    window.host().setResponder([](ui::BoxKind, const QString& text, Buttons) {
+        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
+        return Answer::Yes;
+    });
+    window.show();
+    QCoreApplication::processEvents();
+    auto button = [&](const char* name) { return window.findChild<QToolButton*>(QString::fromLatin1(name)); };
+
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tabulex-text-bench-" + std::to_string(getpid()) + ".txt")).string();
+    writeTextFile(path, sampleText(rows), LineBreaks(), TextFormat{});
+    // Each run loads the text from the file, timed, and runs the operation over it at once, so
+    // that the two times of a ratio are taken under the same load of the machine.
+    std::vector<double> loads;
+    auto loadText = [&] {
+        window.editorSurface().setLines({});
+        QCoreApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
+        QCoreApplication::processEvents();
+        loads.push_back(seconds(start));
+        return loads.back();
+    };
+
+    struct Operation {
+        const char* name;
+        const char* mode;  // mode button
+        std::function<void()> setUp;
+        const char* run;   // run button
+    };
+    auto radio = [&](const char* name) { window.findChild<QRadioButton*>(QString::fromLatin1(name))->setChecked(true); };
+    QStringList entries;
+    for (int i = 0; i < 10000; ++i)
+        entries << QStringLiteral("R%1").arg(i);
+    const std::vector<Operation> operations = {
+        {"Insert CR at column 41", "SpeedButton43", [&] { window.editorSurface().setCaret({0, 40}); }, "SpeedButton19"},
+        {"Replace Data with Data List (10,000 entries)", "SpeedButton83",
+         [&] {
+             window.findChild<QComboBox*>(QStringLiteral("PieComboBox12"))->setEditText(QStringLiteral("a"));
+             window.findChild<QPlainTextEdit*>(QStringLiteral("Memo8"))->setPlainText(entries.join(QLatin1Char('\n')));
+         },
+         "SpeedButton82"},
+        {"All capital letters.", "SpeedButton23", {}, "SpeedButton38"},
+        {"All small letters.", "SpeedButton23", {}, "SpeedButton45"},
+        {"Capitalize first letter of each: word", "SpeedButton23", [&] { radio("RadioButton16"); }, "SpeedButton36"},
+        {"Capitalize first letter of each: sentence.", "SpeedButton23", [&] { radio("RadioButton17"); },
+         "SpeedButton36"},
+        {"Delete all letters.", "SpeedButton23", {}, "SpeedButton50"},
+        {"Delete all numerics.", "SpeedButton23", {}, "SpeedButton51"},
+        {"Delete all special characters.", "SpeedButton23", {}, "SpeedButton52"},
+        {"Total characters and blanks.", "SpeedButton23", {}, "SpeedButton53"},
+        {"Delete HTML tags.", "SpeedButton23", {}, "SpeedButton54"},
+        {"Truncate multiple blanks.", "SpeedButton23", {}, "SpeedButton98"},
+        {"Take out leading blanks.", "SpeedButton17", {}, "SpeedButton18"},
+        {"Take out trailing blanks.", "SpeedButton17", {}, "SpeedButton44"},
+        {"Html Realign", "SpeedButton1", {}, "SpeedButton8"},
+        {"Read Me", "SpeedButton56",
+         [&] { window.findChild<QCheckBox*>(QStringLiteral("CheckBox15"))->setChecked(false); }, "SpeedButton49"},
+    };
+
+    // The first load of the process, into a heap that has not held the text yet, as when the
+    // program has just started; the loads before each run reuse the memory the text left.
+    const double firstLoad = loadText();
+    std::printf("lines: %lld x 80 columns, %d runs of each operation, medians\n", rows, runs);
+    std::printf("first load of the .txt file into the editor: %.3f s\n", firstLoad);
+    std::printf("%-46s %8s %8s %8s %8s\n", "operation, run button to result", "seconds", "load", "x load",
+                "x first");
+    double worst = 0;
+    for (const Operation& op : operations) {
+        std::vector<double> times;
+        std::vector<double> ratios;
+        std::vector<double> opLoads;
+        for (int i = 0; i < runs; ++i) {
+            // Every run starts from the same text, loaded from the file.
+            opLoads.push_back(loadText());
+            QToolButton* mode = button(op.mode);
+            if (!mode->isChecked())
+                mode->click();
+            if (op.setUp)
+                op.setUp();
+            QCoreApplication::processEvents();
+            const auto start = std::chrono::steady_clock::now();
+            button(op.run)->click();
+            QCoreApplication::processEvents();
+            times.push_back(seconds(start));
+            ratios.push_back(times.back() / opLoads.back());
+        }
+        const double ratio = median(ratios);
+        worst = std::max(worst, ratio);
+        std::printf("%-46s %8.3f %8.3f %8.2f %8.2f\n", op.name, median(times), median(opLoads), ratio,
+                    median(times) / firstLoad);
+        std::fflush(stdout);
+    }
+    std::filesystem::remove(path);
+    std::printf("load of the .txt file into the editor, median of all runs: %.3f s\n", median(loads));
+    std::printf("worst ratio operation / load before it: %.2f (target <= 2.0)\n", worst);
+    std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    return 0;
+}

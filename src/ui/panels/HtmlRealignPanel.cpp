@@ -1,0 +1,23 @@
+#include "ui/panels/HtmlRealignPanel.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ops/text/HtmlTools.h"
+
+namespace tabulex::ui {
+
+HtmlRealignPanel::HtmlRealignPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton8"));
+    connect(run, &QToolButton::clicked, this, &HtmlRealignPanel::speedButton8Click);
+    addLabel(QStringLiteral("Realign html."));
+    row()->addStretch();
+}
+
+void HtmlRealignPanel::speedButton8Click()
+{
+    host().runOperation([this] { return ops::runHtmlRealign(host().session()); });
+}
+
+}  // namespace tabulex::ui

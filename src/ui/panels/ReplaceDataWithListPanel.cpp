@@ -1,0 +1,36 @@
+#include "ui/panels/ReplaceDataWithListPanel.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "ops/lines/ReplaceWithList.h"
+
+namespace tabulex::ui {
+
+ReplaceDataWithListPanel::ReplaceDataWithListPanel(PanelHost& host, QWidget* parent)
+    : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* run = addRunButton(QStringLiteral("SpeedButton82"));
+    connect(run, &QToolButton::clicked, this, &ReplaceDataWithListPanel::speedButton82Click);
+    addLabel(QStringLiteral("Replace this data:"));
+    find_ = addHistoryBox(QStringLiteral("PieComboBox12"));
+    find_->setMinimumContentsLength(16);
+    addLabel(QStringLiteral("with this data:"));
+    list_ = addMemo(QStringLiteral("Memo8"));
+    addLabel(QStringLiteral("from top-down."));
+}
+
+void ReplaceDataWithListPanel::speedButton82Click()
+{
+    // One entry per line of the field; a final line break adds no entry.
+    ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()),
+                                      linesFromUtf8(list_->toPlainText().toStdString())};
+    host().runOperation([this, params = std::move(params)] {
+        return ops::runReplaceDataWithList(host().session(), params,
+                                           [this] { host().saveHistory(find_, kHistoryFile); });
+    });
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,115 @@
+#include "ui/panels/SpecialRoutinesPanel.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "ops/text/HtmlTools.h"
+#include "ops/text/SpecialRoutines.h"
+#include "ui/panels/Regroup.h"
+
+namespace tabulex::ui {
+
+SpecialRoutinesPanel::SpecialRoutinesPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    row()->addLayout(grid);
+    row()->addStretch();
+
+    struct Routine {
+        const char* button;
+        const char* label;
+        void (SpecialRoutinesPanel::*click)();
+    };
+    // Three columns of three routines, in the panel's reading order.
+    static constexpr Routine kRoutines[] = {
+        {"SpeedButton38", "All capital letters.", &SpecialRoutinesPanel::speedButton38Click},
+        {"SpeedButton45", "All small letters.", &SpecialRoutinesPanel::speedButton45Click},
+        {"SpeedButton36", "Capitalize first letter of each:", &SpecialRoutinesPanel::speedButton36Click},
+        {"SpeedButton50", "Delete all letters.", &SpecialRoutinesPanel::speedButton50Click},
+        {"SpeedButton51", "Delete all numerics.", &SpecialRoutinesPanel::speedButton51Click},
+        {"SpeedButton52", "Delete all special characters.", &SpecialRoutinesPanel::speedButton52Click},
+        {"SpeedButton53", "Total characters and blanks.", &SpecialRoutinesPanel::speedButton53Click},
+        {"SpeedButton54", "Delete HTML tags.", &SpecialRoutinesPanel::speedButton54Click},
+        {"SpeedButton98", "Truncate multiple blanks.", &SpecialRoutinesPanel::speedButton98Click},
+    };
+    for (int i = 0; i < 9; ++i) {
+        const Routine& r = kRoutines[i];
+        const int gridRow = i % 3;
+        const int gridColumn = (i / 3) * 2;
+        QToolButton* run = regroup(row(), addRunButton(QString::fromLatin1(r.button)), grid, gridRow, gridColumn);
+        run->setStatusTip(QString::fromLatin1(r.label));
+        connect(run, &QToolButton::clicked, this, r.click);
+        QLabel* label = addLabel(QString::fromLatin1(r.label));
+        if (std::string_view(r.button) != "SpeedButton36") {
+            regroup(row(), label, grid, gridRow, gridColumn + 1);
+            continue;
+        }
+        // The capitalising routine carries its choice beside its label.
+        auto* choice = new QHBoxLayout;
+        choice->setSpacing(6);
+        regroup(row(), label, choice);
+        auto* group = new QButtonGroup(this);
+        word_ = regroup(row(), addRadioButton(QStringLiteral("RadioButton16"), QStringLiteral("word"), group), choice);
+        sentence_ = regroup(row(), addRadioButton(QStringLiteral("RadioButton17"), QStringLiteral("sentence."), group), choice);
+        word_->setChecked(true);
+        choice->addStretch();
+        grid->addLayout(choice, gridRow, gridColumn + 1);
+    }
+}
+
+void SpecialRoutinesPanel::speedButton38Click()
+{
+    host().runOperation([this] { return ops::runAllCapitalLetters(host().session()); });
+}
+
+void SpecialRoutinesPanel::speedButton45Click()
+{
+    host().runOperation([this] { return ops::runAllSmallLetters(host().session()); });
+}
+
+void SpecialRoutinesPanel::speedButton36Click()
+{
+    const ops::CapitalizeEach each = sentence_->isChecked() ? ops::CapitalizeEach::Sentence : ops::CapitalizeEach::Word;
+    host().runOperation([this, each] { return ops::runCapitalizeFirstLetter(host().session(), each); });
+}
+
+void SpecialRoutinesPanel::speedButton50Click()
+{
+    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Letters); });
+}
+
+void SpecialRoutinesPanel::speedButton51Click()
+{
+    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Numerics); });
+}
+
+void SpecialRoutinesPanel::speedButton52Click()
+{
+    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Specials); });
+}
+
+void SpecialRoutinesPanel::speedButton53Click()
+{
+    host().runOperation([this] {
+        Session& s = host().session();
+        return ops::runTotalCharacters(s, s.editor().caret());
+    });
+}
+
+void SpecialRoutinesPanel::speedButton54Click()
+{
+    host().runOperation([this] { return ops::runDeleteHtmlTags(host().session()); });
+}
+
+void SpecialRoutinesPanel::speedButton98Click()
+{
+    host().runOperation([this] { return ops::runTruncateMultipleBlanks(host().session()); });
+}
+
+}  // namespace tabulex::ui

@@ -1,0 +1,32 @@
+#include "ui/panels/TrimBlanksPanel.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "ops/text/SpecialRoutines.h"
+
+namespace tabulex::ui {
+
+TrimBlanksPanel::TrimBlanksPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
+{
+    QToolButton* leading = addRunButton(QStringLiteral("SpeedButton18"));
+    connect(leading, &QToolButton::clicked, this, &TrimBlanksPanel::speedButton18Click);
+    addLabel(QStringLiteral("Take out leading blanks."));
+    row()->addSpacing(24);
+    QToolButton* trailing = addRunButton(QStringLiteral("SpeedButton44"));
+    connect(trailing, &QToolButton::clicked, this, &TrimBlanksPanel::speedButton44Click);
+    addLabel(QStringLiteral("Take out trailing blanks."));
+    row()->addStretch();
+}
+
+void TrimBlanksPanel::speedButton18Click()
+{
+    host().runOperation([this] { return ops::runDeleteLeadingBlanks(host().session()); });
+}
+
+void TrimBlanksPanel::speedButton44Click()
+{
+    host().runOperation([this] { return ops::runDeleteTrailingBlanks(host().session()); });
+}
+
+}  // namespace tabulex::ui
