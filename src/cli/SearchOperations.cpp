@@ -63,6 +63,8 @@ std::string readInput(const std::string& path, const StopCheck& stop)
     for (;;) {
         if (size == bytes.size())
             bytes.resize(bytes.size() * 2);
+        if (stop && stop())
+            throw Interrupted();
         const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0) {
             if (errno != EINTR)

@@ -98,6 +98,9 @@ std::size_t ByteInput::read(char* buffer, std::size_t n, const StopCheck& stop)
     // A short read is not the end: the block is filled as far as the file goes.
     std::size_t got = 0;
     while (got < n) {
+        // A stop that came before the read blocks is seen here.
+        if (stop && stop())
+            throw Interrupted();
         const ssize_t r = ::read(fd_, buffer + got, n - got);
         if (r < 0) {
             if (errno == EINTR) {
