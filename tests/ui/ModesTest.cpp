@@ -60,7 +60,8 @@ TEST_F(ModesTest, EveryModeButtonSelectsItsModeAndReleasesIt)
 TEST_F(ModesTest, PanelsWithoutControlsYetNameTheirMode)
 {
     for (const ModeInfo& m : modes()) {
-        if (m.number == 2 || m.number == 10)
+        // Panels with controls of their own have a run button.
+        if (auto* p = qobject_cast<ToolPanel*>(panel(m.panel)); p && p->defaultRunButton())
             continue;
         auto labels = panel(m.panel)->findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), 1) << m.name;
