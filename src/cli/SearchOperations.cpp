@@ -105,7 +105,10 @@ void rewriteTextFile(const std::string& input, const std::string& output, Host& 
     std::string bytes = readInput(input.empty() ? "-" : input, check);
     auto produce = [&](const std::function<void(std::string_view)>& sink) {
         if (!ops::isUtf16Text(bytes)) {
-            if (ops::rewriteBytes(bytes, rewrite, sink, check, &host).toUtf8)
+            ops::ByteRewriteOptions options;
+            options.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
+                                [&] { host.hideProgress(); }};
+            if (ops::rewriteBytes(bytes, rewrite, sink, check, options).toUtf8)
                 std::cerr << kUtf8Notice << '\n';
             return;
         }

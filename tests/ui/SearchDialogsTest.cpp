@@ -153,12 +153,14 @@ TEST_F(SearchDialogsTest, ReplaceAllIsRefusedWhileARunIsUnderWayAndStoppedByStop
     EXPECT_EQ(w->host().beeps(), beeps + 1);
     EXPECT_EQ(text(), (Texts{"a", "a"}));
 
-    setText(Texts(5000, "a"));
+    // The stop is polled before the first line and then once per megabyte or so: it comes at
+    // the second poll, after the first megabyte was replaced.
+    setText(Texts(600000, "a"));
     w->host().setYieldInterval(0);
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (++ticks == 50)
+        if (++ticks == 2)
             click(QStringLiteral("SpeedButton77"));
     });
     timer.start(0);

@@ -29,11 +29,14 @@ FindReplaceRewrite::FindReplaceRewrite(const FindReplaceParams& p, TextPosition 
     }
 }
 
-bool FindReplaceRewrite::rewriteLineBytes(std::string_view line, std::size_t, bool, std::string& out)
+bool FindReplaceRewrite::rewriteLineBytes(std::string_view line, std::size_t row, bool, std::string& out)
 {
     if (byteMatcher_.find(line) == ByteMatcher::npos)
         return false;
-    count_ += appendReplaced<char>(line, 0, byteMatcher_, byteReplacement_, out);
+    const std::size_t start = out.size();
+    std::size_t end = start;
+    count_ += appendReplaced<char>(line, 0, byteMatcher_, byteReplacement_, out, &end);
+    lastEnd_ = TextPosition{row, utf8Characters(std::string_view(out).substr(start, end - start))};
     return true;
 }
 
@@ -86,26 +89,9 @@ bool pollStop(Session& session)
 SearchResult replaceAll(Session& session, SearchView& view, const FindReplaceParams& p, TextPosition start,
                         const SearchProgress& progress)
 {
-    Surface& surface = view.surface();
-    TextLines text = surface.text();
-    const auto rows = static_cast<long long>(text.lines.size());
-    if (progress.show)
-        progress.show(rows);
     FindReplaceRewrite rewrite(p, start);
-    const RewriteOutcome outcome = rewriteLines(text.lines, text.breaks, rewrite, [&](std::size_t row) {
-        if (row < start.row)
-            return true;
-        if (!pollStop(session))
-            return false;
-        if (progress.set)
-            progress.set(static_cast<long long>(row));
-        return true;
-    });
-    if (progress.hide)
-        progress.hide();
+    const RewriteOutcome outcome = rewriteSurface(view.surface(), rewrite, [&] { return !pollStop(session); }, progress);
     // What was replaced stays, also after a stop.
-    if (outcome.changed)
-        surface.setText(std::move(text));
     if (const auto end = rewrite.lastEnd())
         view.select(*end, *end);
     if (!outcome.completed) {

@@ -75,12 +75,8 @@ enum class SearchResult {
     Stopped,        // "Processing stopped!" was shown
 };
 
-// Where a Replace All shows its progress (by rows).
-struct SearchProgress {
-    std::function<void(long long maximum)> show;
-    std::function<void(long long position)> set;
-    std::function<void()> hide;
-};
+// Where a Replace All shows its progress.
+using SearchProgress = WalkProgress;
 
 // One action of the dialog. Find and Replace search from the end of the selection (the caret
 // when nothing is selected) to the end of the text, never wrapping. Replace and Replace All

@@ -185,15 +185,17 @@ private:
 
 struct Layout {
     bool bom = false;
-    bool utf8 = true;
+    bool utf8 = true;   // read and written as UTF-8
+    bool valid = true;  // strictly valid UTF-8 (else a lenient editor text)
     LineBreak common = LineBreak::CrLf;
 };
 
-Layout layoutOf(std::string_view content, bool bom)
+Layout layoutOf(std::string_view content, bool bom, bool editorText)
 {
     Layout l;
     l.bom = bom;
-    l.utf8 = validUtf8(content);
+    l.valid = validUtf8(content);
+    l.utf8 = l.valid || editorText;
     // The most common break; on a tie, the first kind met.
     std::size_t counts[3] = {0, 0, 0};
     int first = -1;
@@ -225,8 +227,8 @@ Layout layoutOf(std::string_view content, bool bom)
 // One walk over the lines. With `sink` null nothing is written; the walk only tells whether
 // any line changes.
 bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewrite& rewrite,
-          const std::function<void(std::string_view)>* sink, const StopCheck& stop, Host* progress,
-          std::size_t offset)
+          const std::function<void(std::string_view)>* sink, const StopCheck& stop,
+          const ByteRewriteOptions& options, std::size_t offset, bool* stopped)
 {
     std::string out;
     if (sink)
@@ -238,9 +240,25 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
     const bool transcode = outUtf8 && !layout.utf8;  // every line goes out as UTF-8
     const bool direct = rewrite.worksOnBytes() && !transcode;
     BreakFinder finder(content);
-    std::size_t nextCheck = kPiece;
+    std::size_t nextCheck = 0;
     std::size_t row = 0;
     for (std::size_t i = 0; i < content.size(); ++row) {
+        if (i >= nextCheck) {
+            nextCheck = i + kPiece;
+            if (stop && stop()) {
+                if (!options.keepRestOnStop)
+                    throw Interrupted();
+                // What was rewritten stays; the rest goes out as it is.
+                *stopped = true;
+                if (sink) {
+                    out += content.substr(i);
+                    (*sink)(out);
+                }
+                return changed;
+            }
+            if (options.progress.set)
+                options.progress.set(static_cast<long long>(offset + i));
+        }
         const std::size_t j = finder.next(i);
         std::size_t after = j;
         if (j < content.size())
@@ -262,8 +280,10 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
         } else {
             bool rewritten = false;
             if (!rewrite.finished()) {
-                if (layout.utf8)
+                if (layout.valid)
                     decodeValidUtf8(bytes, line);
+                else if (layout.utf8)
+                    line = fromUtf8(bytes);  // an editor's text that is not all valid UTF-8
                 else
                     decode1252(bytes, line);
                 pieces.clear();
@@ -294,13 +314,6 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
             (*sink)(out);
             out.clear();
         }
-        if (i >= nextCheck) {
-            nextCheck = i + kPiece;
-            if (stop && stop())
-                throw Interrupted();
-            if (progress)
-                progress->setProgress(static_cast<long long>(offset + i));
-        }
         if (!sink && rewrite.finished())
             break;
     }
@@ -319,29 +332,74 @@ bool isUtf16Text(std::string_view bytes)
 
 ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
                                const std::function<void(std::string_view)>& sink, const StopCheck& stop,
-                               Host* progress)
+                               const ByteRewriteOptions& options)
 {
-    const bool bom = bytes.substr(0, 3) == kUtf8Bom;
+    const bool bom = !options.editorText && bytes.substr(0, 3) == kUtf8Bom;
     const std::size_t offset = bom ? 3 : 0;
     const std::string_view content = bytes.substr(offset);
-    const Layout layout = layoutOf(content, bom);
+    const Layout layout = layoutOf(content, bom, options.editorText);
     ByteRewriteReport report;
     bool outUtf8 = layout.utf8;
     if (!layout.utf8 && rewrite.mayAddNon1252()) {
         // Characters that Windows-1252 cannot hold would be lost: when any line changes, the
         // whole text goes out as UTF-8.
-        if (walk(content, layout, false, rewrite, nullptr, stop, nullptr, offset))
+        bool ignored = false;
+        if (walk(content, layout, false, rewrite, nullptr, stop, {}, offset, &ignored))
             outUtf8 = report.toUtf8 = true;
         rewrite.reset();
     }
-    if (progress)
-        progress->showProgress(static_cast<long long>(bytes.size()));
+    if (options.progress.show)
+        options.progress.show(static_cast<long long>(bytes.size()));
     if (bom)
         sink(kUtf8Bom);
-    report.changed = walk(content, layout, outUtf8, rewrite, &sink, stop, progress, offset);
-    if (progress)
-        progress->hideProgress();
+    report.changed = walk(content, layout, outUtf8, rewrite, &sink, stop, options, offset, &report.stopped);
+    if (options.progress.hide)
+        options.progress.hide();
     return report;
+}
+
+RewriteOutcome rewriteSurface(Surface& surface, LineRewrite& rewrite, const StopCheck& stop,
+                              const WalkProgress& progress)
+{
+    RewriteOutcome outcome;
+    if (const auto bytes = surface.utf8Text()) {
+        std::string result;
+        result.reserve(bytes->size() + bytes->size() / 8);
+        ByteRewriteOptions options;
+        options.editorText = true;
+        options.keepRestOnStop = true;
+        options.progress = progress;
+        const ByteRewriteReport report =
+            rewriteBytes(*bytes, rewrite, [&](std::string_view piece) { result += piece; }, stop, options);
+        outcome.completed = !report.stopped;
+        outcome.changed = report.changed;
+        if (report.changed)
+            surface.setUtf8Text(result);
+        return outcome;
+    }
+    TextLines text = surface.text();
+    if (progress.show)
+        progress.show(static_cast<long long>(text.lines.size()));
+    outcome = rewriteLines(text.lines, text.breaks, rewrite, [&](std::size_t row) {
+        if (stop && stop())
+            return false;
+        if (progress.set)
+            progress.set(static_cast<long long>(row));
+        return true;
+    });
+    if (progress.hide)
+        progress.hide();
+    if (outcome.changed)
+        surface.setText(std::move(text));
+    return outcome;
+}
+
+std::size_t utf8Characters(std::string_view bytes)
+{
+    std::size_t n = 0;
+    for (char c : bytes)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
 }
 
 }  // namespace tabulex::ops

@@ -9,6 +9,7 @@
 
 #include "core/FileIO.h"
 #include "core/Host.h"
+#include "core/Surface.h"
 #include "core/Text.h"
 
 namespace tabulex::ops {
@@ -52,16 +53,47 @@ bool isUtf16Text(std::string_view bytes);
 
 struct ByteRewriteReport {
     bool changed = false;
-    bool toUtf8 = false;  // a Windows-1252 text came out as UTF-8, as it gained other characters
+    bool toUtf8 = false;   // a Windows-1252 text came out as UTF-8, as it gained other characters
+    bool stopped = false;  // the stop check said so and the rest was copied unchanged
 };
 
-// Rewrites a UTF-8 or Windows-1252 text (as the command line reads it) straight from its bytes,
-// with the same result as decoding it, rewriting its lines and encoding them again: unchanged
-// lines are copied byte for byte, so a run that changes nothing gives back the input. The
-// result goes to `sink` in pieces. `stop` is asked between pieces (true throws Interrupted);
-// `progress` (may be null) is shown in bytes.
+// The progress of a long walk: shown with its maximum, moved, hidden.
+struct WalkProgress {
+    std::function<void(long long maximum)> show;
+    std::function<void(long long position)> set;
+    std::function<void()> hide;
+};
+
+struct ByteRewriteOptions {
+    // The bytes are an editor's text: UTF-8 (a byte that is not is read as its Windows-1252
+    // character, as fromUtf8 does), with no byte order mark to keep apart; the result is UTF-8.
+    // Otherwise the bytes are a file's text as the command line reads it.
+    bool editorText = false;
+    // A stop ends the rewriting and the rest of the text is copied as it is; otherwise a stop
+    // throws Interrupted.
+    bool keepRestOnStop = false;
+    // Progress in bytes of the input.
+    WalkProgress progress;
+};
+
+// Rewrites a text straight from its bytes, with the same result as decoding it, rewriting its
+// lines and encoding them again: unchanged lines are copied byte for byte, so a run that
+// changes nothing gives back the input, and the text is never held as characters. A file's text
+// is read as the command line reads it (UTF-8 when valid, else Windows-1252; a UTF-8 byte order
+// mark kept apart; a UTF-16 text is not taken, see isUtf16Text). The result goes to `sink` in
+// pieces. `stop` is asked before the first line and then after every megabyte or so.
 ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
                                const std::function<void(std::string_view)>& sink, const StopCheck& stop,
-                               Host* progress);
+                               const ByteRewriteOptions& options = {});
+
+// Rewrites the whole text of a surface: straight from its UTF-8 text where it keeps one (the
+// window's editors), else over its lines. `stop` is asked before the first line and then once
+// per row or once per megabyte or so; a stop keeps what was rewritten before it. The surface is
+// written, in one piece, only when something changed. Progress goes by rows or by bytes.
+RewriteOutcome rewriteSurface(Surface& surface, LineRewrite& rewrite, const StopCheck& stop,
+                              const WalkProgress& progress = {});
+
+// The number of characters in UTF-8 bytes (every byte that does not continue a character).
+std::size_t utf8Characters(std::string_view bytes);
 
 }  // namespace tabulex::ops

@@ -76,6 +76,7 @@ bool ReplaceSpecialRewrite::rewrite(const Line& line, std::size_t row, bool last
     if (search_.empty() || finished())
         return false;
     Line result;
+    result.reserve(line.size() + replacement_.size());
     if (!rewriteText<Char>(line, row, last, matcher_, replacement_, result))
         return false;
     if (breaks_)
@@ -89,7 +90,14 @@ bool ReplaceSpecialRewrite::rewriteLineBytes(std::string_view line, std::size_t 
 {
     if (search_.empty() || finished())
         return false;
-    return rewriteText<char>(line, row, last, byteMatcher_, byteReplacement_, out);
+    const std::size_t start = out.size();
+    const bool hadCaret = caret_.has_value();
+    if (!rewriteText<char>(line, row, last, byteMatcher_, byteReplacement_, out))
+        return false;
+    // The caret's column counts characters, not bytes.
+    if (caret_ && !hadCaret)
+        caret_->column = utf8Characters(std::string_view(out).substr(start, caret_->column));
+    return true;
 }
 
 template <class CharT>
@@ -171,27 +179,11 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
         session.host().warn(kNoReplaceCharacter);
         return Outcome::Refused;
     }
-    TextLines text = surface.text();
     ReplaceSpecialRewrite rewrite(p, true);
-    // Only the rows up to the one replaced are looked at.
-    const std::size_t rows = text.lines.size();
-    Lines pieces;
-    std::size_t row = 0;
-    for (; row < rows; ++row) {
-        pieces.clear();
-        if (rewrite.rewrite(text.lines[row], row, row + 1 == rows, pieces))
-            break;
-    }
+    rewriteSurface(surface, rewrite, {});
     if (!rewrite.found()) {
         session.host().warn(kNoFurtherSpecialOccurrences);
         return Outcome::Completed;
-    }
-    if (pieces.size() == 1) {
-        surface.replaceLine(row, pieces[0]);
-    } else {
-        ReplaceSpecialRewrite again(p, true);
-        rewriteLines(text.lines, text.breaks, again);
-        surface.setText(std::move(text));
     }
     if (const auto caret = rewrite.caretAfter())
         surface.setCaret(*caret);
@@ -207,23 +199,19 @@ Outcome replaceSpecialAll(Session& session, Surface& surface, const ReplaceSpeci
         return Outcome::Refused;
     }
     RunScope run(session);
-    TextLines text = surface.text();
-    ReplaceSpecialRewrite rewrite(p, false);
     Host& host = session.host();
-    host.showProgress(static_cast<long long>(text.lines.size()));
-    const RewriteOutcome outcome = rewriteLines(text.lines, text.breaks, rewrite, [&](std::size_t row) {
-        host.yield();
-        if (session.stopRequest.raised())
-            return false;
-        host.setProgress(static_cast<long long>(row));
-        return true;
-    });
-    host.hideProgress();
+    ReplaceSpecialRewrite rewrite(p, false);
+    const RewriteOutcome outcome = rewriteSurface(
+        surface, rewrite,
+        [&] {
+            host.yield();
+            return session.stopRequest.raised();
+        },
+        {[&](long long maximum) { host.showProgress(maximum); }, [&](long long position) { host.setProgress(position); },
+         [&] { host.hideProgress(); }});
     // What was replaced stays in the surface, also after a stop.
-    if (outcome.changed) {
-        surface.setText(std::move(text));
+    if (outcome.changed)
         surface.setCaret({0, 0});
-    }
     if (!outcome.completed) {
         session.stopProcess();
         return Outcome::Stopped;

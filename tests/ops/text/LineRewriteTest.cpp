@@ -33,10 +33,11 @@ public:
     }
 };
 
-std::string viaBytes(std::string_view bytes, LineRewrite& rewrite, bool* toUtf8 = nullptr)
+std::string viaBytes(std::string_view bytes, LineRewrite& rewrite, bool* toUtf8 = nullptr,
+                     const ByteRewriteOptions& options = {})
 {
     std::string out;
-    const ByteRewriteReport r = rewriteBytes(bytes, rewrite, [&](std::string_view p) { out += p; }, {}, nullptr);
+    const ByteRewriteReport r = rewriteBytes(bytes, rewrite, [&](std::string_view p) { out += p; }, {}, options);
     if (toUtf8)
         *toUtf8 = r.toUtf8;
     return out;
@@ -120,6 +121,54 @@ TEST(RewriteBytes, GivesWhatDecodingRewritingAndEncodingGive)
         ReplaceSpecialRewrite lf(special(U",", "{LineFeed}"), true), lf2(special(U",", "{LineFeed}"), true);
         EXPECT_EQ(viaBytes(bytes, lf), viaLines(bytes, lf2));
     }
+}
+
+TEST(RewriteBytes, AnEditorsTextGivesWhatItsLinesGive)
+{
+    // The window's editors hold UTF-8 with each line's own break; what is not valid UTF-8 is
+    // read one byte at a time, as the editor's lines are.
+    std::mt19937 random(3);
+    const std::string_view pieces[] = {"a", ",", "|", "\r\n", "\n", "\r", "\xC3\xA9", "\xE9", "\xEF\xBB\xBF", "A"};
+    ByteRewriteOptions editor;
+    editor.editorText = true;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        for (int k = static_cast<int>(random() % 12); k > 0; --k)
+            bytes += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(::testing::PrintToString(bytes));
+        const TextLines before = textLinesFromUtf8(bytes, LineBreak::CrLf);
+        for (int kind = 0; kind < 3; ++kind) {
+            FindReplaceRewrite a({U"a", U"\u00e9;", kind == 0}, kind == 2 ? TextPosition{0, 1} : TextPosition{});
+            FindReplaceRewrite b({U"a", U"\u00e9;", kind == 0}, kind == 2 ? TextPosition{0, 1} : TextPosition{});
+            TextLines lines = before;
+            rewriteLines(lines.lines, lines.breaks, b);
+            // The editor's text may end without a break; its lines are the same either way.
+            const TextLines after = textLinesFromUtf8(viaBytes(bytes, a, nullptr, editor), LineBreak::CrLf);
+            EXPECT_EQ(after.lines, lines.lines) << kind;
+            EXPECT_EQ(after.breaks, lines.breaks) << kind;
+            EXPECT_EQ(a.lastEnd(), b.lastEnd());
+        }
+    }
+}
+
+TEST(RewriteBytes, AStopCanKeepWhatWasRewrittenAndTheRestAsItWas)
+{
+    std::string text;
+    for (int i = 0; i < 300000; ++i)
+        text += "a,b\n";  // well over a megabyte: the stop is asked more than once
+    FindReplaceRewrite rewrite({U",", U";", true});
+    int asked = 0;
+    ByteRewriteOptions keep;
+    keep.keepRestOnStop = true;
+    std::string out;
+    const ByteRewriteReport r =
+        rewriteBytes(text, rewrite, [&](std::string_view p) { out += p; }, [&] { return ++asked == 2; }, keep);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(out.size(), text.size());
+    EXPECT_EQ(out.substr(0, 8), "a;b\na;b\n");
+    EXPECT_EQ(out.substr(out.size() - 4), "a,b\n");
+    FindReplaceRewrite again({U",", U";", true});
+    EXPECT_THROW(rewriteBytes(text, again, [](std::string_view) {}, [] { return true; }), Interrupted);
 }
 
 TEST(RewriteBytes, AnUnchangedTextComesBackByteForByte)
