@@ -211,6 +211,15 @@ TEST_F(SearchDialogsTest, ReplaceSpecialWorksInTheSpreadsheetSurface)
     // Undo gives the surface back as Replace All found it.
     click(QStringLiteral("SpeedButton4"));
     EXPECT_EQ(sheet(), (Texts{"a\t\tb;c", "d;e"}));
+    // Neither button works while another run is under way.
+    const int beeps = w->host().beeps();
+    w->runOperation([&] {
+        press(replaceSpecial(), "Button2");
+        press(replaceSpecial(), "Button3");
+        return Outcome::Completed;
+    });
+    EXPECT_EQ(w->host().beeps(), beeps + 2);
+    EXPECT_EQ(sheet(), (Texts{"a\t\tb;c", "d;e"}));
 }
 
 TEST_F(SearchDialogsTest, ReverseSwapsTheRowsAndTheDirection)

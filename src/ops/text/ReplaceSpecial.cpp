@@ -179,11 +179,26 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
         session.host().warn(kNoReplaceCharacter);
         return Outcome::Refused;
     }
+    // The rows are read one by one up to the occurrence, which is replaced in its row alone
+    // unless it makes the row into several.
     ReplaceSpecialRewrite rewrite(p, true);
-    rewriteSurface(surface, rewrite, {});
+    const std::size_t rows = surface.lineCount();
+    Lines pieces;
+    std::size_t row = 0;
+    for (; row < rows; ++row) {
+        pieces.clear();
+        if (rewrite.rewrite(surface.line(row), row, row + 1 == rows, pieces))
+            break;
+    }
     if (!rewrite.found()) {
         session.host().warn(kNoFurtherSpecialOccurrences);
         return Outcome::Completed;
+    }
+    if (pieces.size() == 1) {
+        surface.replaceLine(row, pieces[0]);
+    } else {
+        ReplaceSpecialRewrite again(p, true);
+        rewriteSurface(surface, again, {});
     }
     if (const auto caret = rewrite.caretAfter())
         surface.setCaret(*caret);
