@@ -4,13 +4,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,14 +21,6 @@ namespace tabulex::ui {
 namespace {
 
 constexpr const char* kReplaceSpecialButton = "SpeedButton80";
-
-QPushButton* pushButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -54,10 +44,10 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
     edit2_->setObjectName(QStringLiteral("Edit2"));
     checkBox1_ = new QCheckBox(QStringLiteral("Match Case"), this);
     checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
-    bitBtn1_ = pushButton("BitBtn1", QStringLiteral("Find"), this);
-    bitBtn2_ = pushButton("BitBtn2", QStringLiteral("Replace"), this);
-    bitBtn3_ = pushButton("BitBtn3", QStringLiteral("Replace All"), this);
-    bitBtn4_ = pushButton("BitBtn4", QStringLiteral("Close"), this);
+    bitBtn1_ = dialogButton("BitBtn1", QStringLiteral("Find"), this);
+    bitBtn2_ = dialogButton("BitBtn2", QStringLiteral("Replace"), this);
+    bitBtn3_ = dialogButton("BitBtn3", QStringLiteral("Replace All"), this);
+    bitBtn4_ = dialogButton("BitBtn4", QStringLiteral("Close"), this);
     speedButton81_ = new QToolButton(this);
     speedButton81_->setObjectName(QStringLiteral("SpeedButton81"));
     speedButton81_->setToolTip(QStringLiteral("To Top / Bottom"));
@@ -135,15 +125,7 @@ void FindReplaceDialog::speedButton30Click()
     window_.session().resetRowToFields();
     surface.setCaret({0, 0});
     surface.focus();
-    if (!placed_) {
-        placed_ = true;
-        adjustSize();
-        if (QScreen* s = QGuiApplication::primaryScreen())
-            move(s->geometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
+    showDialog(*this, placed_);
 }
 
 void FindReplaceDialog::showEvent(QShowEvent* event)

@@ -3,13 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,14 +22,6 @@ namespace {
 
 constexpr const char* kSpreadsheetButton = "SpeedButton79";
 constexpr long long kQuantityMaximum = 10000;
-
-QPushButton* pushButton(const char* name, const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -69,9 +59,9 @@ ReplaceSpecialDialog::ReplaceSpecialDialog(MainWindow& window)
     if (auto* line = rxSpinEdit1_->findChild<QLineEdit*>())
         line->setReadOnly(true);
     connect(rxSpinEdit1_, &QSpinBox::valueChanged, this, [this] { rxSpinEdit1_->clearFocus(); });
-    button2_ = pushButton("Button2", QStringLiteral("Replace"), this);
-    button3_ = pushButton("Button3", QStringLiteral("Replace All"), this);
-    button4_ = pushButton("Button4", QStringLiteral("Close"), this);
+    button2_ = dialogButton("Button2", QStringLiteral("Replace"), this);
+    button3_ = dialogButton("Button3", QStringLiteral("Replace All"), this);
+    button4_ = dialogButton("Button4", QStringLiteral("Close"), this);
 
     grid_ = new QGridLayout;
     grid_->addWidget(label1, 0, 0);
@@ -139,15 +129,7 @@ void ReplaceSpecialDialog::speedButton80Click()
         b->click();
     window_.session().snapshotFrom(window_.spreadsheetSurface());
     window_.session().resetRowToFields();
-    if (!placed_) {
-        placed_ = true;
-        adjustSize();
-        if (QScreen* s = QGuiApplication::primaryScreen())
-            move(s->geometry().center() - rect().center());
-    }
-    show();
-    raise();
-    activateWindow();
+    showDialog(*this, placed_);
 }
 
 void ReplaceSpecialDialog::showEvent(QShowEvent* event)

@@ -1,6 +1,10 @@
 #include "ui/SearchView.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <algorithm>
 
 namespace tabulex::ui {
@@ -51,6 +55,27 @@ Line firstLineOf(const QString& text)
 {
     const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     return fromUtf8((end < 0 ? text : text.left(end)).toStdString());
+}
+
+QPushButton* dialogButton(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void showDialog(QDialog& dialog, bool& placed)
+{
+    if (!placed) {
+        placed = true;
+        dialog.adjustSize();
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            dialog.move(s->geometry().center() - dialog.rect().center());
+    }
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
 }
 
 }  // namespace tabulex::ui

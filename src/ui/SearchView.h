@@ -4,6 +4,9 @@
 #include "ops/text/FindReplace.h"
 #include "ui/ScintillaSurface.h"
 
+class QDialog;
+class QPushButton;
+
 namespace tabulex::ui {
 
 class ScintillaSearchView : public ops::SearchView {
@@ -24,5 +27,10 @@ private:
 
 // The first line of a field's text: a one-line field stands for no line break.
 Line firstLineOf(const QString& text);
+
+// A push button of the search dialogs, with its name; Enter in a field does not press it.
+QPushButton* dialogButton(const char* name, const QString& caption, QWidget* parent);
+// Shows a modeless dialog over the main window, in the middle of the desktop the first time.
+void showDialog(QDialog& dialog, bool& placed);
 
 }  // namespace tabulex::ui

@@ -155,15 +155,14 @@ void ByteOutput::close()
 
 // ----- The streams -----
 
-bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const BytePoll& poll,
-                   const StopCheck& stop)
+namespace {
+
+// Reads the input block by block and hands each block to `take`; the poll comes after every read
+// (the last, empty one too), before the block is used.
+template <class Take>
+bool forEachBlock(ByteInput& input, const BytePoll& poll, const StopCheck& stop, Take&& take)
 {
-    // The record length may be far larger than the file: only the block is ever held.
-    const auto length = static_cast<unsigned long long>(std::max(recordLength, 1LL));
     std::vector<char> block(kByteBlock);
-    std::string out;
-    out.reserve(3 * kByteBlock + 2);
-    unsigned long long inRecord = 0;
     long long done = 0;
     for (;;) {
         const std::size_t n = input.read(block.data(), block.size(), stop);
@@ -172,11 +171,26 @@ bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sin
             return false;
         if (n == 0)
             return true;
+        take(block.data(), n);
+    }
+}
+
+}  // namespace
+
+bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const BytePoll& poll,
+                   const StopCheck& stop)
+{
+    // The record length may be far larger than the file: only the block is ever held.
+    const auto length = static_cast<unsigned long long>(std::max(recordLength, 1LL));
+    std::string out;
+    out.reserve(3 * kByteBlock + 2);
+    unsigned long long inRecord = 0;
+    return forEachBlock(input, poll, stop, [&](const char* block, std::size_t n) {
         out.clear();
         std::size_t k = 0;
         while (k < n) {
             const auto take = static_cast<std::size_t>(std::min<unsigned long long>(n - k, length - inRecord));
-            out.append(block.data() + k, take);
+            out.append(block + k, take);
             k += take;
             inRecord += take;
             if (inRecord == length) {
@@ -185,28 +199,19 @@ bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sin
             }
         }
         sink(out);
-    }
+    });
 }
 
 bool replaceByteStream(ByteInput& input, unsigned char find, unsigned char replace, const ByteSink& sink,
                        const BytePoll& poll, const StopCheck& stop)
 {
-    std::vector<char> block(kByteBlock);
     const auto f = static_cast<char>(find);
     const auto r = static_cast<char>(replace);
-    long long done = 0;
-    for (;;) {
-        const std::size_t n = input.read(block.data(), block.size(), stop);
-        done += static_cast<long long>(n);
-        if (poll && !poll(done))
-            return false;
-        if (n == 0)
-            return true;
-        char* p = block.data();
+    return forEachBlock(input, poll, stop, [&](char* block, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i)
-            p[i] = p[i] == f ? r : p[i];
-        sink(std::string_view(p, n));
-    }
+            block[i] = block[i] == f ? r : block[i];
+        sink(std::string_view(block, n));
+    });
 }
 
 // ----- The window's runs -----
