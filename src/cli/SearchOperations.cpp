@@ -134,12 +134,8 @@ void rewriteTextFile(const std::string& input, const std::string& output, Host& 
 class FindReplaceCommand : public Operation {
 public:
     std::string name() const override { return "find-replace"; }
-    std::string description() const override
-    {
-        return "Replace every occurrence of FIND by REPLACE, left to right (INPUT or standard input; "
-               "standard output or -o)";
-    }
-    Kind kind() const override { return Kind::Files; }
+    std::string description() const override { return "Replace every occurrence of FIND by REPLACE, left to right"; }
+    Kind kind() const override { return Kind::Streamed; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -167,10 +163,9 @@ public:
     std::string name() const override { return "replace-special"; }
     std::string description() const override
     {
-        return "Replace TEXT by a special character (or, with --reverse, the character by TEXT) "
-               "(INPUT or standard input; standard output or -o)";
+        return "Replace TEXT by a special character (or, with --reverse, the character by TEXT)";
     }
-    Kind kind() const override { return Kind::Files; }
+    Kind kind() const override { return Kind::Streamed; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
