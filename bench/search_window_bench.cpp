@@ -95,6 +95,20 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The same with letters, case ignored: every line is read as characters.
+    findReplace.findField()->setText(QStringLiteral("q"));
+    findReplace.replaceField()->setText(QStringLiteral("x"));
+    findReplace.matchCase()->setChecked(false);
+    window.editorSurface().setCaret({0, 0});
+    start = std::chrono::steady_clock::now();
+    findReplace.bitBtn3Click();
+    QCoreApplication::processEvents();
+    const double replaceLetters = seconds(start);
+    if (window.editorSurface().line(0).find(U'Q') != Line::npos) {
+        std::fprintf(stderr, "the editor does not hold the result\n");
+        return 1;
+    }
+
     // Replace Special, Replace All in the spreadsheet surface: ";" by a TAB.
     start = std::chrono::steady_clock::now();
     window.spreadsheetSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
@@ -114,8 +128,10 @@ int main(int argc, char** argv)
 
     std::printf("lines: %lld x %d columns\n", rows, kColumns);
     std::printf("load of a .txt file into the editor:       %.3f s\n", load);
-    std::printf("Find / Replace, Replace All , -> ;:         %.3f s, ratio to the load %.2f (target <= 2)\n",
+    std::printf("Find / Replace, Replace All , -> ;:        %.3f s, ratio to the load %.2f (target <= 2)\n",
                 replaceAll, replaceAll / load);
+    std::printf("Find / Replace, Replace All q -> x, any case: %.3f s, ratio to the load %.2f (target <= 2)\n",
+                replaceLetters, replaceLetters / load);
     std::printf("load of the same file into the surface:    %.3f s\n", loadSheet);
     std::printf("Replace Special, Replace All ; -> {TAB}:   %.3f s, ratio to the load %.2f (target <= 2)\n", special,
                 special / loadSheet);

@@ -21,8 +21,13 @@ std::size_t replaceAllInLine(Line& line, std::size_t from, const TextMatcher& ma
 FindReplaceRewrite::FindReplaceRewrite(const FindReplaceParams& p, TextPosition start)
     : matcher_(p.find, p.matchCase), replacement_(p.replace), start_(start)
 {
-    // Exact ASCII on both sides, from the start of the text: the bytes can be worked on as they are.
-    bytes_ = p.matchCase && start == TextPosition{} && isAsciiText(p.find) && isAsciiText(p.replace);
+    // ASCII on both sides, from the start of the text, and letter case either kept or of no
+    // matter (no letter is searched; only letters have case partners): the bytes can be worked on
+    // as they are.
+    const bool noLetters = std::none_of(p.find.begin(), p.find.end(),
+                                        [](Char c) { return foldCase(c) != c || (c >= U'a' && c <= U'z'); });
+    bytes_ = (p.matchCase || noLetters) && start == TextPosition{} && isAsciiText(p.find) &&
+             isAsciiText(p.replace);
     if (bytes_) {
         byteMatcher_ = ByteMatcher(asciiBytes(p.find), true);
         byteReplacement_ = asciiBytes(p.replace);

@@ -107,6 +107,8 @@ TEST(RewriteBytes, GivesWhatDecodingRewritingAndEncodingGive)
         SCOPED_TRACE(::testing::Message() << "round " << round << ": " << ::testing::PrintToString(bytes));
         FindReplaceRewrite bytesFind({U",", U";;", true}), bytesFind2({U",", U";;", true});
         EXPECT_EQ(viaBytes(bytes, bytesFind), viaLines(bytes, bytesFind2));
+        FindReplaceRewrite anyCase({U",|", U";", false}), anyCase2({U",|", U";", false});
+        EXPECT_EQ(viaBytes(bytes, anyCase), viaLines(bytes, anyCase2));
         FindReplaceRewrite folding({U"A", U"\u00e9", false}), folding2({U"A", U"\u00e9", false});
         EXPECT_EQ(viaBytes(bytes, folding), viaLines(bytes, folding2));
         bool utf8a = false, utf8b = false;
