@@ -160,3 +160,36 @@ compare total-characters 1.0 "$cli" total-characters "$input" -- \
   env LC_ALL=C awk '{c += length($0); b += gsub(/ /, "")} END {print "Total Chr = " c; print "Total Blk = " b}' "$input"
 
 # --- Find / Replace, Replace Special, Break Up File, Replace Byte in File ---
+compare find-replace 1.0 "$cli" find-replace --find , --replace ';' --match-case "$input" -- sed 's/,/;/g' "$input"
+compare replace-special 2.0 "$cli" replace-special --text ';' --token '{TAB}' "$input" -- \
+  sh -c "LC_ALL=C tr ';' '\\t' < '$input'"
+
+# The byte tools write their -o file; the peak memory must not grow with the file.
+flat=$work/flat.dat
+tr -d '\n' < "$input" > "$flat"
+# byte_tool LABEL TARGET CHECK ours... -- theirs...: CHECK compares ours ($work/tool.out) with
+# theirs ($work/out, the other tool's standard output).
+byte_tool() {
+  local label=$1 target=$2 check=$3; shift 3
+  local ours=() theirs=()
+  while [ "$1" != "--" ]; do ours+=("$1"); shift; done
+  shift
+  theirs=("$@")
+  "${ours[@]}"
+  "${theirs[@]}" > "$work/out"
+  if eval "$check"; then same="same output"; else same="OUTPUT DIFFERS"; fi
+  local a b kb
+  a=$(median_seconds "${ours[@]}")
+  b=$(median_seconds "${theirs[@]}")
+  kb=$(peak_kb "${ours[@]}")
+  awk -v l="$label" -v a="$a" -v b="$b" -v kb="$kb" -v t="$target" -v s="$same" 'BEGIN {
+    printf "%-20s tabulex-cli %.3f s, %s %.3f s, ratio %.2f (target <= %s); peak %.1f MB (constant); %s\n",
+      l, a, "other", b, (b > 0 ? a / b : 0), t, kb / 1024, s }'
+}
+# fold ends its last record without a line break; Break Up File ends every full record with CR LF.
+byte_tool break-up-file 1.0 \
+  'cmp -s <(tr -d "\r" < "$work/tool.out") <(cat "$work/out"; printf "\n")' \
+  "$cli" break-up-file --record-length 80 -o "$work/tool.out" "$flat" -- fold -b -w 80 "$flat"
+byte_tool replace-byte-in-file 2.0 'cmp -s "$work/tool.out" "$work/out"' \
+  "$cli" replace-byte-in-file --find '{Hex 3B}' --replace '{TAB}' -o "$work/tool.out" "$input" -- \
+  sh -c "LC_ALL=C tr ';' '\\t' < '$input'"

@@ -21,6 +21,8 @@ public:
         Message,  // reads the text of INPUT, prints its result (a total, a count) on standard
                   // output itself; takes no -o and writes no text
         Files,    // copies the file INPUT to the file -o itself (runFiles), decoding nothing
+        Streamed, // as Text for the user (INPUT or standard input, standard output or -o), but
+                  // reads and writes them itself (runFiles, INPUT and -o as given)
     };
 
     virtual ~Operation() = default;
@@ -35,7 +37,7 @@ public:
     // Text and Message operations: runs over a Session whose editor holds the input. May throw
     // FileError (a block or list file that cannot be read: exit 1).
     virtual Outcome run(Session& session) = 0;
-    // Files operations: INPUT and -o as given ("" when missing). Refusals go through the host;
+    // Files and Streamed operations: INPUT and -o as given ("" when missing). Refusals go through the host;
     // throws FileError on a read or write failure and Interrupted when the stop is raised.
     virtual Outcome runFiles(const std::string& /*input*/, const std::string& /*output*/, Host& /*host*/,
                              const StopRequest& /*stop*/)

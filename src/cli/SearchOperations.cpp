@@ -1,10 +1,339 @@
 // Find / Replace, Replace Special and the two byte tools on the command line.
+//
+// The two text commands rewrite their input line by line straight from its bytes (a UTF-16
+// text is decoded whole instead), so the text never has to be held as characters; the result
+// is the same as the window's over the decoded lines.
+#include <cerrno>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "cli/Operations.h"
+#include "core/FileIO.h"
+#include "ops/text/ByteTools.h"
+#include "ops/text/FindReplace.h"
+#include "ops/text/ReplaceSpecial.h"
+#include "ops/text/SpecialTokens.h"
 
 namespace tabulex::cli {
 
-void addSearchOperations(std::vector<std::unique_ptr<Operation>>& /*out*/)
+namespace {
+
+constexpr const char* kUtf8Notice =
+    "tabulex-cli: the result holds characters that Windows-1252 cannot represent; it is written as UTF-8";
+
+// A token name option: one of the 264 names, spelled exactly; anything else is a usage error.
+CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::string& value, const std::string& help)
 {
+    auto* opt = command.add_option(flags, value, help + ": " + ops::tokenNamesHelp());
+    opt->type_name("NAME");
+    opt->check(CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (!ops::tokenPosition(text))
+                return "'" + text + "' is not a token name (" + ops::tokenNamesHelp() + ")";
+            return {};
+        },
+        "TOKEN"));
+    return opt;
+}
+
+// The whole input, read straight into one buffer.
+std::string readInput(const std::string& path, const StopCheck& stop)
+{
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError(cannotOpenMessage(path));
+    struct Closer {
+        int fd;
+        bool owned;
+        ~Closer()
+        {
+            if (owned)
+                ::close(fd);
+        }
+    } closer{fd, !standardInput};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+        throw FileError(cannotOpenMessage(path));
+    std::string bytes;
+    std::size_t size = 0;
+    bytes.resize(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 20);
+    for (;;) {
+        if (size == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        if (stop && stop())
+            throw Interrupted();
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (got < 0) {
+            if (errno != EINTR)
+                throw FileError(cannotOpenMessage(path));
+            if (stop && stop())
+                throw Interrupted();
+            continue;
+        }
+        if (got == 0)
+            break;
+        size += static_cast<std::size_t>(got);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+void writeStdout(std::string_view bytes, const StopCheck& stop)
+{
+    while (!bytes.empty()) {
+        if (stop && stop())
+            throw Interrupted();
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw FileError(cannotCreateMessage("(standard output)"));
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// Runs a line rewrite over INPUT (standard input when missing or "-") and writes the result to
+// standard output, or to FILE through a temporary file and a rename. Standard output gets the
+// result only once it is complete, so a stopped run writes nothing there either.
+void rewriteTextFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
+                     ops::LineRewrite& rewrite)
+{
+    const StopCheck check = [&stop] { return stop.raised(); };
+    std::string bytes = readInput(input.empty() ? "-" : input, check);
+    auto produce = [&](const std::function<void(std::string_view)>& sink) {
+        if (!ops::isUtf16Text(bytes)) {
+            ops::ByteRewriteOptions options;
+            options.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
+                                [&] { host.hideProgress(); }};
+            if (ops::rewriteBytes(bytes, rewrite, sink, check, options).toUtf8)
+                std::cerr << kUtf8Notice << '\n';
+            return;
+        }
+        DecodedText text = decodeText(bytes);
+        ops::rewriteLines(text.lines, text.breaks, rewrite, [&](std::size_t) {
+            if (stop.raised())
+                throw Interrupted();
+            return true;
+        });
+        TextEncoder(text.lines, text.breaks, text.format).write(sink);
+    };
+    if (output.empty() || output == "-") {
+        std::string result;
+        result.reserve(bytes.size() + bytes.size() / 8);
+        produce([&](std::string_view piece) { result += piece; });
+        std::string().swap(bytes);
+        writeStdout(result, check);
+    } else {
+        writeFileAtomically(output, produce, check);
+    }
+}
+
+class FindReplaceCommand : public Operation {
+public:
+    std::string name() const override { return "find-replace"; }
+    std::string description() const override { return "Replace every occurrence of FIND by REPLACE, left to right"; }
+    Kind kind() const override { return Kind::Streamed; }
+    bool usesRowRestraint() const override { return false; }
+    void addOptions(CLI::App& c) override
+    {
+        addTextOption(c, "--find", find_, "The text searched for, exactly as given (default empty: finds nothing)");
+        addTextOption(c, "--replace", replace_, "The text put in its place, exactly as given; may be empty")->required();
+        c.add_flag("--match-case", matchCase_, "Letters must match in case (default: case is ignored)");
+    }
+    Outcome run(Session& session) override { return ops::runFindReplace(session, params()); }
+    Outcome runFiles(const std::string& input, const std::string& output, Host& host, const StopRequest& stop) override
+    {
+        ops::FindReplaceRewrite rewrite(params());
+        rewriteTextFile(input, output, host, stop, rewrite);
+        return Outcome::Completed;
+    }
+
+private:
+    ops::FindReplaceParams params() const { return {fromUtf8(find_), fromUtf8(replace_), matchCase_}; }
+    std::string find_;
+    std::string replace_;
+    bool matchCase_ = false;
+};
+
+class ReplaceSpecialCommand : public Operation {
+public:
+    std::string name() const override { return "replace-special"; }
+    std::string description() const override
+    {
+        return "Replace TEXT by a special character (or, with --reverse, the character by TEXT)";
+    }
+    Kind kind() const override { return Kind::Streamed; }
+    bool usesRowRestraint() const override { return false; }
+    void addOptions(CLI::App& c) override
+    {
+        addTextOption(c, "--text", text_,
+                      "The typed text: searched for, or with --reverse put in place of the character "
+                      "(default empty: never found)");
+        addTokenOption(c, "--token", token_, "The special character, a token name");
+        auto* quantity = c.add_option_function<std::string>(
+            "--quantity", [this](const std::string& v) { quantity_ = parseFieldNumber(v); },
+            "Copies of the character in the replacement, 1 to 10000 (default 1); ignored with --reverse");
+        quantity->type_name("N");
+        quantity->check(CLI::Validator(
+            [](std::string& v) -> std::string {
+                for (char ch : v)
+                    if (ch < '0' || ch > '9')
+                        return "must be a whole number of digits only, got '" + v + "'";
+                const long long n = parseFieldNumber(v);
+                if (n < 1 || n > 10000)
+                    return "must be from 1 to 10000, got '" + v + "'";
+                return {};
+            },
+            "1..10000"));
+        c.add_flag("--reverse", reverse_, "Search the character (once) and put TEXT in its place");
+        c.add_flag("--once", once_, "Replace only the first occurrence of the text");
+    }
+    Outcome run(Session& session) override
+    {
+        return once_ ? ops::replaceSpecialOnce(session, session.editor(), params())
+                     : ops::replaceSpecialAll(session, session.editor(), params());
+    }
+    Outcome runFiles(const std::string& input, const std::string& output, Host& host, const StopRequest& stop) override
+    {
+        const ops::ReplaceSpecialParams p = params();
+        if (!p.token) {
+            host.warn(ops::kNoReplaceCharacter);
+            return Outcome::Refused;
+        }
+        ops::ReplaceSpecialRewrite rewrite(p, once_);
+        rewriteTextFile(input, output, host, stop, rewrite);
+        if (once_ && !rewrite.found())
+            host.warn(ops::kNoFurtherSpecialOccurrences);
+        return Outcome::Completed;
+    }
+
+private:
+    ops::ReplaceSpecialParams params() const
+    {
+        ops::ReplaceSpecialParams p;
+        p.text = fromUtf8(text_);
+        if (!token_.empty())
+            p.token = ops::tokenPosition(token_);
+        p.quantity = quantity_;
+        p.reverse = reverse_;
+        return p;
+    }
+    std::string text_;
+    std::string token_;
+    long long quantity_ = 1;
+    bool reverse_ = false;
+    bool once_ = false;
+};
+
+// "-" names no file for the byte tools: they read and write files only.
+std::string fileName(const std::string& name)
+{
+    return name == "-" ? std::string() : name;
+}
+
+// Streams INPUT to the output file through a temporary file and a rename, so a stopped or
+// failed run leaves an existing output file as it was.
+template <class Stream>
+Outcome copyThrough(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
+                    Stream&& stream)
+{
+    const StopCheck check = [&stop] { return stop.raised(); };
+    ops::ByteInput in(input);
+    host.showProgress(in.size());
+    writeFileAtomically(
+        output,
+        [&](const std::function<void(std::string_view)>& sink) {
+            stream(in, sink, [&](long long read) {
+                if (stop.raised())
+                    throw Interrupted();
+                host.setProgress(read);
+                return true;
+            }, check);
+        },
+        check);
+    host.hideProgress();
+    return Outcome::Completed;
+}
+
+class BreakUpFileCommand : public Operation {
+public:
+    std::string name() const override { return "break-up-file"; }
+    std::string description() const override
+    {
+        return "Copy INPUT to -o FILE as records of N bytes, each followed by CR LF";
+    }
+    Kind kind() const override { return Kind::Files; }
+    bool usesRowRestraint() const override { return false; }
+    void addOptions(CLI::App& c) override
+    {
+        addNumberOption(c, "--record-length", length_, "Bytes per record (default 0, which is refused)");
+    }
+    Outcome run(Session&) override { return Outcome::Refused; }
+    Outcome runFiles(const std::string& input, const std::string& output, Host& host, const StopRequest& stop) override
+    {
+        const std::string in = fileName(input);
+        const std::string out = fileName(output);
+        if (auto message = ops::checkBreakUpFile(in, out, length_)) {
+            host.warn(*message);
+            return Outcome::Refused;
+        }
+        return copyThrough(in, out, host, stop, [this](ops::ByteInput& src, const ops::ByteSink& sink,
+                                                       const ops::BytePoll& poll, const StopCheck& check) {
+            ops::breakUpStream(src, length_, sink, poll, check);
+        });
+    }
+
+private:
+    long long length_ = 0;
+};
+
+class ReplaceByteCommand : public Operation {
+public:
+    std::string name() const override { return "replace-byte-in-file"; }
+    std::string description() const override
+    {
+        return "Copy INPUT to -o FILE with every FIND byte written as the REPLACE byte";
+    }
+    Kind kind() const override { return Kind::Files; }
+    bool usesRowRestraint() const override { return false; }
+    void addOptions(CLI::App& c) override
+    {
+        addTokenOption(c, "--find", find_, "The byte to look for, a token name");
+        addTokenOption(c, "--replace", replace_, "The byte written instead, a token name");
+    }
+    Outcome run(Session&) override { return Outcome::Refused; }
+    Outcome runFiles(const std::string& input, const std::string& output, Host& host, const StopRequest& stop) override
+    {
+        const std::string in = fileName(input);
+        const std::string out = fileName(output);
+        const auto find = ops::tokenByte(find_);
+        const auto replace = ops::tokenByte(replace_);
+        if (auto message = ops::checkReplaceByte(in, out, find.has_value(), replace.has_value())) {
+            host.warn(*message);
+            return Outcome::Refused;
+        }
+        return copyThrough(in, out, host, stop, [&](ops::ByteInput& src, const ops::ByteSink& sink,
+                                                    const ops::BytePoll& poll, const StopCheck& check) {
+            ops::replaceByteStream(src, *find, *replace, sink, poll, check);
+        });
+    }
+
+private:
+    std::string find_;
+    std::string replace_;
+};
+
+}  // namespace
+
+void addSearchOperations(std::vector<std::unique_ptr<Operation>>& out)
+{
+    out.push_back(std::make_unique<FindReplaceCommand>());
+    out.push_back(std::make_unique<ReplaceSpecialCommand>());
+    out.push_back(std::make_unique<BreakUpFileCommand>());
+    out.push_back(std::make_unique<ReplaceByteCommand>());
 }
 
 }  // namespace tabulex::cli

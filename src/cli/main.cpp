@@ -334,6 +334,7 @@ int main(int argc, char** argv)
         }
         switch (op->kind()) {
         case cli::Operation::Kind::Text:
+        case cli::Operation::Kind::Streamed:
             cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
             cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
             break;
@@ -381,7 +382,7 @@ int main(int argc, char** argv)
                      "INPUT must name a file\n";
         return Refused;
     }
-    if (chosen->kind() == cli::Operation::Kind::Files)
+    if (chosen->kind() == cli::Operation::Kind::Files || chosen->kind() == cli::Operation::Kind::Streamed)
         runFiles(*chosen, req);
     runOperation(*chosen, req);
 }

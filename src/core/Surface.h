@@ -42,6 +42,9 @@ public:
     virtual void setText(TextLines text) = 0;
     // The same, every line with the surface's common break.
     void setLines(Lines lines) { setText({std::move(lines), LineBreaks(commonBreak())}); }
+    // Replaces the whole text with UTF-8 bytes that hold each line with its own break (the
+    // form utf8Text() gives); the surface's common break stays.
+    virtual void setUtf8Text(std::string_view bytes) { setText(textLinesFromUtf8(bytes, commonBreak())); }
     // Replaces one line in place (operations that write back row by row).
     virtual void replaceLine(std::size_t row, const Line& text) = 0;
     // Length of the whole text with every line break counting two characters.

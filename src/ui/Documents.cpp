@@ -253,6 +253,11 @@ bool Documents::formCloseQuery()
         savePreferences_();
     if (closeDialogs_)
         closeDialogs_();
+    // Text still on the spreadsheet surface is the document's: it comes back first, so that the
+    // question sees its changes and "Yes" saves them.
+    if (window_.delimiterSurfaceActive &&
+        window_.spreadsheetSurface().utf8View() != window_.editorSurface().utf8View())
+        window_.editorSurface().setText(window_.spreadsheetSurface().text());
     const auto answer = askToSave(kCloseQuestionOffset);
     if (answer == Answer::Cancel)
         return false;

@@ -88,6 +88,7 @@ public:
 
     // Sets the editor's text from UTF-8 bytes in one piece (a file's text, the benchmark).
     void setUtf8(std::string_view bytes);
+    void setUtf8Text(std::string_view bytes) override { setUtf8(bytes); }
     // The break that Enter and pasted text get.
     void setCommonBreak(LineBreak kind);
     // The editor's text as UTF-8 with its line breaks, valid until the text changes.

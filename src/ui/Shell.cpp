@@ -27,6 +27,8 @@ Shell::Shell(MainWindow& window) : window_(window), settings_(window)
         window_, [this] { prefs_->button1Click(); }, [this] {
             if (window_.hooks.closeReplaceSpecial)
                 window_.hooks.closeReplaceSpecial();
+            if (findReplace_)
+                findReplace_->close();
         });
     appearance_ = std::make_unique<Appearance>(window_, settings_, *scratchPad_);
 
@@ -41,6 +43,12 @@ Shell::Shell(MainWindow& window) : window_(window), settings_(window)
     settings_.readWindowState();
     prefs_ = std::make_unique<PrefsDialog>(settings_);
     print_ = std::make_unique<PrintDialog>(window_);
+    replaceSpecial_ = new ReplaceSpecialDialog(window_);
+    findReplace_ = new FindReplaceDialog(window_);
+    window_.hooks.closeReplaceSpecial = [this] { replaceSpecial_->close(); };
+    window_.hooks.editorMouseUp = [this] { findReplace_->hideNotice(); };
+    window_.setCommand(QStringLiteral("SpeedButton30"), [d = findReplace_] { d->speedButton30Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton80"), [d = replaceSpecial_] { d->speedButton80Click(); });
 }
 
 Shell::~Shell()

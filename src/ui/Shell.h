@@ -9,9 +9,11 @@
 
 #include "ui/Appearance.h"
 #include "ui/Documents.h"
+#include "ui/FindReplaceDialog.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/PrefsDialog.h"
 #include "ui/PrintDialog.h"
+#include "ui/ReplaceSpecialDialog.h"
 #include "ui/ScratchPad.h"
 #include "ui/Settings.h"
 
@@ -54,6 +56,8 @@ public:
     Documents& documents() { return *documents_; }
     ScratchPad& scratchPad() { return *scratchPad_; }
     Appearance& appearance() { return *appearance_; }
+    ReplaceSpecialDialog& replaceSpecialDialog() { return *replaceSpecial_; }
+    FindReplaceDialog& findReplaceDialog() { return *findReplace_; }
 
 private:
     MainWindow& window_;
@@ -64,6 +68,8 @@ private:
     std::unique_ptr<Appearance> appearance_;
     std::unique_ptr<PrefsDialog> prefs_;
     std::unique_ptr<PrintDialog> print_;
+    ReplaceSpecialDialog* replaceSpecial_ = nullptr;  // both owned by the window
+    FindReplaceDialog* findReplace_ = nullptr;
     bool started_ = false;
 };
 
