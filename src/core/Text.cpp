@@ -284,14 +284,22 @@ std::size_t textLength(const Lines& lines)
 
 std::size_t findLineBreak(std::string_view bytes, std::size_t from)
 {
-    // memchr is vectorised; CR is rare in most texts, so LF is looked for first.
+    // memchr is vectorised; CR is rare in most texts, so LF is looked for first. The search
+    // goes through windows that double in size, so that a text of CR breaks alone is not
+    // searched for an LF to its end at every line.
     const char* data = bytes.data();
     const std::size_t n = bytes.size();
-    const void* lf = std::memchr(data + from, '\n', n - from);
-    std::size_t j = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : n;
-    if (const void* cr = std::memchr(data + from, '\r', j - from))
-        j = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
-    return j;
+    std::size_t window = 256;
+    for (std::size_t start = from; start < n; start += window, window *= 2) {
+        const std::size_t len = std::min(window, n - start);
+        const void* lf = std::memchr(data + start, '\n', len);
+        const std::size_t lfAt = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : start + len;
+        if (const void* cr = std::memchr(data + start, '\r', lfAt - start))
+            return static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+        if (lf)
+            return lfAt;
+    }
+    return n;
 }
 
 // ----- LineBreaks -----
