@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 #include "core/FileIO.h"
 #include "core/LargePages.h"
@@ -78,16 +79,32 @@ int main(int argc, char** argv)
         (std::filesystem::temp_directory_path() / ("tabulex-bench-" + std::to_string(getpid()) + ".txt")).string();
     writeTextFile(path, lines, LineBreaks(), TextFormat{});
 
-    auto start = std::chrono::steady_clock::now();
-    window.editorSurface().setLines(std::move(lines));
-    QCoreApplication::processEvents();
-    const double setLines = seconds(start);
-    window.editorSurface().setLines({});
+    // Each figure is the median of several runs: page faults on a shared machine make single
+    // runs vary by a factor of two.
+    constexpr int kRuns = 5;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> setLinesTimes, loadTimes;
+    for (int run = 0; run < kRuns; ++run) {
+        Lines copy = lines;
+        auto start = std::chrono::steady_clock::now();
+        window.editorSurface().setLines(std::move(copy));
+        QCoreApplication::processEvents();
+        setLinesTimes.push_back(seconds(start));
+        window.editorSurface().setLines({});
 
-    start = std::chrono::steady_clock::now();
-    window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
-    QCoreApplication::processEvents();
-    const double load = seconds(start);
+        start = std::chrono::steady_clock::now();
+        window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
+        QCoreApplication::processEvents();
+        loadTimes.push_back(seconds(start));
+        if (run + 1 < kRuns)
+            window.editorSurface().setLines({});
+    }
+    Lines().swap(lines);
+    const double setLines = median(setLinesTimes);
+    const double load = median(loadTimes);
     std::filesystem::remove(path);
     if (window.editorSurface().lineCount() != static_cast<std::size_t>(rows)) {
         std::fprintf(stderr, "the editor does not hold the text\n");
@@ -119,11 +136,17 @@ int main(int argc, char** argv)
     ui::ScintillaSurface& sheet = window.spreadsheetSurface();
     const auto n = static_cast<std::size_t>(rows);
 
-    button("SpeedButton2")->click();
-    field("umNumberEdit3")->setValue(11);
-    field("umNumberEdit4")->setValue(31);
-    const double operation = timeClick("SpeedButton12");
-    expect(editor.lineCount() == n && editor.line(0).size() == kColumns - 20, "Delete/Retain Column");
+    std::vector<double> operationTimes;
+    for (int run = 0; run < kRuns; ++run) {
+        if (run > 0)
+            restore();
+        button("SpeedButton2")->click();
+        field("umNumberEdit3")->setValue(11);
+        field("umNumberEdit4")->setValue(31);
+        operationTimes.push_back(timeClick("SpeedButton12"));
+        expect(editor.lineCount() == n && editor.line(0).size() == kColumns - 20, "Delete/Retain Column");
+    }
+    const double operation = median(operationTimes);
 
     // Insert a Column with a block of a million data lines of 8 characters, then of a thousand.
     auto timeInsertColumn = [&](long long dataLines) {

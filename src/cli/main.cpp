@@ -288,6 +288,8 @@ std::string inputName(const Request& req)
             writeStdout(editor.view(), editor.breaks(), text.format);
         else
             writeTextFile(req.output, editor.view(), editor.breaks(), text.format, stopRequested);
+        // Ended here, while the document is still in scope, so that it is not freed line by line.
+        exitNow(Done);
     } catch (const FileError& e) {
         fail(InputOutputFailed, e.what());
     } catch (const Interrupted&) {
