@@ -230,3 +230,21 @@ TEST_F(ModesTest, HoverNamesNothingWithoutHintsOrWithAModeSelected)
 
 }  // namespace
 }  // namespace tabulex::ui::test
+
+namespace tabulex::ui::test {
+namespace {
+
+TEST(PanelWidth, EveryPanelFitsTheWindowsWidth)
+{
+    // A panel wider than the window would push the window past its 800 pixels and cut off the
+    // right end of the panel and the toolbar.
+    MainWindow w;
+    for (const ModeInfo& m : modes()) {
+        QWidget* p = w.findChild<QWidget*>(QStringLiteral("ToolBar%1").arg(m.panel));
+        ASSERT_NE(p, nullptr);
+        EXPECT_LE(p->minimumSizeHint().width(), 790) << m.name;
+    }
+}
+
+}  // namespace
+}  // namespace tabulex::ui::test

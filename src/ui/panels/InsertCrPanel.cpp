@@ -28,7 +28,11 @@ public:
     explicit ColumnRuler(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("ColumnRuler"));
-        setFixedSize(kRulerWidth, kRulerHeight);
+        // As wide as the panel allows, never wider than the editor it measures.
+        setFixedHeight(kRulerHeight);
+        setMinimumWidth(120);
+        setMaximumWidth(kRulerWidth);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
 protected:

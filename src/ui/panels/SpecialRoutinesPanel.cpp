@@ -50,16 +50,17 @@ SpecialRoutinesPanel::SpecialRoutinesPanel(PanelHost& host, QWidget* parent) : T
             regroup(row(), label, grid, gridRow, gridColumn + 1);
             continue;
         }
-        // The capitalising routine carries its choice beside its label.
+        // The capitalising routine carries its choice below its label, so that the three columns
+        // fit the window's width.
+        regroup(row(), label, grid, gridRow, gridColumn + 1);
         auto* choice = new QHBoxLayout;
         choice->setSpacing(6);
-        regroup(row(), label, choice);
         auto* group = new QButtonGroup(this);
         word_ = regroup(row(), addRadioButton(QStringLiteral("RadioButton16"), QStringLiteral("word"), group), choice);
         sentence_ = regroup(row(), addRadioButton(QStringLiteral("RadioButton17"), QStringLiteral("sentence."), group), choice);
         word_->setChecked(true);
         choice->addStretch();
-        grid->addLayout(choice, gridRow, gridColumn + 1);
+        grid->addLayout(choice, gridRow + 1, gridColumn + 1);
     }
 }
 
