@@ -2,38 +2,21 @@
 // concatenations, Add Row and Delete Row over 1,000,000 lines of 80 columns, each from its run
 // button to the editor holding the result, against the load of the same text from a .txt file.
 // Run it under QT_QPA_PLATFORM=offscreen.
-#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include "core/FileIO.h"
-#include "core/LargePages.h"
-#include "files/DocumentFile.h"
-#include "ui/MainWindow.h"
+#include "WindowBench.h"
 #include "ui/NumberEdit.h"
 
 namespace {
 
 using namespace tabulex;
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using namespace tabulex::bench;
 
 // Words of 1 to 9 letters separated by single blanks, 80 columns a line.
 Lines makeLines(long long rows, int columns)
@@ -78,32 +61,18 @@ void check(ui::MainWindow& w, const char* name, bool on)
 
 int main(int argc, char** argv)
 {
-    tabulex::useLargePages(argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareProcess(argv);
     QApplication app(argc, argv);
-    long long rows = 1'000'000;
-    if (argc > 1)
-        rows = std::atoll(argv[1]);
+    const long long rows = rowsFrom(argc, argv);
     constexpr int kColumns = 80;
 
     ui::MainWindow window;
-    window.host().setResponder([](ui::BoxKind, const QString& text, Buttons) {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return Answer::Yes;
-    });
-    window.show();
-    QCoreApplication::processEvents();
+    showWindow(window);
 
     const Lines lines = makeLines(rows, kColumns);
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("tabulex-layout-bench-" + std::to_string(getpid()) + ".txt"))
-                                 .string();
-    writeTextFile(path, lines, LineBreaks(), TextFormat{});
-    auto start = std::chrono::steady_clock::now();
-    window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
-    QCoreApplication::processEvents();
-    const double load = seconds(start);
+    const std::string path = temporaryTextPath("tabulex-layout-bench");
+    writeText(path, lines);
+    const double load = timeLoad(window.editorSurface(), path);
     std::filesystem::remove(path);
 
     const Operation operations[] = {
@@ -138,10 +107,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         window.findChild<QToolButton*>(QString::fromLatin1(op.modeButton))->click();
         op.setUp(window);
-        start = std::chrono::steady_clock::now();
-        window.findChild<QToolButton*>(QString::fromLatin1(op.runButton))->click();
-        QCoreApplication::processEvents();
-        const double t = seconds(start);
+        const double t = timeClick(window.findChild<QToolButton*>(QString::fromLatin1(op.runButton)));
         worst = std::max(worst, t / load);
         std::printf("%-28s button to result %.3f s, ratio to load %.2f (target <= 2); %zu lines after\n", op.name,
                     t, t / load, window.editorSurface().lineCount());

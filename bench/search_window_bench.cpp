@@ -2,61 +2,31 @@
 // Replace Special in the spreadsheet surface, each from its button to the surface holding the
 // result, against loading the same text.
 // Run it under QT_QPA_PLATFORM=offscreen:  bench_search_window [ROWS]
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include "core/FileIO.h"
-#include "core/LargePages.h"
-#include "files/DocumentFile.h"
+#include "WindowBench.h"
 #include "ui/FindReplaceDialog.h"
-#include "ui/MainWindow.h"
 #include "ui/ReplaceSpecialDialog.h"
 
-namespace {
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-}  // namespace
+using namespace tabulex::bench;
 
 int main(int argc, char** argv)
 {
-    tabulex::useLargePages(argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareProcess(argv);
     QApplication app(argc, argv);
-    long long rows = 1'000'000;
-    if (argc > 1)
-        rows = std::atoll(argv[1]);
+    const long long rows = rowsFrom(argc, argv);
     constexpr int kColumns = 80;
 
     using namespace tabulex;
     ui::MainWindow window;
-    window.host().setResponder([](ui::BoxKind, const QString& text, Buttons) {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return Answer::Yes;
-    });
     ui::FindReplaceDialog findReplace(window);
     ui::ReplaceSpecialDialog replaceSpecial(window);
-    window.show();
-    QCoreApplication::processEvents();
+    showWindow(window);
 
     // Lines of 80 characters with a comma and a semicolon every few characters.
     Lines lines;
@@ -68,16 +38,11 @@ int main(int argc, char** argv)
                 c % 9 == 4 ? U',' : c % 13 == 7 ? U';' : static_cast<Char>(U'A' + (i + c) % 26);
         lines.push_back(std::move(l));
     }
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("tabulex-search-bench-" + std::to_string(getpid()) + ".txt"))
-                                 .string();
-    writeTextFile(path, lines, LineBreaks(), TextFormat{});
+    const std::string path = temporaryTextPath("tabulex-search-bench");
+    writeText(path, lines);
     Lines().swap(lines);
 
-    auto start = std::chrono::steady_clock::now();
-    window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
-    QCoreApplication::processEvents();
-    const double load = seconds(start);
+    const double load = timeLoad(window.editorSurface(), path);
 
     // Find / Replace, Replace All from the top: "," by ";", case kept.
     findReplace.findField()->setText(QStringLiteral(","));
@@ -85,10 +50,7 @@ int main(int argc, char** argv)
     findReplace.replaceField()->setText(QStringLiteral(";"));
     findReplace.matchCase()->setChecked(true);
     window.editorSurface().setCaret({0, 0});
-    start = std::chrono::steady_clock::now();
-    findReplace.bitBtn3Click();
-    QCoreApplication::processEvents();
-    const double replaceAll = seconds(start);
+    const double replaceAll = timeInWindow([&] { findReplace.bitBtn3Click(); });
     if (window.editorSurface().line(0).find(U',') != Line::npos ||
         window.editorSurface().lineCount() != static_cast<std::size_t>(rows)) {
         std::fprintf(stderr, "the editor does not hold the result\n");
@@ -100,27 +62,18 @@ int main(int argc, char** argv)
     findReplace.replaceField()->setText(QStringLiteral("x"));
     findReplace.matchCase()->setChecked(false);
     window.editorSurface().setCaret({0, 0});
-    start = std::chrono::steady_clock::now();
-    findReplace.bitBtn3Click();
-    QCoreApplication::processEvents();
-    const double replaceLetters = seconds(start);
+    const double replaceLetters = timeInWindow([&] { findReplace.bitBtn3Click(); });
     if (window.editorSurface().line(0).find(U'Q') != Line::npos) {
         std::fprintf(stderr, "the editor does not hold the result\n");
         return 1;
     }
 
     // Replace Special, Replace All in the spreadsheet surface: ";" by a TAB.
-    start = std::chrono::steady_clock::now();
-    window.spreadsheetSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
-    QCoreApplication::processEvents();
-    const double loadSheet = seconds(start);
+    const double loadSheet = timeLoad(window.spreadsheetSurface(), path);
     std::filesystem::remove(path);
     replaceSpecial.textField()->setText(QStringLiteral(";"));
     replaceSpecial.tokenList()->setCurrentText(QStringLiteral("{TAB}"));
-    start = std::chrono::steady_clock::now();
-    replaceSpecial.button3Click();
-    QCoreApplication::processEvents();
-    const double special = seconds(start);
+    const double special = timeInWindow([&] { replaceSpecial.button3Click(); });
     if (window.spreadsheetSurface().line(0).find(U';') != Line::npos) {
         std::fprintf(stderr, "the spreadsheet surface does not hold the result\n");
         return 1;

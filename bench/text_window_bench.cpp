@@ -4,47 +4,23 @@
 // each run, and the first load of the process.
 // Usage: bench_text_window [ROWS [RUNS]]   (1,000,000 rows of 80 columns, 3 runs of each by
 // default, medians reported; offscreen)
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include "core/FileIO.h"
-#include "core/LargePages.h"
-#include "files/DocumentFile.h"
-#include "ui/MainWindow.h"
+#include "WindowBench.h"
 
 namespace {
 
 using namespace tabulex;
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using namespace tabulex::bench;
 
 // 1,000 random lines of 80 characters from letters, digits, blanks and punctuation, repeated.
 Lines sampleText(long long rows)
@@ -56,46 +32,29 @@ Lines sampleText(long long rows)
     for (Line& l : pool)
         for (Char& c : l)
             c = alphabet[pick(random)];
-    Lines lines;
-    lines.reserve(static_cast<std::size_t>(rows));
-    for (long long i = 0; i < rows; ++i)
-        lines.push_back(pool[static_cast<std::size_t>(i % 1000)]);
-    return lines;
+    return repeated(pool, rows);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    tabulex::useLargePages(argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareProcess(argv);
     QApplication app(argc, argv);
-    const long long rows = argc > 1 ? std::atoll(argv[1]) : 1'000'000;
+    const long long rows = rowsFrom(argc, argv);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
 
     ui::MainWindow window;
-    window.host().setResponder([](ui::BoxKind, const QString& text, Buttons) {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return Answer::Yes;
-    });
-    window.show();
-    QCoreApplication::processEvents();
+    showWindow(window);
     auto button = [&](const char* name) { return window.findChild<QToolButton*>(QString::fromLatin1(name)); };
 
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tabulex-text-bench-" + std::to_string(getpid()) + ".txt")).string();
-    writeTextFile(path, sampleText(rows), LineBreaks(), TextFormat{});
+    const std::string path = temporaryTextPath("tabulex-text-bench");
+    writeText(path, sampleText(rows));
     // Each run loads the text from the file, timed, and runs the operation over it at once, so
     // that the two times of a ratio are taken under the same load of the machine.
     std::vector<double> loads;
     auto loadText = [&] {
-        window.editorSurface().setLines({});
-        QCoreApplication::processEvents();
-        const auto start = std::chrono::steady_clock::now();
-        window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
-        QCoreApplication::processEvents();
-        loads.push_back(seconds(start));
+        loads.push_back(timeLoadAfresh(window.editorSurface(), path));
         return loads.back();
     };
 
@@ -156,10 +115,7 @@ int main(int argc, char** argv)
             if (op.setUp)
                 op.setUp();
             QCoreApplication::processEvents();
-            const auto start = std::chrono::steady_clock::now();
-            button(op.run)->click();
-            QCoreApplication::processEvents();
-            times.push_back(seconds(start));
+            times.push_back(timeClick(button(op.run)));
             ratios.push_back(times.back() / opLoads.back());
         }
         const double ratio = median(ratios);

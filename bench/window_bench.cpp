@@ -5,59 +5,29 @@
 // The load is timed twice: from a .txt file as opening a document does it (read, decode, show),
 // and from lines already in memory (the editor's own part of it).
 // Run it under QT_QPA_PLATFORM=offscreen.
-#include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <vector>
 
-#include "core/FileIO.h"
-#include "core/LargePages.h"
-#include "files/DocumentFile.h"
-#include "ui/MainWindow.h"
+#include "WindowBench.h"
 #include "ui/NumberEdit.h"
 
-namespace {
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-}  // namespace
+using namespace tabulex::bench;
 
 int main(int argc, char** argv)
 {
-    tabulex::useLargePages(argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareProcess(argv);
     QApplication app(argc, argv);
-    long long rows = 1'000'000;
-    if (argc > 1)
-        rows = std::atoll(argv[1]);
+    const long long rows = rowsFrom(argc, argv);
     constexpr int kColumns = 80;
 
     using namespace tabulex;
     ui::MainWindow window;
-    window.host().setResponder([](ui::BoxKind, const QString& text, Buttons) {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return Answer::Yes;
-    });
-    window.show();
-    QCoreApplication::processEvents();
+    showWindow(window);
 
     // Lines of varying content, each 80 characters, with an amount in columns 62 to 73.
     constexpr int kAmountColumn = 62;
@@ -75,30 +45,19 @@ int main(int argc, char** argv)
         lines.push_back(std::move(l));
     }
 
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tabulex-bench-" + std::to_string(getpid()) + ".txt")).string();
-    writeTextFile(path, lines, LineBreaks(), TextFormat{});
+    const std::string path = temporaryTextPath("tabulex-bench");
+    writeText(path, lines);
 
     // Each figure is the median of several runs: page faults on a shared machine make single
     // runs vary by a factor of two.
     constexpr int kRuns = 5;
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     std::vector<double> setLinesTimes, loadTimes;
     for (int run = 0; run < kRuns; ++run) {
         Lines copy = lines;
-        auto start = std::chrono::steady_clock::now();
-        window.editorSurface().setLines(std::move(copy));
-        QCoreApplication::processEvents();
-        setLinesTimes.push_back(seconds(start));
+        setLinesTimes.push_back(timeInWindow([&] { window.editorSurface().setLines(std::move(copy)); }));
         window.editorSurface().setLines({});
 
-        start = std::chrono::steady_clock::now();
-        window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
-        QCoreApplication::processEvents();
-        loadTimes.push_back(seconds(start));
+        loadTimes.push_back(timeLoad(window.editorSurface(), path));
         if (run + 1 < kRuns)
             window.editorSurface().setLines({});
     }
@@ -113,13 +72,6 @@ int main(int argc, char** argv)
 
     auto button = [&](const char* name) { return window.findChild<QToolButton*>(QString::fromLatin1(name)); };
     auto field = [&](const char* name) { return window.findChild<ui::NumberEdit*>(QString::fromLatin1(name)); };
-    // Clicks a button and lets the window show the result.
-    auto timeClick = [&](const char* name) {
-        const auto begin = std::chrono::steady_clock::now();
-        button(name)->click();
-        QCoreApplication::processEvents();
-        return seconds(begin);
-    };
     const std::string original(window.editorSurface().utf8View());
     auto restore = [&] {
         window.editorSurface().setUtf8(original);
@@ -143,7 +95,7 @@ int main(int argc, char** argv)
         button("SpeedButton2")->click();
         field("umNumberEdit3")->setValue(11);
         field("umNumberEdit4")->setValue(31);
-        operationTimes.push_back(timeClick("SpeedButton12"));
+        operationTimes.push_back(timeClick(button("SpeedButton12")));
         expect(editor.lineCount() == n && editor.line(0).size() == kColumns - 20, "Delete/Retain Column");
     }
     const double operation = median(operationTimes);
@@ -160,7 +112,7 @@ int main(int argc, char** argv)
         memo->setPlainText(block);
         QCoreApplication::processEvents();  // the field lays its text out, as once it is shown
         field("umNumberEdit24")->setValue(11);
-        const double time = timeClick("SpeedButton73");
+        const double time = timeClick(button("SpeedButton73"));
         expect(editor.lineCount() == std::max(n, static_cast<std::size_t>(dataLines)) &&
                    editor.line(0).size() == kColumns + 8,
                "Insert a Column");
@@ -171,11 +123,11 @@ int main(int argc, char** argv)
     const double insertColumnSmall = timeInsertColumn(1000);
 
     restore();
-    const double intoSheet = timeClick("SpeedButton79");
+    const double intoSheet = timeClick(button("SpeedButton79"));
     field("umNumberEdit28")->setValue(21);
-    const double delimiter = timeClick("SpeedButton78");
+    const double delimiter = timeClick(button("SpeedButton78"));
     expect(sheet.lineCount() == n && sheet.line(n - 1).size() == kColumns + 1, "Insert Spread Sheet Delimiter");
-    const double backFromSheet = timeClick("SpeedButton79");
+    const double backFromSheet = timeClick(button("SpeedButton79"));
     expect(editor.lineCount() == n && editor.line(0).size() == kColumns + 1, "the copy back");
 
     restore();
@@ -183,7 +135,7 @@ int main(int argc, char** argv)
     field("umNumberEdit25")->setValue(3);
     field("umNumberEdit26")->setValue(6);
     field("umNumberEdit27")->setValue(1);
-    const double copyColumn = timeClick("SpeedButton76");
+    const double copyColumn = timeClick(button("SpeedButton76"));
     expect(editor.lineCount() == n && editor.line(0).size() == kColumns + 3, "Copy/Move a Column");
 
     restore();
@@ -192,14 +144,14 @@ int main(int argc, char** argv)
     window.findChild<QComboBox*>(QStringLiteral("PieComboBox7"))->setEditText(QStringLiteral("xx"));
     field("umNumberEdit18")->setValue(3);
     field("umNumberEdit19")->setValue(6);
-    const double replace = timeClick("SpeedButton60");
+    const double replace = timeClick(button("SpeedButton60"));
     expect(editor.lineCount() == n && editor.line(0) .substr(0, 7) == U"ABCxxEF", "Replace in Column");
 
     restore();
     button("SpeedButton63")->click();
     field("umNumberEdit21")->setValue(kAmountColumn);
     field("umNumberEdit22")->setValue(kAmountColumn + kAmountWidth);
-    const double total = timeClick("SpeedButton62");
+    const double total = timeClick(button("SpeedButton62"));
     const QString shown = window.findChild<QComboBox*>(QStringLiteral("PieComboBox14"))->currentText();
     expect(!shown.isEmpty(), "the column total");
 

@@ -3,42 +3,25 @@
 // load the same text from a .txt file into the editor. The text is loaded afresh before each
 // operation (not timed).
 // Run it under QT_QPA_PLATFORM=offscreen:  build/bin/bench_window_lines [ROWS]
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QToolButton>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
-#include <sys/resource.h>
-#include <unistd.h>
 
-#include "core/FileIO.h"
-#include "core/LargePages.h"
-#include "files/DocumentFile.h"
-#include "ui/MainWindow.h"
+#include "WindowBench.h"
 #include "ui/ModeTable.h"
 #include "ui/NumberEdit.h"
 
 namespace {
 
 using namespace tabulex;
-
-double seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
+using namespace tabulex::bench;
 
 struct Run {
     const char* label;
@@ -62,21 +45,12 @@ T* find(ui::MainWindow& w, const char* name)
 
 int main(int argc, char** argv)
 {
-    useLargePages(argv);
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareProcess(argv);
     QApplication app(argc, argv);
-    long long rows = 1'000'000;
-    if (argc > 1)
-        rows = std::atoll(argv[1]);
+    const long long rows = rowsFrom(argc, argv);
 
     ui::MainWindow window;
-    window.host().setResponder([](ui::BoxKind, const QString& text, Buttons) {
-        std::fprintf(stderr, "box: %s\n", text.toUtf8().constData());
-        return Answer::Yes;
-    });
-    window.show();
-    QCoreApplication::processEvents();
+    showWindow(window);
 
     // 1,000 distinct lines of 80 printable characters, repeated.
     const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.;:-";
@@ -88,24 +62,10 @@ int main(int argc, char** argv)
             l += static_cast<Char>(alphabet[random() % alphabet.size()]);
         pool.push_back(std::move(l));
     }
-    Lines lines;
-    lines.reserve(static_cast<std::size_t>(rows));
-    for (long long i = 0; i < rows; ++i)
-        lines.push_back(pool[static_cast<std::size_t>(i % 1000)]);
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("tabulex-lines-bench-" + std::to_string(getpid()) + ".txt")).string();
-    writeTextFile(path, lines, LineBreaks(), TextFormat{});
-    Lines().swap(lines);
+    const std::string path = temporaryTextPath("tabulex-lines-bench");
+    writeText(path, repeated(pool, rows));
     const QString word = QString::fromStdU32String(pool[0].substr(10, 3));
 
-    const auto load = [&] {
-        window.editorSurface().setLines({});
-        QCoreApplication::processEvents();
-        const auto start = std::chrono::steady_clock::now();
-        window.editorSurface().setLines(files::readDocument(path, files::FileMode::PlainText).lines);
-        QCoreApplication::processEvents();
-        return seconds(start);
-    };
     const auto text = [&](const char* name, const QString& value) {
         if (auto* box = window.findChild<QComboBox*>(QString::fromLatin1(name)))
             box->setEditText(value);
@@ -138,16 +98,13 @@ int main(int argc, char** argv)
     std::printf("lines: %lld x 80 columns (1,000 distinct)\n", rows);
     double worst = 0;
     for (const Run& r : runs) {
-        const double loaded = load();
+        const double loaded = timeLoadAfresh(window.editorSurface(), path);
         const ui::ModeInfo* mode = ui::modeByNumber(r.mode);
         auto* modeButton = find<QToolButton>(window, mode->button);
         if (!modeButton->isChecked())
             modeButton->click();
         r.fill(window);
-        const auto start = std::chrono::steady_clock::now();
-        find<QToolButton>(window, r.button)->click();
-        QCoreApplication::processEvents();
-        const double took = seconds(start);
+        const double took = timeClick(find<QToolButton>(window, r.button));
         worst = std::max(worst, took / loaded);
         std::printf("%-26s %.3f s, load %.3f s, ratio %.2f (target <= 2.0), %zu lines after\n", r.label, took,
                     loaded, took / loaded, window.editorSurface().lineCount());

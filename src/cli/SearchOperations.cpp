@@ -4,9 +4,7 @@
 // text is decoded whole instead), so the text never has to be held as characters; the result
 // is the same as the window's over the decoded lines.
 #include <cerrno>
-#include <fcntl.h>
 #include <iostream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/Operations.h"
@@ -38,49 +36,6 @@ CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::st
     return opt;
 }
 
-// The whole input, read straight into one buffer.
-std::string readInput(const std::string& path, const StopCheck& stop)
-{
-    const bool standardInput = path == "-";
-    const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(cannotOpenMessage(path));
-    struct Closer {
-        int fd;
-        bool owned;
-        ~Closer()
-        {
-            if (owned)
-                ::close(fd);
-        }
-    } closer{fd, !standardInput};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
-        throw FileError(cannotOpenMessage(path));
-    std::string bytes;
-    std::size_t size = 0;
-    bytes.resize(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : std::size_t{1} << 20);
-    for (;;) {
-        if (size == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        if (stop && stop())
-            throw Interrupted();
-        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (got < 0) {
-            if (errno != EINTR)
-                throw FileError(cannotOpenMessage(path));
-            if (stop && stop())
-                throw Interrupted();
-            continue;
-        }
-        if (got == 0)
-            break;
-        size += static_cast<std::size_t>(got);
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
 void writeStdout(std::string_view bytes, const StopCheck& stop)
 {
     while (!bytes.empty()) {
@@ -102,7 +57,7 @@ void rewriteTextFile(const std::string& input, const std::string& output, Host& 
                      ops::LineRewrite& rewrite)
 {
     const StopCheck check = [&stop] { return stop.raised(); };
-    std::string bytes = readInput(input.empty() ? "-" : input, check);
+    std::string bytes = readFileBytes(input.empty() ? "-" : input, check);
     auto produce = [&](const std::function<void(std::string_view)>& sink) {
         if (!ops::isUtf16Text(bytes)) {
             ops::ByteRewriteOptions options;

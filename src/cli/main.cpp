@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -147,35 +146,11 @@ DecodedText readInput(const std::string& input)
     return decoder.finish();
 }
 
-// Reads the input of an operation that only reads it, as bytes.
+// Reads the input of an operation that only reads it, as bytes: at most half the memory.
 std::string readMessageInput(const std::string& input)
 {
-    std::string bytes;
-    std::error_code error;
-    if (input != "-" && std::filesystem::is_regular_file(input, error)) {
-        const auto size = std::filesystem::file_size(input, error);
-        if (!error && (g_freeMemory == 0 || size * 2 <= g_freeMemory))
-            bytes.reserve(static_cast<std::size_t>(size));
-    }
-    readFileInPieces(
-        input,
-        [&](std::string_view piece) {
-            if (g_freeMemory != 0 && (bytes.size() + piece.size()) * 2 > g_freeMemory)
-                throw std::bad_alloc();
-            bytes.append(piece);
-        },
-        stopRequested);
-    return bytes;
-}
-
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-// Whether the bytes are read as UTF-8 (see TextDecoder): no UTF-16 byte order mark, valid UTF-8.
-bool readableAsUtf8(std::string_view bytes)
-{
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return false;
-    return isValidUtf8(bytes);
+    const auto limit = g_freeMemory == 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(g_freeMemory / 2);
+    return readFileBytes(input, stopRequested, limit);
 }
 
 struct Request {
@@ -206,6 +181,23 @@ std::string inputName(const Request& req)
     return req.input.empty() || req.input == "-" ? "(standard input)" : req.input;
 }
 
+// Ends the program for the exception that broke a run off: a file that could not be read or
+// written, a stop, or a lack of memory. Any other exception goes on up.
+[[noreturn]] void failForCurrentException(const Request& req)
+{
+    try {
+        throw;
+    } catch (const FileError& e) {
+        fail(InputOutputFailed, e.what());
+    } catch (const Interrupted&) {
+        fail(Stopped, kStoppedMessage);
+    } catch (const std::bad_alloc&) {
+        fail(InputOutputFailed, "Not enough memory for " + inputName(req));
+    } catch (const std::length_error&) {
+        fail(InputOutputFailed, "Not enough memory for " + inputName(req));
+    }
+}
+
 [[noreturn]] void runFiles(cli::Operation& op, const Request& req)
 {
     cli::CliHost host(op.name());
@@ -220,12 +212,8 @@ std::string inputName(const Request& req)
         case Outcome::Completed:
             break;
         }
-    } catch (const FileError& e) {
-        fail(InputOutputFailed, e.what());
-    } catch (const Interrupted&) {
-        fail(Stopped, kStoppedMessage);
-    } catch (const std::bad_alloc&) {
-        fail(InputOutputFailed, "Not enough memory for " + inputName(req));
+    } catch (...) {
+        failForCurrentException(req);
     }
     exitNow(stopRequested() ? Stopped : Done);
 }
@@ -237,12 +225,13 @@ std::string inputName(const Request& req)
         DecodedText text;
         std::unique_ptr<Utf8Surface> bytesEditor;
         if (op.kind() == cli::Operation::Kind::Message) {
-            // An operation that only reads walks the bytes themselves when they are UTF-8: the
-            // text is never decoded as a whole.
+            // An operation that only reads walks the bytes themselves when they are UTF-8 (as
+            // TextDecoder reads them; a UTF-16 byte order mark is never valid UTF-8): the text is
+            // never decoded as a whole.
             std::string bytes = readMessageInput(input);
-            if (readableAsUtf8(bytes)) {
-                if (bytes.starts_with(kUtf8Mark))
-                    bytes.erase(0, kUtf8Mark.size());
+            if (isValidUtf8(bytes)) {
+                if (bytes.starts_with(kUtf8ByteOrderMark))
+                    bytes.erase(0, kUtf8ByteOrderMark.size());
                 bytesEditor = std::make_unique<Utf8Surface>(std::move(bytes));
             } else {
                 text = decodeText(bytes);
@@ -290,14 +279,8 @@ std::string inputName(const Request& req)
             writeTextFile(req.output, editor.view(), editor.breaks(), text.format, stopRequested);
         // Ended here, while the document is still in scope, so that it is not freed line by line.
         exitNow(Done);
-    } catch (const FileError& e) {
-        fail(InputOutputFailed, e.what());
-    } catch (const Interrupted&) {
-        fail(Stopped, kStoppedMessage);
-    } catch (const std::bad_alloc&) {
-        fail(InputOutputFailed, "Not enough memory for " + inputName(req));
-    } catch (const std::length_error&) {
-        fail(InputOutputFailed, "Not enough memory for " + inputName(req));
+    } catch (...) {
+        failForCurrentException(req);
     }
     exitNow(Done);
 }

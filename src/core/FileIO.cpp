@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,46 +23,86 @@ std::string cannotCreateMessage(std::string_view name)
     return "Cannot create file " + std::string(name);
 }
 
+namespace {
+
+// A file open for reading (standard input for "-"), closed when it goes.
+class InputFile {
+public:
+    InputFile(const std::string& path, const StopCheck& stop)
+        : path_(path), stop_(stop), owned_(path != "-")
+    {
+        fd_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+        if (fd_ < 0)
+            throw FileError(cannotOpenMessage(path));
+        struct stat st {};
+        const bool known = ::fstat(fd_, &st) == 0;
+        if (owned_ && (!known || S_ISDIR(st.st_mode))) {
+            ::close(fd_);
+            throw FileError(cannotOpenMessage(path));
+        }
+        // Standard input that is a directory or not open at all fails at its first read.
+        if (known && S_ISREG(st.st_mode))
+            size_ = static_cast<std::size_t>(st.st_size);
+    }
+    ~InputFile()
+    {
+        if (owned_)
+            ::close(fd_);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // The size of a regular file (also as standard input), else 0.
+    std::size_t size() const { return size_; }
+
+    // Hands the bytes to the sink in pieces. The stop is asked before every read, also after a
+    // signal broke one off.
+    void readAll(const std::function<void(std::string_view)>& sink)
+    {
+        std::vector<char> buf(1 << 20);
+        for (;;) {
+            if (stop_ && stop_())
+                throw Interrupted();
+            const ssize_t got = ::read(fd_, buf.data(), buf.size());
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;  // the stop check above decides whether to go on
+                throw FileError(cannotOpenMessage(path_));
+            }
+            if (got == 0)
+                return;
+            sink(std::string_view(buf.data(), static_cast<std::size_t>(got)));
+        }
+    }
+
+private:
+    const std::string& path_;
+    const StopCheck& stop_;
+    bool owned_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
+}  // namespace
+
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
                       const StopCheck& stop)
 {
-    const bool stdinput = path == "-";
-    int fd = stdinput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileError(cannotOpenMessage(path));
-    struct Closer {
-        int fd;
-        bool owned;
-        ~Closer()
-        {
-            if (owned)
-                ::close(fd);
-        }
-    } closer{fd, !stdinput};
-    struct stat st {};
-    if (!stdinput && (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)))
-        throw FileError(cannotOpenMessage(path));
-    std::vector<char> buf(1 << 20);
-    for (;;) {
-        if (stop && stop())
-            throw Interrupted();
-        ssize_t got = ::read(fd, buf.data(), buf.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;  // the stop check above decides whether to go on
-            throw FileError(cannotOpenMessage(path));
-        }
-        if (got == 0)
-            break;
-        sink(std::string_view(buf.data(), static_cast<std::size_t>(got)));
-    }
+    InputFile(path, stop).readAll(sink);
 }
 
-std::string readFileBytes(const std::string& path)
+std::string readFileBytes(const std::string& path, const StopCheck& stop, std::size_t limit)
 {
-    std::string out;
-    readFileInPieces(path, [&](std::string_view piece) { out += piece; });
-    return out;
+    InputFile file(path, stop);
+    std::string bytes;
+    if (file.size() <= limit)
+        bytes.reserve(file.size());
+    file.readAll([&](std::string_view piece) {
+        if (bytes.size() + piece.size() > limit)
+            throw std::bad_alloc();
+        bytes += piece;
+    });
+    return bytes;
 }
 
 DecodedText readTextFile(const std::string& path, const StopCheck& stop)
@@ -74,6 +115,8 @@ DecodedText readTextFile(const std::string& path, const StopCheck& stop)
 namespace {
 
 std::atomic<const char*> g_temporaryFile{nullptr};
+
+using Writer = std::function<void(const std::function<void(std::string_view)>&)>;
 
 // Writes all bytes; false on an error. A signal breaks a blocked write off, and the stop check
 // then decides whether to go on.
@@ -95,6 +138,20 @@ bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// Runs the writer with a sink that writes to `fd`. Returns false when a write failed (the
+// writer still runs to its end); a stop throws Interrupted.
+bool writeThrough(int fd, const Writer& writer, const StopCheck& stop)
+{
+    bool ok = true;
+    writer([&](std::string_view piece) {
+        if (stop && stop())
+            throw Interrupted();
+        if (ok && !writeAll(fd, piece, stop))
+            ok = false;
+    });
+    return ok;
 }
 
 std::string folderOf(const std::string& path)
@@ -124,8 +181,7 @@ void takeOverAttributes(int fd, const struct stat& old)
 
 // Writes into an existing file that is not a regular file (a device, a FIFO): there is nothing
 // to rename onto it.
-void writeDirectly(const std::string& shown, const std::string& target,
-                   const std::function<void(const std::function<void(std::string_view)>&)>& writer,
+void writeDirectly(const std::string& shown, const std::string& target, const Writer& writer,
                    const StopCheck& stop)
 {
     int fd = -1;
@@ -137,14 +193,9 @@ void writeDirectly(const std::string& shown, const std::string& target,
             throw Interrupted();
         throw FileError(cannotCreateMessage(shown));
     }
-    bool ok = true;
+    bool ok = false;
     try {
-        writer([&](std::string_view piece) {
-            if (stop && stop())
-                throw Interrupted();
-            if (ok && !writeAll(fd, piece, stop))
-                ok = false;
-        });
+        ok = writeThrough(fd, writer, stop);
     } catch (...) {
         ::close(fd);
         throw;
@@ -211,14 +262,9 @@ void writeFileAtomically(const std::string& path,
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    bool ok = true;
+    bool ok = false;
     try {
-        writer([&](std::string_view piece) {
-            if (stop && stop())
-                throw Interrupted();
-            if (ok && !writeAll(fd, piece, stop))
-                ok = false;
-        });
+        ok = writeThrough(fd, writer, stop);
         if (stop && stop())
             throw Interrupted();
     } catch (...) {

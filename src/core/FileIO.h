@@ -33,7 +33,10 @@ using StopCheck = std::function<bool()>;
 // Throws FileError with "Cannot open file NAME" when it cannot be read.
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
                       const StopCheck& stop = {});
-std::string readFileBytes(const std::string& path);
+// Reads a whole file (or standard input for "-") into memory, sized at once to a regular file.
+// Throws as readFileInPieces does, and std::bad_alloc once it holds more than `limit` bytes.
+std::string readFileBytes(const std::string& path, const StopCheck& stop = {},
+                          std::size_t limit = static_cast<std::size_t>(-1));
 DecodedText readTextFile(const std::string& path, const StopCheck& stop = {});
 
 // Writes a file so that a failed or broken-off write never leaves it half-written: through a

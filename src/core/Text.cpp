@@ -16,8 +16,6 @@ constexpr char32_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 bool isAscii(std::string_view bytes)
 {
     unsigned char acc = 0;
@@ -105,13 +103,6 @@ bool decodeUtf8(std::string_view bytes, Line& out)
     return true;
 }
 
-void decode1252(std::string_view bytes, Line& out)
-{
-    out.resize(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        out[i] = windows1252ToChar(static_cast<unsigned char>(bytes[i]));
-}
-
 }  // namespace
 
 Char windows1252ToChar(unsigned char byte)
@@ -119,6 +110,13 @@ Char windows1252ToChar(unsigned char byte)
     if (byte >= 0x80 && byte <= 0x9F)
         return kCp1252High[byte - 0x80];
     return byte;
+}
+
+void decodeWindows1252(std::string_view bytes, Line& out)
+{
+    out.resize(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out[i] = windows1252ToChar(static_cast<unsigned char>(bytes[i]));
 }
 
 int charToWindows1252(Char c)
@@ -382,7 +380,7 @@ void TextDecoder::switchToWindows1252()
     for (std::size_t idx : nonAsciiLines_) {
         // These lines were valid UTF-8, so their UTF-8 form is exactly the bytes read.
         std::string bytes = toUtf8(lines_[idx]);
-        decode1252(bytes, lines_[idx]);
+        decodeWindows1252(bytes, lines_[idx]);
     }
     nonAsciiLines_.clear();
     nonAsciiLines_.shrink_to_fit();
@@ -390,7 +388,7 @@ void TextDecoder::switchToWindows1252()
 
 void TextDecoder::takeLine(std::string_view bytes)
 {
-    if (lines_.empty() && !windows1252_ && bytes.substr(0, 3) == kBom) {
+    if (lines_.empty() && !windows1252_ && bytes.substr(0, 3) == kUtf8ByteOrderMark) {
         bom_ = true;
         bytes.remove_prefix(3);
     }
@@ -402,7 +400,7 @@ void TextDecoder::takeLine(std::string_view bytes)
     } else {
         if (!windows1252_)
             switchToWindows1252();
-        decode1252(bytes, line);
+        decodeWindows1252(bytes, line);
     }
     lines_.push_back(std::move(line));
 }

@@ -18,6 +18,9 @@ using Lines = std::vector<Line>;
 enum class Encoding { Utf8, Windows1252, Utf16Le, Utf16Be };
 enum class LineBreak : std::uint8_t { CrLf, Lf, Cr };
 
+// The byte order mark of a UTF-8 text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The bytes of a line break in a single-byte or UTF-8 text.
 std::string_view lineBreakBytes(LineBreak kind);
 
@@ -198,6 +201,8 @@ std::size_t textLength(const Lines& lines);
 
 // The characters of Windows-1252 for the bytes 0x80..0x9F (undefined bytes map to C1 controls).
 Char windows1252ToChar(unsigned char byte);
+// Reads bytes as Windows-1252, one character each, into `out` (its buffer is reused).
+void decodeWindows1252(std::string_view bytes, Line& out);
 // The byte for a character, or -1 when Windows-1252 has none.
 int charToWindows1252(Char c);
 
@@ -210,7 +215,7 @@ void TextEncoder::write(Sink&& sink) const
     if (format_.byteOrderMark) {
         chunk += format_.encoding == Encoding::Utf16Le   ? std::string_view("\xFF\xFE")
                  : format_.encoding == Encoding::Utf16Be ? std::string_view("\xFE\xFF")
-                                                         : std::string_view("\xEF\xBB\xBF");
+                                                         : kUtf8ByteOrderMark;
     }
     const bool single = format_.encoding == Encoding::Utf8 || format_.encoding == Encoding::Windows1252;
     const bool uniform = !breaks_.mixed();

@@ -3,9 +3,6 @@
 #include "core/FileIO.h"
 #include "files/Rtf.h"
 
-#include <filesystem>
-#include <system_error>
-
 namespace tabulex::files {
 
 FileMode readModeForName(std::string_view path)
@@ -24,13 +21,8 @@ DecodedText readDocument(const std::string& path, FileMode mode)
 {
     if (mode == FileMode::PlainText)
         return readTextFile(path);
-    // Rich text is parsed from the whole content; sizing the buffer first saves regrowing it.
-    std::string bytes;
-    std::error_code ec;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec)
-        bytes.reserve(static_cast<std::size_t>(size));
-    readFileInPieces(path, [&](std::string_view piece) { bytes += piece; });
-    return decodeDocument(bytes, mode);
+    // Rich text is parsed from the whole content.
+    return decodeDocument(readFileBytes(path), mode);
 }
 
 void writeDocument(const std::string& path, const TextLines& text, FileMode mode, const TextFormat& plainFormat)

@@ -30,6 +30,22 @@ struct Process {
     int in = -1, out = -1, err = -1;
 };
 
+// In the child: runs `inChild` (limits, signal dispositions, environment), then the program.
+[[noreturn]] inline void execProgram(const std::vector<std::string>& args, const std::function<void()>& inChild)
+{
+    if (inChild)
+        inChild();
+    std::vector<char*> argv;
+    std::string exe = std::string(TABULEX_BIN_DIR) + "/tabulex-cli";
+    argv.push_back(exe.data());
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+}
+
+// Starts the program with pipes for its standard input, output and error.
 // `inChild` runs in the child before the program starts (limits, signal dispositions).
 inline Process start(const std::vector<std::string>& args, const std::function<void()>& inChild = {})
 {
@@ -44,16 +60,7 @@ inline Process start(const std::vector<std::string>& args, const std::function<v
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
-        if (inChild)
-            inChild();
-        std::vector<char*> argv;
-        std::string exe = std::string(TABULEX_BIN_DIR) + "/tabulex-cli";
-        argv.push_back(exe.data());
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
+        execProgram(args, inChild);
     }
     close(in[0]);
     close(out[1]);
@@ -62,6 +69,15 @@ inline Process start(const std::vector<std::string>& args, const std::function<v
     p.out = out[0];
     p.err = err[0];
     return p;
+}
+
+// Waits for the program to end and puts its exit status (128 + N for signal N) in `r`.
+inline Result exitStatus(pid_t pid, Result r = {})
+{
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
 }
 
 inline Result finish(Process& p, const std::string& input)
@@ -97,10 +113,7 @@ inline Result finish(Process& p, const std::string& input)
         }
     }
     writer.join();
-    int status = 0;
-    waitpid(p.pid, &status, 0);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
+    return exitStatus(p.pid, std::move(r));
 }
 
 inline Result run(const std::vector<std::string>& args, const std::string& input = {})
@@ -135,6 +148,58 @@ inline void spit(const fs::path& p, const std::string& bytes)
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
+// Starts the program with `input` in the file FOLDER/.stdin as its standard input (a regular
+// file, not a pipe), its output and messages into FOLDER/.stdout and FOLDER/.stderr.
+inline pid_t startWithFiles(const std::vector<std::string>& args, const fs::path& folder, const std::string& input,
+                            const std::function<void()>& inChild = {})
+{
+    spit(folder / ".stdin", input);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fds[] = {open((folder / ".stdin").c_str(), O_RDONLY),
+                           open((folder / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
+                           open((folder / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
+        for (int i = 0; i < 3; ++i)
+            dup2(fds[i], i);
+        execProgram(args, inChild);
+    }
+    return pid;
+}
+
+// Waits for a program started by startWithFiles and reads what it wrote.
+inline Result waitWithFiles(pid_t pid, const fs::path& folder)
+{
+    Result r = exitStatus(pid);
+    r.out = slurp(folder / ".stdout");
+    r.err = slurp(folder / ".stderr");
+    return r;
+}
+
+// A run that must succeed with exactly this output and these messages.
+struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string in, out, err = {};
+};
+
+// Runs every case through runCase(args, input), by default over pipes.
+template <class RunCase>
+void expectAll(const std::vector<Case>& cases, RunCase&& runCase)
+{
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = runCase(c.args, c.in);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+inline void expectAll(const std::vector<Case>& cases)
+{
+    expectAll(cases, [](const std::vector<std::string>& args, const std::string& input) { return run(args, input); });
+}
+
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override
@@ -150,10 +215,17 @@ protected:
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(dir);
     }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    // Writes a file of the folder and returns its path.
+    fs::path file(const std::string& name, const std::string& bytes) const
+    {
+        const fs::path p = dir / name;
+        spit(p, bytes);
+        return p;
+    }
     fs::path dir;
 };
 
 inline constexpr const char* kRestraint = "Row restraint To position must be greater than From position.\n";
-
 
 }  // namespace tabulex::cli::test

@@ -5,11 +5,6 @@ using namespace tabulex::cli::test;
 
 TEST_F(Cli, OperationsOverAPipeKeepTheTextsFormat)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string in, out;
-    };
     const std::vector<Case> cases = {
         {"delete", {"delete-column", "--start", "3", "--end", "6"}, "abcdefgh\n12345678\n", "abfgh\n12678\n"},
         {"retain", {"retain-column", "--start", "3", "--end", "6"}, "abcdefgh\n12345678\n", "cde\n345\n"},
@@ -30,13 +25,7 @@ TEST_F(Cli, OperationsOverAPipeKeepTheTextsFormat)
         {"NUL bytes pass through", {"delete-column", "--start", "1", "--end", "2"}, std::string("x\0y\nzz\n", 7),
          std::string("\0y\nz\n", 5)},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Result r = run(c.args, c.in);
-        EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
-    }
+    expectAll(cases);
 }
 
 TEST_F(Cli, OutputFileAndInputFile)

@@ -6,11 +6,6 @@ using namespace tabulex::cli::test;
 
 TEST_F(Cli, ColumnCommandsOverAPipe)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string in, out;
-    };
     const std::vector<Case> cases = {
         {"divider: a TAB by default", {"insert-delimiter"}, "ab\ncd\n", "\tab\n\tcd\n"},
         {"divider at 5", {"insert-delimiter", "--at", "5"}, "abcdefgh\nab\n", "abcd\tefgh\nab\t\n"},
@@ -52,13 +47,7 @@ TEST_F(Cli, ColumnCommandsOverAPipe)
         {"total in exponent form", {"total-column", "--start", "1", "--end", "20"},
          "999999999999999\n1\n", "1E15\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Result r = run(c.args, c.in);
-        EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
-    }
+    expectAll(cases);
 }
 
 TEST_F(Cli, ColumnCommandRefusalsWriteNothing)
@@ -78,7 +67,7 @@ TEST_F(Cli, ColumnCommandRefusalsWriteNothing)
          "Replacement data contains the data to replace; the replacement would never end.\n"},
         {{"replace-in-column", "--find", "ab", "--replace", "bbaa", "--start", "1", "--end", "4"}, "aab\n",
          "Replacement stopped: the data to replace keeps coming back.\n"},
-        {{"total-column", "--start", "1", "--end", "3"}, "12\n", "Row restraint To position must be greater than From position.\n"},
+        {{"total-column", "--start", "1", "--end", "3"}, "12\n", kRestraint},
         {{"total-column"}, "1\n2\n", "Column End position must be greater than Start position.\n"},
         {{"total-column", "--start", "1", "--end", "5"}, "1\n-\n", "'-' is not a valid floating point value\n"},
         {{"total-column", "--start", "1", "--end", "6"}, "1.2.3\n1\n", "'1.2.3' is not a valid floating point value\n"},

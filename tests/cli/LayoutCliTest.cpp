@@ -6,10 +6,7 @@ using namespace tabulex::cli::test;
 
 namespace {
 
-class LayoutCli : public Cli {
-protected:
-    std::string path(const char* name) const { return (dir / name).string(); }
-};
+class LayoutCli : public Cli {};
 
 std::string lines(int from, int to, const char* eol = "\n")
 {
@@ -17,20 +14,6 @@ std::string lines(int from, int to, const char* eol = "\n")
     for (int i = from; i <= to; ++i)
         s += std::to_string(i) + eol;
     return s;
-}
-
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string in, out;
-};
-
-void expectDone(const Case& c, const Result& r)
-{
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
 }
 
 }  // namespace
@@ -58,8 +41,7 @@ TEST_F(LayoutCli, AlignAndConcatenate)
         {"separator row in a text without breaks", {"vertical-concat"}, "a", "---concat---\r\naa"},
         {"separator row after an LF text", {"vertical-concat", "--lower-row", "3"}, "a\nb", "a\nb\n---concat---"},
     };
-    for (const Case& c : cases)
-        expectDone(c, run(c.args, c.in));
+    expectAll(cases);
 
     for (const char* op : {"align-columns", "vertical-concat", "horizontal-concat"}) {
         Result r = run({op, "--from", "1"}, "a\nb\n");
@@ -94,8 +76,7 @@ TEST_F(LayoutCli, IncrementingNumbersAndLetters)
         {"small letters at a column", {"insert-letters", "--at", "2"}, "xy\nzw\n", "xay\nzbw\n"},
         {"letters every 0", {"insert-letters", "--every", "0"}, "x\ny\n", "ax\ny\n"},
     };
-    for (const Case& c : cases)
-        expectDone(c, run(c.args, c.in));
+    expectAll(cases);
 
     struct Refusal {
         std::vector<std::string> args;
@@ -160,8 +141,7 @@ TEST_F(LayoutCli, AddAndDeleteRows)
         {"delete beyond the end", {"delete-row", "--first-row", "11"}, lines(1, 10), lines(1, 10)},
         {"kept rows keep their own breaks", {"delete-row"}, "1\r\n2\n3\r\n4\r", "2\n4\r"},
     };
-    for (const Case& c : cases)
-        expectDone(c, run(c.args, c.in));
+    expectAll(cases);
 
     struct Refusal {
         std::vector<std::string> args;

@@ -9,12 +9,6 @@ using Outcome = Result;
 
 class LineCli : public Cli {
 protected:
-    fs::path file(const std::string& name, const std::string& bytes)
-    {
-        const fs::path p = dir / name;
-        spit(p, bytes);
-        return p;
-    }
     static std::string read(const fs::path& p) { return slurp(p); }
 
     // Runs tabulex-cli with `input` on its standard input, in the C locale (the sort's collation).
@@ -23,12 +17,6 @@ protected:
         Process p = start(args, [] { setenv("LC_ALL", "C", 1); });
         return finish(p, input);
     }
-};
-
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string in, out;
 };
 
 }  // namespace
@@ -101,13 +89,7 @@ TEST_F(LineCli, EveryCommandOverAPipe)
          "caf\xE9\nx\n", "E\nx\n"},
         {"empty input", {"sort"}, "", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome r = run(c.args, c.in);
-        EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
-    }
+    expectAll(cases, [this](const std::vector<std::string>& args, const std::string& input) { return run(args, input); });
 }
 
 TEST_F(LineCli, RefusalsWriteNothing)

@@ -1,117 +1,28 @@
 // End-to-end runs of find-replace, replace-special, break-up-file and replace-byte-in-file.
-#include <gtest/gtest.h>
+#include "CliRunner.h"
 
-#include <csignal>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+using namespace tabulex::cli::test;
 
 namespace {
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void spit(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string in, out, err = {};
-};
-
-class SearchCli : public ::testing::Test {
+// The commands run with standard input, output and error in files of the test's folder.
+class SearchCli : public Cli {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tabulex-search-cli-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    // Starts tabulex-cli with standard input from a file and standard output and error into
-    // files of the test's folder.
     pid_t start(const std::vector<std::string>& args, const std::string& input = {})
     {
-        spit(dir / ".stdin", input);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int in = open(path(".stdin").c_str(), O_RDONLY);
-            const int out = open(path(".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            const int err = open(path(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            dup2(in, 0);
-            dup2(out, 1);
-            dup2(err, 2);
-            std::string exe = std::string(TABULEX_BIN_DIR) + "/tabulex-cli";
-            std::vector<char*> argv{exe.data()};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-        return pid;
+        return startWithFiles(args, dir, input);
     }
-    Result wait(pid_t pid)
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        Result r;
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = slurp(dir / ".stdout");
-        r.err = slurp(dir / ".stderr");
-        return r;
-    }
+    Result wait(pid_t pid) { return waitWithFiles(pid, dir); }
     Result run(const std::vector<std::string>& args, const std::string& input = {}) { return wait(start(args, input)); }
 
     // Each case runs with its input on standard input and must succeed with its output.
     void expectAll(const std::vector<Case>& cases)
     {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            const Result r = run(c.args, c.in);
-            EXPECT_EQ(r.code, 0) << r.err;
-            EXPECT_EQ(r.out, c.out);
-            EXPECT_EQ(r.err, c.err);
-        }
+        tabulex::cli::test::expectAll(cases, [this](const std::vector<std::string>& args, const std::string& input) {
+            return run(args, input);
+        });
     }
-
-    fs::path dir;
 };
-
-// Whether the process has a handler for SIGINT yet (read from /proc); waits up to 20 s.
-bool catchesInterrupt(pid_t pid)
-{
-    for (int i = 0; i < 2000; ++i) {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1)
-                return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
 
 }  // namespace
 

@@ -1,98 +1,39 @@
 // End-to-end runs of Insert CR, Replace Data with Data List, the special routines, blank trimming,
 // the HTML tools and Read Me on the command line.
-#include <gtest/gtest.h>
+#include "CliRunner.h"
 
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+using namespace tabulex::cli::test;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = Result;
 
-std::string slurp(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void spit(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string in, out;
-    std::string err = {};
-};
-
-class TextCli : public ::testing::Test {
+class TextCli : public Cli {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tabulex-text-cli-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
+        Cli::SetUp();
         home = dir / "home";
         fs::create_directories(home);
         spit(home / "rmdat.tbx", "");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    // Runs tabulex-cli with the input on standard input; the program folder is `home`.
+    // Runs tabulex-cli with the input on standard input (a file); the program folder is `home`.
     Outcome run(const std::vector<std::string>& args, const std::string& input = {})
     {
-        const fs::path in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
-        spit(in, input);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int fds[] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                               open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-            for (int i = 0; i < 3; ++i)
-                dup2(fds[i], i);
-            setenv("TABULEX_HOME", home.c_str(), 1);
-            std::string exe = std::string(TABULEX_BIN_DIR) + "/tabulex-cli";
-            std::vector<char*> argv{exe.data()};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), slurp(out), slurp(err)};
+        const pid_t pid = startWithFiles(args, dir, input, [this] { setenv("TABULEX_HOME", home.c_str(), 1); });
+        return waitWithFiles(pid, dir);
     }
 
-    std::string file(const std::string& name, const std::string& bytes)
-    {
-        spit(dir / name, bytes);
-        return (dir / name).string();
-    }
-
-    // Each case runs over a pipe, succeeds and gives exactly its output and messages.
+    // Each case runs with its input on standard input, succeeds and gives exactly its output and
+    // messages.
     void expectAll(const std::vector<Case>& cases)
     {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            const Outcome r = run(c.args, c.in);
-            EXPECT_EQ(r.code, 0) << r.err;
-            EXPECT_EQ(r.out, c.out);
-            EXPECT_EQ(r.err, c.err);
-        }
+        tabulex::cli::test::expectAll(cases, [this](const std::vector<std::string>& args, const std::string& input) {
+            return run(args, input);
+        });
     }
 
-    fs::path dir;
     fs::path home;
 };
 
@@ -203,7 +144,7 @@ TEST_F(TextCli, TrimmingIsRestrained)
 {
     Outcome r = run({"delete-leading-blanks"}, "  one line\n");
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "Row restraint To position must be greater than From position.\n");
+    EXPECT_EQ(r.err, kRestraint);
     EXPECT_EQ(r.out, "");
     r = run({"delete-trailing-blanks", "--from", "1", "--to", "2"}, "a \nb \nc \n");
     EXPECT_EQ(r.out, "a\nb\nc \n");

@@ -2,34 +2,17 @@
 // breaks and encodings, output files that are links, devices or FIFOs, owners, signals at every
 // stage, and input too large for memory.
 #include "CliRunner.h"
+#include "core/Utf16Text.h"
 
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
 
 using namespace tabulex::cli::test;
+using tabulex::testing::utf16be;
+using tabulex::testing::utf16le;
 
 namespace {
-
-std::string utf16le(std::u16string_view text)
-{
-    std::string out = "\xFF\xFE";
-    for (char16_t u : text) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
-    }
-    return out;
-}
-
-std::string utf16be(std::u16string_view text)
-{
-    std::string out = "\xFE\xFF";
-    for (char16_t u : text) {
-        out.push_back(static_cast<char>(u >> 8));
-        out.push_back(static_cast<char>(u & 0xFF));
-    }
-    return out;
-}
 
 // Names of the files in a folder, hidden ones included.
 std::vector<std::string> filesIn(const fs::path& dir)
@@ -48,11 +31,6 @@ const std::vector<std::string> kInsert = {"insert-into-column", "--data", "X", "
 
 TEST_F(Cli, EachLineKeepsItsOwnBreakAndEncoding)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string in, out;
-    };
     const std::vector<Case> cases = {
         {"mixed breaks unchanged", kNothing, "ab\ncd\r\nef\r\n", "ab\ncd\r\nef\r\n"},
         {"a stray CR in a CR LF text", kNothing, "a\r\nb\rc\r\n", "a\r\nb\rc\r\n"},
@@ -65,13 +43,7 @@ TEST_F(Cli, EachLineKeepsItsOwnBreakAndEncoding)
         {"a UTF-8 byte order mark on a Windows-1252 text stays a marker", kInsert,
          "\xEF\xBB\xBF" "ab\r\n\xE9t\xE9\r\n", "\xEF\xBB\xBF" "aXb\r\n\xE9Xt\xE9\r\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Result r = run(c.args, c.in);
-        EXPECT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.err, "");
-    }
+    expectAll(cases);
 }
 
 TEST_F(Cli, ALineBreakInASingleLineTextOptionIsAUsageError)

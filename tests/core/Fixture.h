@@ -31,4 +31,12 @@ struct SessionFixture {
     }
 };
 
+// Rows `from` to `to` only, as unchecking "Auto reset" and filling the two fields does.
+inline void restrain(SessionFixture& f, long long from, long long to)
+{
+    f.session.rowRestraint.setAutoReset(false);
+    f.session.rowRestraint.setFrom(from);
+    f.session.rowRestraint.setTo(to);
+}
+
 }  // namespace tabulex::testing

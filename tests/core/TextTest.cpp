@@ -2,9 +2,12 @@
 
 #include <random>
 
+#include "Utf16Text.h"
 #include "core/Text.h"
 
 using namespace tabulex;
+using tabulex::testing::utf16be;
+using tabulex::testing::utf16le;
 
 namespace {
 
@@ -30,26 +33,6 @@ DecodedText decodeInPieces(const std::string& bytes, std::size_t piece)
     for (std::size_t i = 0; i < bytes.size(); i += piece)
         d.feed(std::string_view(bytes).substr(i, piece));
     return d.finish();
-}
-
-std::string utf16le(std::u16string_view text)
-{
-    std::string out = "\xFF\xFE";
-    for (char16_t u : text) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
-    }
-    return out;
-}
-
-std::string utf16be(std::u16string_view text)
-{
-    std::string out = "\xFE\xFF";
-    for (char16_t u : text) {
-        out.push_back(static_cast<char>(u >> 8));
-        out.push_back(static_cast<char>(u & 0xFF));
-    }
-    return out;
 }
 
 }  // namespace

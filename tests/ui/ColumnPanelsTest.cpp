@@ -27,9 +27,6 @@ protected:
         };
         w->hooks.loadHistory = [this](QComboBox* box, int file) { loaded.push_back({box->objectName(), file, {}}); };
     }
-    Texts sheetText() const { return toTexts(w->spreadsheetSurface().lines()); }
-    bool rowToShown() const { return !child(QStringLiteral("Panel20"))->isHidden(); }
-    QComboBox* combo(const char* name) const { return child<QComboBox>(QString::fromLatin1(name)); }
 
     struct History {
         QString box;

@@ -14,10 +14,8 @@ namespace {
 
 class LayoutPanelsTest : public WindowTest {
 protected:
-    QCheckBox* box(const char* name) const { return child<QCheckBox>(QString::fromLatin1(name)); }
     NumberEdit* field(const char* name) const { return number(QString::fromLatin1(name)); }
     void set(const char* name, long long value) const { field(name)->setValue(value); }
-    bool rowToShown() const { return !child(QStringLiteral("Panel20"))->isHidden(); }
     Texts warnings() const
     {
         Texts out;

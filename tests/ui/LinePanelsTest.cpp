@@ -30,11 +30,8 @@ protected:
         if (w->mode() != mode)
             click(QString::fromLatin1(modeByNumber(mode)->button));
     }
-    QRadioButton* radio(const char* name) const { return child<QRadioButton>(QString::fromLatin1(name)); }
-    QCheckBox* check(const char* name) const { return child<QCheckBox>(QString::fromLatin1(name)); }
-    QComboBox* combo(const char* name) const { return child<QComboBox>(QString::fromLatin1(name)); }
-    QPlainTextEdit* memo(const char* name) const { return child<QPlainTextEdit>(QString::fromLatin1(name)); }
     OffsetEdit* offset(const char* name) const { return child<OffsetEdit>(QString::fromLatin1(name)); }
+    QCheckBox* check(const char* name) const { return box(name); }
     void run(const char* button) const { click(QString::fromLatin1(button)); }
 
     std::vector<std::pair<QString, int>> saved;

@@ -17,8 +17,6 @@ namespace {
 class TextPanelsTest : public WindowTest {
 protected:
     QString status(int panel) const { return child<QLabel>(QStringLiteral("StatusPanel%1").arg(panel))->text(); }
-    QPlainTextEdit* memo(const char* name) const { return child<QPlainTextEdit>(QString::fromLatin1(name)); }
-    QCheckBox* box(const char* name) const { return child<QCheckBox>(QString::fromLatin1(name)); }
     std::vector<Box> warning(const char* text) const { return {{BoxKind::Warning, QString::fromUtf8(text)}}; }
 };
 

@@ -1,10 +1,13 @@
 // A main window whose boxes are answered by the test and recorded.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <deque>
@@ -74,12 +77,19 @@ protected:
     }
     QToolButton* button(const QString& name) const { return child<QToolButton>(name); }
     NumberEdit* number(const QString& name) const { return child<NumberEdit>(name); }
+    QComboBox* combo(const char* name) const { return child<QComboBox>(QString::fromLatin1(name)); }
+    QPlainTextEdit* memo(const char* name) const { return child<QPlainTextEdit>(QString::fromLatin1(name)); }
+    QCheckBox* box(const char* name) const { return child<QCheckBox>(QString::fromLatin1(name)); }
+    QRadioButton* radio(const char* name) const { return child<QRadioButton>(QString::fromLatin1(name)); }
     QComboBox* selector() const { return child<QComboBox>(QStringLiteral("ComboBox4")); }
     QWidget* panel(int n) const { return child(QStringLiteral("ToolBar%1").arg(n)); }
     void click(const QString& name) const { button(name)->click(); }
+    // Whether the Row To field and its label are shown.
+    bool rowToShown() const { return !child(QStringLiteral("Panel20"))->isHidden(); }
 
     void setText(const Texts& lines) { w->editorSurface().setLines(toLines(lines)); }
     Texts text() const { return toTexts(w->editorSurface().lines()); }
+    Texts sheetText() const { return toTexts(w->spreadsheetSurface().lines()); }
     // The panels ToolBarN that are not hidden.
     std::vector<int> shownPanels() const
     {

@@ -1,6 +1,5 @@
 #include "ops/text/LineRewrite.h"
 
-#include <cstring>
 #include <string>
 
 namespace tabulex::ops {
@@ -65,55 +64,7 @@ RewriteOutcome rewriteLines(Lines& lines, LineBreaks& breaks, LineRewrite& rewri
 
 namespace {
 
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::size_t kPiece = 1 << 20;
-
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF), as the reader takes it.
-bool validUtf8(std::string_view bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        // Eight ASCII bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
-        if (p == end)
-            break;
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        Char c;
-        Char min;
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1, c = b & 0x1F, min = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2, c = b & 0x0F, min = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3, c = b & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (p[k] & 0x3F);
-        }
-        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        p += extra + 1;
-    }
-    return true;
-}
 
 // Decodes a line known to be valid UTF-8, reusing the buffer.
 void decodeValidUtf8(std::string_view bytes, Line& out)
@@ -140,13 +91,6 @@ void decodeValidUtf8(std::string_view bytes, Line& out)
     }
 }
 
-void decode1252(std::string_view bytes, Line& out)
-{
-    out.resize(bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        out[i] = windows1252ToChar(static_cast<unsigned char>(bytes[i]));
-}
-
 void encode(LineView line, bool utf8, std::string& out)
 {
     if (utf8) {
@@ -156,32 +100,6 @@ void encode(LineView line, bool utf8, std::string& out)
     for (Char c : line)
         out.push_back(static_cast<char>(charToWindows1252(c)));
 }
-
-// Finds line breaks from left to right in linear time: the next CR and the next LF are each
-// looked for once and remembered until passed.
-class BreakFinder {
-public:
-    explicit BreakFinder(std::string_view bytes) : bytes_(bytes) {}
-    std::size_t next(std::size_t from)
-    {
-        if (lf_ < from || lf_ == kUnknown)
-            lf_ = find('\n', from);
-        if (cr_ < from || cr_ == kUnknown)
-            cr_ = find('\r', from);
-        return std::min(lf_, cr_);
-    }
-
-private:
-    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
-    std::size_t find(char c, std::size_t from) const
-    {
-        const void* p = std::memchr(bytes_.data() + from, c, bytes_.size() - from);
-        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - bytes_.data()) : bytes_.size();
-    }
-    std::string_view bytes_;
-    std::size_t lf_ = kUnknown;
-    std::size_t cr_ = kUnknown;
-};
 
 struct Layout {
     bool bom = false;
@@ -194,14 +112,13 @@ Layout layoutOf(std::string_view content, bool bom, bool editorText)
 {
     Layout l;
     l.bom = bom;
-    l.valid = validUtf8(content);
+    l.valid = isValidUtf8(content);
     l.utf8 = l.valid || editorText;
     // The most common break; on a tie, the first kind met.
     std::size_t counts[3] = {0, 0, 0};
     int first = -1;
-    BreakFinder finder(content);
     for (std::size_t i = 0; i < content.size();) {
-        const std::size_t j = finder.next(i);
+        const std::size_t j = findLineBreak(content, i);
         if (j == content.size())
             break;
         int k;
@@ -239,7 +156,6 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
     const std::string_view common = lineBreakBytes(layout.common);
     const bool transcode = outUtf8 && !layout.utf8;  // every line goes out as UTF-8
     const bool direct = rewrite.worksOnBytes() && !transcode;
-    BreakFinder finder(content);
     std::size_t nextCheck = 0;
     std::size_t row = 0;
     for (std::size_t i = 0; i < content.size(); ++row) {
@@ -259,7 +175,7 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
             if (options.progress.set)
                 options.progress.set(static_cast<long long>(offset + i));
         }
-        const std::size_t j = finder.next(i);
+        const std::size_t j = findLineBreak(content, i);
         std::size_t after = j;
         if (j < content.size())
             after += (content[j] == '\r' && j + 1 < content.size() && content[j + 1] == '\n') ? 2 : 1;
@@ -285,7 +201,7 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
                 else if (layout.utf8)
                     line = fromUtf8(bytes);  // an editor's text that is not all valid UTF-8
                 else
-                    decode1252(bytes, line);
+                    decodeWindows1252(bytes, line);
                 pieces.clear();
                 rewritten = rewrite.rewrite(line, row, last, pieces) && !pieces.empty();
             }
@@ -299,7 +215,7 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
                 }
             } else if (sink) {
                 if (transcode) {
-                    decode1252(bytes, line);
+                    decodeWindows1252(bytes, line);
                     appendUtf8(out, LineView(line));
                 } else {
                     out += bytes;
@@ -334,7 +250,7 @@ ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
                                const std::function<void(std::string_view)>& sink, const StopCheck& stop,
                                const ByteRewriteOptions& options)
 {
-    const bool bom = !options.editorText && bytes.substr(0, 3) == kUtf8Bom;
+    const bool bom = !options.editorText && bytes.substr(0, 3) == kUtf8ByteOrderMark;
     const std::size_t offset = bom ? 3 : 0;
     const std::string_view content = bytes.substr(offset);
     const Layout layout = layoutOf(content, bom, options.editorText);
@@ -351,7 +267,7 @@ ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
     if (options.progress.show)
         options.progress.show(static_cast<long long>(bytes.size()));
     if (bom)
-        sink(kUtf8Bom);
+        sink(kUtf8ByteOrderMark);
     report.changed = walk(content, layout, outUtf8, rewrite, &sink, stop, options, offset, &report.stopped);
     if (options.progress.hide)
         options.progress.hide();

@@ -5,6 +5,7 @@
 
 using namespace tabulex;
 using namespace tabulex::ops;
+using tabulex::testing::restrain;
 using tabulex::testing::SessionFixture;
 
 TEST(AlignColumns, PadsEveryFieldToTheLongestFieldOfTheDocument)
@@ -50,9 +51,7 @@ TEST(AlignColumns, EmptyDocumentStaysEmptyAndTheRowRangeIsNotUsed)
     EXPECT_TRUE(empty.host.boxes.empty());
 
     SessionFixture f({U"a b", U"c d"});
-    f.session.rowRestraint.setAutoReset(false);
-    f.session.rowRestraint.setFrom(2);
-    f.session.rowRestraint.setTo(2);
+    restrain(f, 2, 2);
     EXPECT_EQ(runAlignColumns(f.session, {}), Outcome::Completed);
     EXPECT_EQ(f.session.rowRestraint.from(), 2);
     EXPECT_EQ(f.session.rowRestraint.to(), 2);

@@ -5,18 +5,12 @@
 
 using namespace tabulex;
 using namespace tabulex::ops;
+using tabulex::testing::restrain;
 using tabulex::testing::SessionFixture;
 
 namespace {
 
 Lines blankRows(std::size_t n) { return Lines(n, Line()); }
-
-void restrain(SessionFixture& f, long long from, long long to)
-{
-    f.session.rowRestraint.setAutoReset(false);
-    f.session.rowRestraint.setFrom(from);
-    f.session.rowRestraint.setTo(to);
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 using namespace tabulex;
 using namespace tabulex::ops;
+using tabulex::testing::restrain;
 using tabulex::testing::SessionFixture;
 
 namespace {
@@ -115,9 +116,7 @@ TEST(TotalColumn, RestraintRangeAndTheSnapshot)
 {
     SessionFixture f({U"1", U"2", U"4", U"8", U"16"});
     f.session.undoSnapshot.store(Lines{U"older"}, LineBreaks());
-    f.session.rowRestraint.setAutoReset(false);
-    f.session.rowRestraint.setFrom(2);
-    f.session.rowRestraint.setTo(4);
+    restrain(f, 2, 4);
     std::string shown;
     EXPECT_EQ(runTotalColumn(f.session, {1, 3}, [&](const std::string& t) { shown = t; }), Outcome::Completed);
     EXPECT_EQ(shown, "14");

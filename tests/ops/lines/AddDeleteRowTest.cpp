@@ -5,6 +5,7 @@
 
 using namespace tabulex;
 using namespace tabulex::ops;
+using tabulex::testing::restrain;
 using tabulex::testing::SessionFixture;
 
 namespace {
@@ -38,13 +39,6 @@ Lines without(int n, const std::vector<int>& gone)
         if (std::find(gone.begin(), gone.end(), i) == gone.end())
             out.push_back(fromUtf8(std::to_string(i)));
     return out;
-}
-
-void restrain(SessionFixture& f, long long from, long long to)
-{
-    f.session.rowRestraint.setAutoReset(false);
-    f.session.rowRestraint.setFrom(from);
-    f.session.rowRestraint.setTo(to);
 }
 
 }  // namespace

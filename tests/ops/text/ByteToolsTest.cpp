@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "core/RecordingHost.h"
+#include "files/TempFolder.h"
 #include "ops/text/ByteTools.h"
 
 using namespace tabulex;
@@ -15,23 +14,9 @@ namespace {
 
 class ByteToolsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("tabulex-bytes-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string file(const std::string& name) const { return (dir / name).string(); }
-    void write(const std::string& name, std::string_view bytes) const
-    {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(file(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string file(const std::string& name) const { return folder.file(name); }
+    void write(const std::string& name, std::string_view bytes) const { folder.write(name, bytes); }
+    std::string read(const std::string& name) const { return files::test::TempFolder::read(file(name)); }
     std::string breakUp(std::string_view bytes, long long n)
     {
         write("in", bytes);
@@ -41,7 +26,8 @@ protected:
         return out;
     }
 
-    fs::path dir;
+    files::test::TempFolder folder;
+    const fs::path& dir = folder.path();
     MemorySurface editor, sheet;
     RecordingHost host;
     Session session{editor, sheet, host};

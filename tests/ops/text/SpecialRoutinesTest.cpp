@@ -7,6 +7,7 @@
 
 using namespace tabulex;
 using namespace tabulex::ops;
+using tabulex::testing::restrain;
 using tabulex::testing::SessionFixture;
 
 namespace {
@@ -243,9 +244,7 @@ TEST(SpecialRoutines, TruncatePutsTheCaretOnTheRowOfTheToField)
 TEST(SpecialRoutines, TrimmingHonoursTheRowRestraint)
 {
     SessionFixture f({U"  a  ", U"  b  ", U"  c  ", U"  d  "});
-    f.session.rowRestraint.setAutoReset(false);
-    f.session.rowRestraint.setFrom(2);
-    f.session.rowRestraint.setTo(3);
+    restrain(f, 2, 3);
     EXPECT_EQ(runDeleteLeadingBlanks(f.session), Outcome::Completed);
     EXPECT_EQ(f.editor.view(), (Lines{U"  a  ", U"b  ", U"c  ", U"  d  "}));
     EXPECT_EQ(runDeleteTrailingBlanks(f.session), Outcome::Completed);
