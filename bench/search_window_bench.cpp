@@ -11,7 +11,7 @@
 
 #include "WindowBench.h"
 #include "ui/FindReplaceDialog.h"
-#include "ui/ReplaceSpecialDialog.h"
+#include "ui/TokenReplaceDialog.h"
 
 using namespace tabulex::bench;
 

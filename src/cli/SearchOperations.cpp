@@ -11,8 +11,8 @@
 #include "core/FileIO.h"
 #include "ops/text/ByteTools.h"
 #include "ops/text/FindReplace.h"
-#include "ops/text/ReplaceSpecial.h"
-#include "ops/text/SpecialTokens.h"
+#include "ops/text/TokenReplace.h"
+#include "ops/text/ByteTokens.h"
 
 namespace tabulex::cli {
 

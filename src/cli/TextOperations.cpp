@@ -9,7 +9,7 @@
 #include "ops/lines/ReplaceWithList.h"
 #include "ops/text/HtmlTools.h"
 #include "ops/text/ReadMe.h"
-#include "ops/text/SpecialRoutines.h"
+#include "ops/text/CharacterRoutines.h"
 
 namespace tabulex::cli {
 

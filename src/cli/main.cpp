@@ -176,6 +176,15 @@ struct Request {
     exitNow(code);
 }
 
+// Ends the program when the run was refused or stopped; a completed run goes on.
+void endUnlessCompleted(Outcome outcome)
+{
+    if (outcome == Outcome::Refused)
+        exitNow(Refused);
+    if (outcome == Outcome::Stopped)
+        exitNow(Stopped);
+}
+
 std::string inputName(const Request& req)
 {
     return req.input.empty() || req.input == "-" ? "(standard input)" : req.input;
@@ -204,14 +213,7 @@ std::string inputName(const Request& req)
     StopRequest stop;
     attachStopRequest(stop);
     try {
-        switch (op.runFiles(req.input, req.output, host, stop)) {
-        case Outcome::Refused:
-            exitNow(Refused);
-        case Outcome::Stopped:
-            exitNow(Stopped);
-        case Outcome::Completed:
-            break;
-        }
+        endUnlessCompleted(op.runFiles(req.input, req.output, host, stop));
     } catch (...) {
         failForCurrentException(req);
     }
@@ -254,14 +256,7 @@ std::string inputName(const Request& req)
         }
         attachStopRequest(session.stopRequest);
 
-        switch (op.run(session)) {
-        case Outcome::Refused:
-            exitNow(Refused);
-        case Outcome::Stopped:
-            exitNow(Stopped);
-        case Outcome::Completed:
-            break;
-        }
+        endUnlessCompleted(op.run(session));
         // A stop that came while a run that cannot be stopped went on still ends the program.
         if (stopRequested())
             fail(Stopped, kStoppedMessage);

@@ -13,7 +13,7 @@
 #include "ui/HistoryComboBox.h"
 #include "ui/PrefsDialog.h"
 #include "ui/PrintDialog.h"
-#include "ui/ReplaceSpecialDialog.h"
+#include "ui/TokenReplaceDialog.h"
 #include "ui/ScratchPad.h"
 #include "ui/Settings.h"
 

@@ -14,7 +14,7 @@
 
 #include "WindowFixture.h"
 #include "ui/FindReplaceDialog.h"
-#include "ui/ReplaceSpecialDialog.h"
+#include "ui/TokenReplaceDialog.h"
 #include "ui/panels/ByteToolPanel.h"
 
 namespace tabulex::ui::test {

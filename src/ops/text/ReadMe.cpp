@@ -4,7 +4,7 @@
 
 #include "ops/lines/InsertCr.h"
 #include "ops/text/HtmlTools.h"
-#include "ops/text/SpecialRoutines.h"
+#include "ops/text/CharacterRoutines.h"
 
 namespace tabulex::ops {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "ops/text/SpecialTokens.h"
+#include "ops/text/ByteTokens.h"
 
 namespace tabulex::ui {
 

@@ -4,7 +4,7 @@
 #include "ui/panels/PanelRegistry.h"
 #include "ui/panels/ReadMePanel.h"
 #include "ui/panels/ReplaceDataWithListPanel.h"
-#include "ui/panels/SpecialRoutinesPanel.h"
+#include "ui/panels/CharacterRoutinesPanel.h"
 #include "ui/panels/TrimBlanksPanel.h"
 
 namespace tabulex::ui {

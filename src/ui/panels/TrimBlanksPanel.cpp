@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "ops/text/SpecialRoutines.h"
+#include "ops/text/CharacterRoutines.h"
 
 namespace tabulex::ui {
 

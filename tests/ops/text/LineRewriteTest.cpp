@@ -4,8 +4,8 @@
 
 #include "ops/text/FindReplace.h"
 #include "ops/text/LineRewrite.h"
-#include "ops/text/ReplaceSpecial.h"
-#include "ops/text/SpecialTokens.h"
+#include "ops/text/TokenReplace.h"
+#include "ops/text/ByteTokens.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;

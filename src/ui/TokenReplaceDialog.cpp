@@ -1,4 +1,4 @@
-#include "ui/ReplaceSpecialDialog.h"
+#include "ui/TokenReplaceDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ops/text/SpecialTokens.h"
+#include "ops/text/ByteTokens.h"
 #include "ui/MainWindow.h"
 #include "ui/SearchView.h"
 

@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "core/Fixture.h"
-#include "ops/text/SpecialRoutines.h"
+#include "ops/text/CharacterRoutines.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;

@@ -1,8 +1,8 @@
-#include "ops/text/ReplaceSpecial.h"
+#include "ops/text/TokenReplace.h"
 
 #include <algorithm>
 
-#include "ops/text/SpecialTokens.h"
+#include "ops/text/ByteTokens.h"
 
 namespace tabulex::ops {
 

@@ -1,4 +1,4 @@
-#include "ops/text/SpecialRoutines.h"
+#include "ops/text/CharacterRoutines.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ops/text/SpecialTokens.h"
+#include "ops/text/ByteTokens.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;

@@ -1,4 +1,4 @@
-#include "ops/text/SpecialTokens.h"
+#include "ops/text/ByteTokens.h"
 
 #include <array>
 #include <unordered_map>

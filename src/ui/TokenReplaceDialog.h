@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "ops/text/ReplaceSpecial.h"
+#include "ops/text/TokenReplace.h"
 
 class QCheckBox;
 class QComboBox;

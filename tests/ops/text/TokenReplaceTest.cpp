@@ -3,8 +3,8 @@
 #include <random>
 
 #include "core/RecordingHost.h"
-#include "ops/text/ReplaceSpecial.h"
-#include "ops/text/SpecialTokens.h"
+#include "ops/text/TokenReplace.h"
+#include "ops/text/ByteTokens.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;

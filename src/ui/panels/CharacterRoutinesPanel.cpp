@@ -1,4 +1,4 @@
-#include "ui/panels/SpecialRoutinesPanel.h"
+#include "ui/panels/CharacterRoutinesPanel.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "ops/text/HtmlTools.h"
-#include "ops/text/SpecialRoutines.h"
+#include "ops/text/CharacterRoutines.h"
 #include "ui/panels/Regroup.h"
 
 namespace tabulex::ui {
