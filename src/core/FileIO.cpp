@@ -276,6 +276,12 @@ void writeFileAtomically(const std::string& path,
         ok = false;
     if (::close(fd) != 0 && errno != EINTR)
         ok = false;
+    // Flushing a large file to the disk takes a while: a stop that came meanwhile still leaves
+    // the target as it was.
+    if (stop && stop()) {
+        removeTemporary();
+        throw Interrupted();
+    }
     if (ok && ::rename(tmpl.c_str(), target.c_str()) != 0)
         ok = false;
     if (!ok) {
