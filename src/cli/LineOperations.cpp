@@ -61,6 +61,13 @@ public:
         params_.items = listItems(list_);
         return ops::runDeleteLinesPerData(s, params_);
     }
+    bool takesUtf8Bytes() const override { return true; }
+    void runUtf8(std::string_view text, const std::function<void(std::string_view)>& sink,
+                 const StopCheck& stop) override
+    {
+        params_.items = listItems(list_);
+        ops::deleteLinesPerDataUtf8(text, params_, sink, stop);
+    }
 
 private:
     std::string list_;

@@ -5,10 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "core/FileIO.h"
 #include "core/OperationRunner.h"
 
 namespace tabulex::cli {
@@ -37,6 +39,14 @@ public:
     // Text and Message operations: runs over a Session whose editor holds the input. May throw
     // FileError (a block or list file that cannot be read: exit 1).
     virtual Outcome run(Session& session) = 0;
+    // Text operations that can also work straight over the bytes of a valid UTF-8 text (no byte
+    // order mark), with the same result as over its lines: runUtf8 hands the result to `sink` in
+    // pieces and may throw Interrupted. Any other text is run over its lines.
+    virtual bool takesUtf8Bytes() const { return false; }
+    virtual void runUtf8(std::string_view /*text*/, const std::function<void(std::string_view)>& /*sink*/,
+                         const StopCheck& /*stop*/)
+    {
+    }
     // Files and Streamed operations: INPUT and -o as given ("" when missing). Refusals go through the host;
     // throws FileError on a read or write failure and Interrupted when the stop is raised.
     virtual Outcome runFiles(const std::string& /*input*/, const std::string& /*output*/, Host& /*host*/,

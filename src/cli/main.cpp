@@ -101,10 +101,13 @@ void limitMemoryToWhatIsFree()
     setrlimit(RLIMIT_AS, &rl);
 }
 
-void writeStdout(const Lines& lines, const LineBreaks& breaks, const TextFormat& format)
+using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
+
+// Writes the pieces `produce` hands over to standard output.
+void writeStdout(const Producer& produce)
 {
     bool ok = true;
-    TextEncoder(lines, breaks, format).write([&](std::string_view piece) {
+    produce([&](std::string_view piece) {
         if (stopRequested())
             throw Interrupted();
         while (ok && !piece.empty()) {
@@ -125,6 +128,15 @@ void writeStdout(const Lines& lines, const LineBreaks& breaks, const TextFormat&
     });
     if (!ok)
         throw FileError(cannotCreateMessage("(standard output)"));
+}
+
+// Writes the result to standard output or, through a temporary file, to -o.
+void writeOutput(const std::string& output, const Producer& produce)
+{
+    if (output.empty() || output == "-")
+        writeStdout(produce);
+    else
+        writeFileAtomically(output, produce, stopRequested);
 }
 
 // Reads the input and decodes it into lines, piece by piece. Every character of a line takes
@@ -238,6 +250,22 @@ std::string inputName(const Request& req)
             } else {
                 text = decodeText(bytes);
             }
+        } else if (op.takesUtf8Bytes()) {
+            // A UTF-8 text is rewritten straight from its bytes, any other decoded as usual.
+            std::string bytes = readMessageInput(input);
+            if (isValidUtf8(bytes)) {
+                std::string_view body = bytes;
+                const bool mark = body.starts_with(kUtf8ByteOrderMark);
+                if (mark)
+                    body.remove_prefix(kUtf8ByteOrderMark.size());
+                writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+                    if (mark)
+                        sink(kUtf8ByteOrderMark);
+                    op.runUtf8(body, sink, stopRequested);
+                });
+                exitNow(Done);
+            }
+            text = decodeText(bytes);
         } else {
             text = readInput(input);
         }
@@ -268,10 +296,7 @@ std::string inputName(const Request& req)
             std::cerr << "tabulex-cli: the result holds characters that Windows-1252 cannot represent; "
                          "it is written as UTF-8\n";
         }
-        if (req.output.empty() || req.output == "-")
-            writeStdout(editor.view(), editor.breaks(), text.format);
-        else
-            writeTextFile(req.output, editor.view(), editor.breaks(), text.format, stopRequested);
+        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); });
         // Ended here, while the document is still in scope, so that it is not freed line by line.
         exitNow(Done);
     } catch (...) {

@@ -1,7 +1,9 @@
 // End-to-end runs of the line operations of tabulex-cli.
 #include "CliRunner.h"
+#include "core/Utf16Text.h"
 
 using namespace tabulex::cli::test;
+using tabulex::testing::utf16le;
 
 namespace {
 
@@ -88,6 +90,14 @@ TEST_F(LineCli, EveryCommandOverAPipe)
         {"option text matches Windows-1252", {"replace-line-per-data", "--find", "\xC3\xA9", "--replace", "E"},
          "caf\xE9\nx\n", "E\nx\n"},
         {"empty input", {"sort"}, "", ""},
+        // Delete/Retain Lines Per Data work on the bytes of a UTF-8 text, on the lines of any other.
+        {"byte order mark kept", {"retain-lines-per-data", "--list-file", items}, "\xEF\xBB\xBF" + doc,
+         "\xEF\xBB\xBF" "abc1\nabc2\n"},
+        {"byte order mark alone left", {"retain-lines-per-data"}, "\xEF\xBB\xBFx\n", "\xEF\xBB\xBF"},
+        {"UTF-16 read and written as UTF-16", {"delete-lines-per-data", "--list-file", items},
+         utf16le(u"abc\r\nx\r\n"), utf16le(u"x\r\n")},
+        {"each kept line keeps its own break", {"delete-lines-per-data", "--before", "--list-file", items},
+         "x\r\nabc\nx\nb", "abc\nx\nb"},
     };
     expectAll(cases, [this](const std::vector<std::string>& args, const std::string& input) { return run(args, input); });
 }
@@ -144,6 +154,15 @@ TEST_F(LineCli, UsageErrorsAndUnreadableFiles)
         const Outcome r = run({"insert-lines-per-data", option, missing}, "a\n");
         EXPECT_EQ(r.code, 1);
         EXPECT_EQ(r.err, "Cannot open file " + missing + "\n");
+    }
+    // Also when the text is taken as bytes: the output file stays as it was.
+    const fs::path out = file("out.txt", "untouched");
+    for (const std::string& to : {std::string("-"), out.string()}) {
+        const Outcome r = run({"retain-lines-per-data", "--list-file", missing, "-o", to}, "a\n");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "Cannot open file " + missing + "\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read(out), "untouched");
     }
 }
 

@@ -5,35 +5,95 @@
 
 namespace tabulex::ops {
 
+namespace {
+
+// Turns the flags of the matching lines into the flags of the lines kept.
+void keepSelected(std::vector<char>& flags, Side side, bool retain)
+{
+    const std::size_t n = flags.size();
+    if (side == Side::Before && n > 0) {
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            flags[i] = flags[i + 1];
+        flags[n - 1] = 0;
+    } else if (side == Side::After && n > 0) {
+        for (std::size_t i = n - 1; i > 0; --i)
+            flags[i] = flags[i - 1];
+        flags[0] = 0;
+    }
+    if (!retain)
+        for (char& f : flags)
+            f = !f;
+}
+
+}  // namespace
+
 bool deleteLinesPerData(Lines& lines, const DeleteLinesPerDataParams& p, const Poll& poll)
 {
     const DataList list(p.items);
-    const std::size_t n = lines.size();
-    std::vector<char> selected(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
+    std::vector<char> flags(lines.size(), 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!poll(static_cast<long long>(i)))
             return false;
-        if (!list.matches(lines[i]))
-            continue;
-        switch (p.side) {
-        case Side::Same:
-            selected[i] = 1;
-            break;
-        case Side::Before:
-            if (i > 0)
-                selected[i - 1] = 1;
-            break;
-        case Side::After:
-            if (i + 1 < n)
-                selected[i + 1] = 1;
-            break;
-        }
+        flags[i] = list.matches(lines[i]);
     }
-    if (!p.retain)
-        for (char& s : selected)
-            s = !s;
-    keepFlagged(lines, selected);
+    keepSelected(flags, p.side, p.retain);
+    keepFlagged(lines, flags);
     return true;
+}
+
+void deleteLinesPerDataUtf8(std::string_view text, const DeleteLinesPerDataParams& p,
+                            const std::function<void(std::string_view)>& sink, const StopCheck& stop)
+{
+    std::vector<char> flags;
+    const DataList list = DataList::overUtf8(p.items);
+    forEachByteLine(text, [&](std::string_view line) {
+        flags.push_back(list.matches(line));
+        if (flags.size() % 65536 == 0 && stop && stop())
+            throw Interrupted();
+    });
+    keepSelected(flags, p.side, p.retain);
+    std::size_t last = flags.size();  // one past the last line kept
+    while (last > 0 && !flags[last - 1])
+        --last;
+    if (last == 0)
+        return;
+    const bool finalBreak = text.back() == '\r' || text.back() == '\n';
+
+    // Kept lines that stand together go out as one piece, each with its own break (the last one
+    // kept without, when the text ended without one); short pieces are gathered first.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string gathered;
+    gathered.reserve(kBlock);
+    const auto put = [&](std::string_view run) {
+        if (gathered.size() + run.size() > kBlock && !gathered.empty()) {
+            sink(gathered);
+            gathered.clear();
+        }
+        if (run.size() >= kBlock)
+            sink(run);
+        else
+            gathered += run;
+    };
+    std::size_t row = 0, runStart = 0, runEnd = 0;
+    forEachByteLine(text, [&](std::string_view line) {
+        if (row >= last)
+            return;
+        const std::size_t start = static_cast<std::size_t>(line.data() - text.data());
+        std::size_t end = start + line.size();
+        if (end < text.size() && (row + 1 < last || finalBreak))
+            end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        if (flags[row]) {
+            if (runEnd != start) {
+                put(text.substr(runStart, runEnd - runStart));
+                runStart = start;
+            }
+            runEnd = end;
+        }
+        ++row;
+    });
+    put(text.substr(runStart, runEnd - runStart));
+    if (!gathered.empty())
+        sink(gathered);
 }
 
 Outcome runDeleteLinesPerData(Session& session, const DeleteLinesPerDataParams& p)

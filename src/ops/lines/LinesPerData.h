@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "core/FileIO.h"
 #include "ops/lines/Walk.h"
 
 namespace tabulex::ops {
@@ -21,6 +23,12 @@ struct DeleteLinesPerDataParams {
 // Selection is a flag per line, taken from each line's own text; the kept lines come back whole.
 bool deleteLinesPerData(Lines& lines, const DeleteLinesPerDataParams& p, const Poll& poll = neverStop);
 Outcome runDeleteLinesPerData(Session& session, const DeleteLinesPerDataParams& p);
+// The same straight over the bytes of a valid UTF-8 text without a byte order mark, with the
+// result of decoding, filtering and encoding it: the kept lines are copied with their own
+// breaks, the last one without when the text ended without one. The text is never held as
+// characters. `stop` is asked every 65,536 lines and throws Interrupted.
+void deleteLinesPerDataUtf8(std::string_view bytes, const DeleteLinesPerDataParams& p,
+                            const std::function<void(std::string_view)>& sink, const StopCheck& stop = {});
 
 struct InsertLinesPerDataParams {
     Lines block{Line()};  // the lines inserted at each match (at least one, perhaps empty)

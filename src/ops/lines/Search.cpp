@@ -1,6 +1,7 @@
 #include "ops/lines/Search.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace tabulex::ops {
 
@@ -35,6 +36,8 @@ DataList::DataList(const Lines& items) : nodes_(1)
         }
         nodes_[node].output = true;
     }
+    if (nodes_[0].next.size() == 1 && nodes_[0].next[0].first < 256)
+        onlyFirst_ = static_cast<int>(nodes_[0].next[0].first);
     // Fail links breadth first: a node's link is the longest proper suffix of its path that is
     // also a path of the trie.
     std::vector<std::uint32_t> queue;
@@ -75,18 +78,44 @@ std::uint32_t DataList::step(std::uint32_t node, Char c) const
     }
 }
 
-bool DataList::matches(LineView line) const
+DataList DataList::overUtf8(const Lines& items)
+{
+    Lines bytes;
+    bytes.reserve(items.size());
+    for (const Line& item : items) {
+        const std::string utf8 = toUtf8(item);
+        bytes.emplace_back(utf8.begin(), utf8.end());
+        for (Char& c : bytes.back())
+            c &= 0xFF;
+    }
+    return DataList(bytes);
+}
+
+template <class Units>
+bool DataList::matchesUnits(const Units& line) const
 {
     if (empty())
         return false;
     std::uint32_t state = 0;
-    for (Char c : line) {
-        state = step(state, c);
+    const auto* it = line.data();
+    const auto* const end = it + line.size();
+    while (it != end) {
+        if (state == 0 && onlyFirst_ >= 0) {
+            // Outside a partial match only the items' first character can start one.
+            it = std::find(it, end, static_cast<typename Units::value_type>(onlyFirst_));
+            if (it == end)
+                return false;
+        }
+        state = step(state, static_cast<Char>(static_cast<std::make_unsigned_t<typename Units::value_type>>(*it++)));
         if (nodes_[state].output)
             return true;
     }
     return false;
 }
+
+bool DataList::matches(LineView line) const { return matchesUnits(line); }
+
+bool DataList::matches(std::string_view utf8Line) const { return matchesUnits(utf8Line); }
 
 namespace {
 

@@ -24,9 +24,14 @@ inline bool containsData(LineView line, LineView data) { return findData(line, d
 class DataList {
 public:
     explicit DataList(const Lines& items);
+    // A list whose items are matched against UTF-8 bytes: for valid UTF-8 a line holds an item's
+    // bytes exactly when it holds its characters.
+    static DataList overUtf8(const Lines& items);
     // No item can match.
     bool empty() const { return nodes_.size() == 1; }
     bool matches(LineView line) const;
+    // For a list made by overUtf8.
+    bool matches(std::string_view utf8Line) const;
 
 private:
     struct Node {
@@ -36,9 +41,12 @@ private:
     };
     std::uint32_t child(std::uint32_t node, Char c) const;  // 0 when there is none
     std::uint32_t step(std::uint32_t node, Char c) const;
+    template <class Units>
+    bool matchesUnits(const Units& line) const;
 
     std::vector<Node> nodes_;
     std::uint32_t rootAscii_[128] = {};  // the root's children by ASCII character
+    int onlyFirst_ = -1;  // the first character of every item, when they all share one below 256
 };
 
 // The position of the first occurrence of `data` at or after `from`, ASCII letters compared

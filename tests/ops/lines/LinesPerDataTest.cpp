@@ -267,3 +267,88 @@ TEST(LinesPerData, FlagsAndSnapshotFollowTheirFrameVariants)
     EXPECT_EQ(d.session.undoSnapshot.lines(), Lines{U"b"});
     EXPECT_EQ(d.editor.view(), (Lines{U"b", U"X"}));
 }
+
+namespace {
+
+// Delete/Retain Lines Per Data over the decoded lines, encoded again as the command line does.
+std::string filteredOverLines(const std::string& bytes, const DeleteLinesPerDataParams& p)
+{
+    DecodedText text = decodeText(bytes);
+    MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
+    MemorySurface sheet;
+    RecordingHost host;
+    Session s(editor, sheet, host);
+    EXPECT_EQ(runDeleteLinesPerData(s, p), Outcome::Completed);
+    return encodeText(editor.view(), editor.breaks(), text.format);
+}
+
+std::string filteredOverBytes(std::string_view bytes, const DeleteLinesPerDataParams& p)
+{
+    std::string out;
+    deleteLinesPerDataUtf8(bytes, p, [&](std::string_view piece) { out += piece; });
+    return out;
+}
+
+}  // namespace
+
+TEST(DeleteLinesPerDataOverBytes, GivesWhatTheLinesGive)
+{
+    // Texts of numbered (so unequal) lines over a small alphabet with every kind of break, with
+    // and without a final one; items of up to three letters, also a character beyond ASCII.
+    unsigned seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    const char* letters[] = {"a", "b", "\xC3\xA9"};
+    const char* breaks[] = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int rows = static_cast<int>(next() % 7);
+        for (int r = 0; r < rows; ++r) {
+            for (unsigned i = 0, n = next() % 5; i < n; ++i)
+                text += letters[next() % 3];
+            text += std::to_string(r);
+            if (r + 1 < rows || next() % 2)
+                text += breaks[next() % 3];
+        }
+        DeleteLinesPerDataParams p;
+        p.retain = next() % 2;
+        p.side = static_cast<Side>(next() % 3);
+        for (unsigned i = 0, n = next() % 3; i < n; ++i) {
+            std::string item;
+            for (unsigned k = 0, m = 1 + next() % 3; k < m; ++k)
+                item += letters[next() % 3];
+            p.items.push_back(fromUtf8(item));
+        }
+        SCOPED_TRACE(::testing::Message() << "text '" << text << "' retain " << p.retain << " side "
+                                          << static_cast<int>(p.side) << " items " << p.items.size());
+        EXPECT_EQ(filteredOverBytes(text, p), filteredOverLines(text, p));
+    }
+}
+
+TEST(DeleteLinesPerDataOverBytes, KeptLinesKeepTheirOwnBreaksAndLongTextsGoOutWhole)
+{
+    // Equal lines with different breaks: each kept one keeps its own.
+    EXPECT_EQ(filteredOverBytes("x\r\na\nx\nb\n", {false, Side::Before, {U"a"}}), "a\nx\nb\n");
+    EXPECT_EQ(filteredOverBytes("a\nb", {false, Side::Same, {U"b"}}), "a");
+    EXPECT_EQ(filteredOverBytes("", {true, Side::Same, {U"a"}}), "");
+
+    // More than one gathered block, alternate lines kept.
+    std::string text, kept;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string line = (i % 2 ? "keep " : "drop ") + std::to_string(i) + "\r\n";
+        text += line;
+        if (i % 2)
+            kept += line;
+    }
+    EXPECT_EQ(filteredOverBytes(text, {false, Side::Same, {U"drop"}}), kept);
+    EXPECT_EQ(filteredOverBytes(text, {true, Side::Same, {}}), "");
+    EXPECT_EQ(filteredOverBytes(text, {false, Side::Same, {}}), text);
+}
+
+TEST(DeleteLinesPerDataOverBytes, AStopThrows)
+{
+    const std::string text(200000, '\n');
+    EXPECT_THROW(deleteLinesPerDataUtf8(text, {}, [](std::string_view) {}, [] { return true; }), Interrupted);
+}
