@@ -192,6 +192,7 @@ public:
                  "TO - FROM + 1.");
     }
     Outcome run(Session& s) override { return ops::runDeleteRow(s, params_); }
+    bool rowsByPosition() const override { return true; }
 
 private:
     ops::DeleteRowParams params_;

@@ -47,6 +47,9 @@ public:
                          const StopCheck& /*stop*/)
     {
     }
+    // Text operations that only remove rows, chosen by their positions and never by their text:
+    // a UTF-8 text is run as its row numbers and the rows kept are copied from its bytes.
+    virtual bool rowsByPosition() const { return false; }
     // Files and Streamed operations: INPUT and -o as given ("" when missing). Refusals go through the host;
     // throws FileError on a read or write failure and Interrupted when the stop is raised.
     virtual Outcome runFiles(const std::string& /*input*/, const std::string& /*output*/, Host& /*host*/,

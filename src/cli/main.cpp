@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "cli/Operations.h"
 #include "core/FileIO.h"
 #include "core/LargePages.h"
+#include "ops/lines/Walk.h"
 
 namespace {
 
@@ -188,6 +190,25 @@ struct Request {
     exitNow(code);
 }
 
+// The text without a UTF-8 byte order mark in front.
+std::string_view withoutByteOrderMark(std::string_view bytes)
+{
+    return bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+}
+
+// A row that stands for row `n` of a text: its number in two characters, so that no row needs
+// memory of its own.
+Line rowTag(std::size_t n)
+{
+    const auto wide = static_cast<std::uint64_t>(n);
+    return Line{static_cast<Char>(wide & 0xFFFFFFFFu), static_cast<Char>(wide >> 32)};
+}
+
+std::size_t rowOfTag(const Line& tag)
+{
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(tag.at(0)) | static_cast<std::uint64_t>(tag.at(1)) << 32);
+}
+
 // Ends the program when the run was refused or stopped; a completed run goes on.
 void endUnlessCompleted(Outcome outcome)
 {
@@ -238,11 +259,15 @@ std::string inputName(const Request& req)
     try {
         DecodedText text;
         std::unique_ptr<Utf8Surface> bytesEditor;
+        // The bytes of a UTF-8 text whose rows run as their numbers (rowsByPosition).
+        std::string bytes;
+        std::string_view body;
+        bool byPosition = false;
         if (op.kind() == cli::Operation::Kind::Message) {
             // An operation that only reads walks the bytes themselves when they are UTF-8 (as
             // TextDecoder reads them; a UTF-16 byte order mark is never valid UTF-8): the text is
             // never decoded as a whole.
-            std::string bytes = readMessageInput(input);
+            bytes = readMessageInput(input);
             if (isValidUtf8(bytes)) {
                 if (bytes.starts_with(kUtf8ByteOrderMark))
                     bytes.erase(0, kUtf8ByteOrderMark.size());
@@ -252,25 +277,33 @@ std::string inputName(const Request& req)
             }
         } else if (op.takesUtf8Bytes()) {
             // A UTF-8 text is rewritten straight from its bytes, any other decoded as usual.
-            std::string bytes = readMessageInput(input);
+            bytes = readMessageInput(input);
             if (isValidUtf8(bytes)) {
-                std::string_view body = bytes;
-                const bool mark = body.starts_with(kUtf8ByteOrderMark);
-                if (mark)
-                    body.remove_prefix(kUtf8ByteOrderMark.size());
+                body = withoutByteOrderMark(bytes);
                 writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-                    if (mark)
-                        sink(kUtf8ByteOrderMark);
+                    sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
                     op.runUtf8(body, sink, stopRequested);
                 });
                 exitNow(Done);
             }
             text = decodeText(bytes);
+        } else if (op.rowsByPosition()) {
+            // The operation runs over the numbers of the rows of a UTF-8 text instead of their
+            // characters; the rows it keeps are then copied from the bytes.
+            bytes = readMessageInput(input);
+            if (isValidUtf8(bytes)) {
+                body = withoutByteOrderMark(bytes);
+                byPosition = true;
+                forEachByteLine(body, [&](std::string_view) { text.lines.push_back(rowTag(text.lines.size())); });
+            } else {
+                text = decodeText(bytes);
+            }
         } else {
             text = readInput(input);
         }
 
         cli::CliHost host(op.name());
+        const std::size_t rowsRead = text.lines.size();
         MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
         editor.setLendsLines(true);
         MemorySurface spreadsheet;
@@ -290,6 +323,16 @@ std::string inputName(const Request& req)
             fail(Stopped, kStoppedMessage);
         if (op.kind() == cli::Operation::Kind::Message)
             exitNow(Done);
+        if (byPosition) {
+            std::vector<char> keep(rowsRead, 0);
+            for (const Line& row : editor.view())
+                keep.at(rowOfTag(row)) = 1;
+            writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+                sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
+                ops::writeFlaggedLines(body, keep, sink);
+            });
+            exitNow(Done);
+        }
 
         const TextEncoder encoder(editor.view(), editor.breaks(), text.format);
         if (encoder.effectiveFormat().encoding != text.format.encoding) {

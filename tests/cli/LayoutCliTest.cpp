@@ -171,3 +171,41 @@ TEST_F(LayoutCli, AddAndDeleteRows)
     help = run({"add-row", "--help"});
     EXPECT_NE(help.out.find("never after row TO"), std::string::npos) << help.out;
 }
+
+TEST_F(LayoutCli, DeleteRowGivesTheSameRowsForUtf8AndOtherTexts)
+{
+    // A UTF-8 text is run as its row numbers and its kept rows copied from its bytes; a
+    // Windows-1252 text goes through its characters. Both must keep the same rows, each with its
+    // own break: ÿ is C3 BF in the one and FF in the other.
+    const auto asUtf8 = [](std::string s) {
+        std::string out;
+        for (char c : s)
+            out += c == '\xFF' ? std::string("\xC3\xBF") : std::string(1, c);
+        return out;
+    };
+    unsigned seed = 5;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    const char* breaks[] = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 30; ++round) {
+        std::string text;
+        const int rows = 2 + static_cast<int>(next() % 9);
+        for (int r = 0; r < rows; ++r) {
+            text += "\xFF" + std::to_string(r);
+            if (r + 1 < rows || next() % 2)
+                text += breaks[next() % 3];
+        }
+        std::vector<std::string> args = {"delete-row", "--first-row", std::to_string(1 + next() % 4), "--every",
+                                         std::to_string(2 + next() % 3)};
+        if (next() % 2)
+            args.insert(args.end(), {"--from", std::to_string(1 + next() % 3), "--to", std::to_string(4 + next() % 8)});
+        SCOPED_TRACE(text);
+        const Result other = run(args, text);
+        const Result utf8 = run(args, asUtf8(text));
+        EXPECT_EQ(utf8.code, other.code);
+        EXPECT_EQ(utf8.err, other.err);
+        EXPECT_EQ(utf8.out, asUtf8(other.out));
+    }
+}

@@ -52,48 +52,7 @@ void deleteLinesPerDataUtf8(std::string_view text, const DeleteLinesPerDataParam
             throw Interrupted();
     });
     keepSelected(flags, p.side, p.retain);
-    std::size_t last = flags.size();  // one past the last line kept
-    while (last > 0 && !flags[last - 1])
-        --last;
-    if (last == 0)
-        return;
-    const bool finalBreak = text.back() == '\r' || text.back() == '\n';
-
-    // Kept lines that stand together go out as one piece, each with its own break (the last one
-    // kept without, when the text ended without one); short pieces are gathered first.
-    constexpr std::size_t kBlock = 1 << 16;
-    std::string gathered;
-    gathered.reserve(kBlock);
-    const auto put = [&](std::string_view run) {
-        if (gathered.size() + run.size() > kBlock && !gathered.empty()) {
-            sink(gathered);
-            gathered.clear();
-        }
-        if (run.size() >= kBlock)
-            sink(run);
-        else
-            gathered += run;
-    };
-    std::size_t row = 0, runStart = 0, runEnd = 0;
-    forEachByteLine(text, [&](std::string_view line) {
-        if (row >= last)
-            return;
-        const std::size_t start = static_cast<std::size_t>(line.data() - text.data());
-        std::size_t end = start + line.size();
-        if (end < text.size() && (row + 1 < last || finalBreak))
-            end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
-        if (flags[row]) {
-            if (runEnd != start) {
-                put(text.substr(runStart, runEnd - runStart));
-                runStart = start;
-            }
-            runEnd = end;
-        }
-        ++row;
-    });
-    put(text.substr(runStart, runEnd - runStart));
-    if (!gathered.empty())
-        sink(gathered);
+    writeFlaggedLines(text, flags, sink);
 }
 
 Outcome runDeleteLinesPerData(Session& session, const DeleteLinesPerDataParams& p)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/OperationRunner.h"
@@ -14,6 +15,12 @@ using Poll = std::function<bool(long long row)>;
 
 // Keeps the lines whose flag is set, in order, moving each at most once.
 void keepFlagged(Lines& lines, const std::vector<char>& keep);
+
+// Writes the lines of a byte text whose flag is set, each with its own break (the last one kept
+// without, when the text ended without one), as decoding, keeping the lines and encoding them
+// would. Kept lines that stand together go to `sink` as one piece; short pieces are gathered.
+void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
+                       const std::function<void(std::string_view)>& sink);
 
 // For tests and callers without a frame: never stops.
 inline bool neverStop(long long) { return true; }
