@@ -192,7 +192,7 @@ public:
                  "TO - FROM + 1.");
     }
     Outcome run(Session& s) override { return ops::runDeleteRow(s, params_); }
-    bool rowsByPosition() const override { return true; }
+    Rows rows() const override { return Rows::Kept; }
 
 private:
     ops::DeleteRowParams params_;

@@ -267,6 +267,7 @@ public:
         addNumberOption(c, "--lower-row", lowerRow_, "First row of the lower block, at least 2 (default 1: refused)");
     }
     Outcome run(Session& s) override { return ops::runShuffleData(s, lowerRow_); }
+    Rows rows() const override { return Rows::Arranged; }
 
 private:
     long long lowerRow_ = 1;
@@ -282,6 +283,7 @@ public:
         addNumberOption(c, "--copies", copies_, "Copies appended after the empty line (default 1)");
     }
     Outcome run(Session& s) override { return ops::runReplicateData(s, copies_); }
+    Rows rows() const override { return Rows::Arranged; }
 
 private:
     long long copies_ = 1;

@@ -47,9 +47,15 @@ public:
                          const StopCheck& /*stop*/)
     {
     }
-    // Text operations that only remove rows, chosen by their positions and never by their text:
-    // a UTF-8 text is run as its row numbers and the rows kept are copied from its bytes.
-    virtual bool rowsByPosition() const { return false; }
+    // How a Text operation uses the rows: by their text, or by their positions alone. An
+    // operation of the latter kind runs over lines that stand for the rows of a UTF-8 text
+    // (rowTag), and the rows it gives back are copied from the bytes.
+    enum class Rows {
+        ByText,
+        Kept,     // only removes rows, chosen by position; each kept row keeps its own break
+        Arranged, // repeats or reorders rows and may put in new lines (texts whose breaks are all alike)
+    };
+    virtual Rows rows() const { return Rows::ByText; }
     // Files and Streamed operations: INPUT and -o as given ("" when missing). Refusals go through the host;
     // throws FileError on a read or write failure and Interrupted when the stop is raised.
     virtual Outcome runFiles(const std::string& /*input*/, const std::string& /*output*/, Host& /*host*/,

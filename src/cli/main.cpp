@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -196,19 +195,6 @@ std::string_view withoutByteOrderMark(std::string_view bytes)
     return bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
 }
 
-// A row that stands for row `n` of a text: its number in two characters, so that no row needs
-// memory of its own.
-Line rowTag(std::size_t n)
-{
-    const auto wide = static_cast<std::uint64_t>(n);
-    return Line{static_cast<Char>(wide & 0xFFFFFFFFu), static_cast<Char>(wide >> 32)};
-}
-
-std::size_t rowOfTag(const Line& tag)
-{
-    return static_cast<std::size_t>(static_cast<std::uint64_t>(tag.at(0)) | static_cast<std::uint64_t>(tag.at(1)) << 32);
-}
-
 // Ends the program when the run was refused or stopped; a completed run goes on.
 void endUnlessCompleted(Outcome outcome)
 {
@@ -259,10 +245,13 @@ std::string inputName(const Request& req)
     try {
         DecodedText text;
         std::unique_ptr<Utf8Surface> bytesEditor;
-        // The bytes of a UTF-8 text whose rows run as their numbers (rowsByPosition).
+        // The bytes of the text, when the operation takes them as they are or runs over the
+        // positions of their rows (`rows`, each without its break).
         std::string bytes;
         std::string_view body;
         bool byPosition = false;
+        std::vector<std::string_view> rows;
+        std::string_view lineBreak;
         if (op.kind() == cli::Operation::Kind::Message) {
             // An operation that only reads walks the bytes themselves when they are UTF-8 (as
             // TextDecoder reads them; a UTF-16 byte order mark is never valid UTF-8): the text is
@@ -287,23 +276,35 @@ std::string inputName(const Request& req)
                 exitNow(Done);
             }
             text = decodeText(bytes);
-        } else if (op.rowsByPosition()) {
-            // The operation runs over the numbers of the rows of a UTF-8 text instead of their
-            // characters; the rows it keeps are then copied from the bytes.
+        } else if (op.rows() != cli::Operation::Rows::ByText) {
+            // The operation runs over lines that stand for the rows of a UTF-8 text; the rows it
+            // gives back are then copied from the bytes.
             bytes = readMessageInput(input);
+            bool mixed = false;
             if (isValidUtf8(bytes)) {
                 body = withoutByteOrderMark(bytes);
-                byPosition = true;
-                forEachByteLine(body, [&](std::string_view) { text.lines.push_back(rowTag(text.lines.size())); });
-            } else {
-                text = decodeText(bytes);
+                forEachByteLine(body, [&](std::string_view line) {
+                    const std::size_t end = static_cast<std::size_t>(line.data() - body.data()) + line.size();
+                    const std::string_view lineEnd = body.substr(end, body.substr(end, 2) == "\r\n" ? 2 : 1);
+                    if (lineBreak.empty())
+                        lineBreak = lineEnd;
+                    else if (!lineEnd.empty() && lineEnd != lineBreak)
+                        mixed = true;
+                    text.lines.push_back(ops::rowTag(rows.size()));
+                    rows.push_back(line);
+                });
+                // An empty text goes the usual way, as it costs nothing to decode.
+                byPosition = !body.empty() && (op.rows() == cli::Operation::Rows::Kept || !mixed);
             }
+            if (!byPosition)
+                text = decodeText(bytes);
+            else if (lineBreak.empty())
+                lineBreak = lineBreakBytes(LineBreak::CrLf);
         } else {
             text = readInput(input);
         }
 
         cli::CliHost host(op.name());
-        const std::size_t rowsRead = text.lines.size();
         MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
         editor.setLendsLines(true);
         MemorySurface spreadsheet;
@@ -324,11 +325,16 @@ std::string inputName(const Request& req)
         if (op.kind() == cli::Operation::Kind::Message)
             exitNow(Done);
         if (byPosition) {
-            std::vector<char> keep(rowsRead, 0);
-            for (const Line& row : editor.view())
-                keep.at(rowOfTag(row)) = 1;
+            const bool finalBreak = body.back() == '\r' || body.back() == '\n';
             writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
                 sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
+                if (op.rows() == cli::Operation::Rows::Arranged) {
+                    ops::writeTaggedLines(rows, editor.view(), lineBreak, finalBreak, sink);
+                    return;
+                }
+                std::vector<char> keep(rows.size(), 0);
+                for (const Line& row : editor.view())
+                    keep.at(ops::rowOfTag(row).value()) = 1;
                 ops::writeFlaggedLines(body, keep, sink);
             });
             exitNow(Done);

@@ -238,3 +238,52 @@ TEST_F(Cli, InputTooLargeForMemoryEndsWithAMessage)
     EXPECT_EQ(slurp(dir / "out.txt"), "old\n");
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"huge.txt", "out.txt"}));
 }
+
+TEST_F(Cli, RowsRunByPositionGiveWhatTheirTextsGive)
+{
+    // Delete Row, Shuffle and Replicate run a UTF-8 text as the positions of its rows and copy
+    // the rows back from its bytes; a Windows-1252 text goes through its characters. Both must
+    // give the same rows with the same breaks: ÿ is C3 BF in the one and FF in the other.
+    const auto asUtf8 = [](const std::string& s) {
+        std::string out;
+        for (char c : s)
+            out += c == '\xFF' ? std::string("\xC3\xBF") : std::string(1, c);
+        return out;
+    };
+    unsigned seed = 5;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    const char* breaks[] = {"\n", "\r\n", "\r"};
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        const int rows = 1 + static_cast<int>(next() % 9);
+        const bool mixed = next() % 3 == 0;
+        const char* common = breaks[next() % 3];
+        for (int r = 0; r < rows; ++r) {
+            text += "\xFF" + std::to_string(r % 4);
+            if (r + 1 < rows || next() % 2)
+                text += mixed ? breaks[next() % 3] : common;
+        }
+        std::vector<std::string> args;
+        switch (round % 3) {
+        case 0:
+            args = {"delete-row", "--first-row", std::to_string(1 + next() % 4), "--every", std::to_string(2 + next() % 3)};
+            if (next() % 2)
+                args.insert(args.end(), {"--from", std::to_string(1 + next() % 3), "--to", std::to_string(4 + next() % 8)});
+            break;
+        case 1:
+            args = {"shuffle-data", "--lower-row", std::to_string(next() % 10)};
+            break;
+        default:
+            args = {"replicate-data", "--copies", std::to_string(next() % 3)};
+        }
+        SCOPED_TRACE(args[0] + " on " + text);
+        const Result other = run(args, text);
+        const Result utf8 = run(args, asUtf8(text));
+        EXPECT_EQ(utf8.code, other.code);
+        EXPECT_EQ(utf8.err, other.err);
+        EXPECT_EQ(utf8.out, asUtf8(other.out));
+    }
+}

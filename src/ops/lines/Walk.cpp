@@ -1,10 +1,52 @@
 #include "ops/lines/Walk.h"
 
+#include <cstdint>
 #include <string>
 
 #include "ops/lines/Search.h"
 
 namespace tabulex::ops {
+
+namespace {
+
+constexpr Char kTagMark = 0xFFFFFFFFu;
+constexpr std::size_t kBlock = 1 << 16;
+
+}  // namespace
+
+Line rowTag(std::size_t n)
+{
+    const auto wide = static_cast<std::uint64_t>(n);
+    return Line{kTagMark, static_cast<Char>(wide & 0xFFFFFFFFu), static_cast<Char>(wide >> 32)};
+}
+
+std::optional<std::size_t> rowOfTag(LineView line)
+{
+    if (line.size() != 3 || line[0] != kTagMark)
+        return std::nullopt;
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(line[1]) | static_cast<std::uint64_t>(line[2]) << 32);
+}
+
+void writeTaggedLines(const std::vector<std::string_view>& rows, const Lines& lines, std::string_view lineBreak,
+                      bool finalBreak, const std::function<void(std::string_view)>& sink)
+{
+    std::string out;
+    out.reserve(2 * kBlock);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (const auto row = rowOfTag(lines[i]))
+            out += rows.at(*row);
+        else
+            out += toUtf8(lines[i]);
+        if (i + 1 < lines.size() || finalBreak)
+            out += lineBreak;
+        if (out.size() >= kBlock) {
+            sink(out);
+            out.clear();
+        }
+    }
+    if (!out.empty())
+        sink(out);
+}
 
 void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
                        const std::function<void(std::string_view)>& sink)
@@ -16,7 +58,6 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
         return;
     const bool finalBreak = text.back() == '\r' || text.back() == '\n';
 
-    constexpr std::size_t kBlock = 1 << 16;
     std::string gathered;
     gathered.reserve(kBlock);
     const auto put = [&](std::string_view run) {

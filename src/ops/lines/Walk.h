@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,17 @@ void keepFlagged(Lines& lines, const std::vector<char>& keep);
 // would. Kept lines that stand together go to `sink` as one piece; short pieces are gathered.
 void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
                        const std::function<void(std::string_view)>& sink);
+
+// A line that stands for row `n` of a text run by the positions of its rows alone: three
+// characters, so that it needs no memory of its own, the first of them one that no text holds.
+Line rowTag(std::size_t n);
+// The row a line stands for; nothing for a line that an operation put in.
+std::optional<std::size_t> rowOfTag(LineView line);
+// Writes lines that stand for rows of a byte text (`rows`, without their breaks) as the bytes of
+// those rows, and any other line as UTF-8; every line is followed by `lineBreak`, the last one
+// only when `finalBreak`.
+void writeTaggedLines(const std::vector<std::string_view>& rows, const Lines& lines, std::string_view lineBreak,
+                      bool finalBreak, const std::function<void(std::string_view)>& sink);
 
 // For tests and callers without a frame: never stops.
 inline bool neverStop(long long) { return true; }
