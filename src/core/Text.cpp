@@ -691,9 +691,13 @@ BreakKeeper::BreakKeeper(const Lines& before, const LineBreaks& breaks)
     for (std::size_t i = 0; i < before.size(); ++i)
         if (breaks.at(i) != breaks.common())
             byText_.try_emplace(before[i]);
-    for (std::size_t i = 0; i < before.size(); ++i)
+    for (std::size_t i = 0; i < before.size(); ++i) {
         if (auto it = byText_.find(before[i]); it != byText_.end())
             it->second.push_back(breaks.at(i));
+        else
+            commonHashes_.push_back(LineHash()(before[i]));
+    }
+    std::sort(commonHashes_.begin(), commonHashes_.end());
 }
 
 LineBreaks BreakKeeper::breaksFor(const Lines& after) const
@@ -710,6 +714,8 @@ LineBreaks BreakKeeper::breaksFor(const Lines& after) const
                 kinds[j] = it->second[next++];
                 continue;
             }
+        } else if (std::binary_search(commonHashes_.begin(), commonHashes_.end(), LineHash()(after[j]))) {
+            continue;
         }
         if (sameCount)
             kinds[j] = before_.at(j);

@@ -153,6 +153,9 @@ private:
     // For every text that some line with an uncommon break holds: the breaks of all lines
     // with that text, in order.
     std::unordered_map<Line, std::vector<LineBreak>, LineHash> byText_;
+    // The hashes of the other lines' texts, sorted: a line found here came in with the common
+    // break, wherever it stands now.
+    std::vector<std::size_t> commonHashes_;
 };
 
 // Splits a text of code points at CR LF, CR or LF; a final empty piece is not a line.

@@ -287,3 +287,16 @@ TEST_F(Cli, RowsRunByPositionGiveWhatTheirTextsGive)
         EXPECT_EQ(utf8.out, asUtf8(other.out));
     }
 }
+
+TEST_F(Cli, ReorderedLinesKeepTheirOwnBreaks)
+{
+    expectAll({
+        {"sort", {"sort"}, "b\r\na\nc\r\n", "a\nb\r\nc\r\n"},
+        {"sort descending", {"sort", "--descending"}, "b\r\na\nc\r\n", "c\r\nb\r\na\n"},
+        {"reverse", {"reverse-order"}, "a\r\nb\r\nc\nd\n", "d\nc\nb\r\na\r\n"},
+        {"shuffle", {"shuffle-data", "--lower-row", "3"}, "a\r\nb\r\nc\nd\r\n", "a\r\nc\nb\r\nd\r\n"},
+    });
+    // Reversed twice gives the text back.
+    const std::string text = "c\r\na\rb\nd\n";
+    EXPECT_EQ(run({"reverse-order"}, run({"reverse-order"}, text).out).out, text);
+}

@@ -212,6 +212,8 @@ TEST(BreakKeeper, UnchangedLinesKeepTheirBreaksThroughReordering)
         {"a new line gets the common break", {U"x", U"d", U"b"}, {CRLF, CR, CRLF}},
         {"same count: a changed line keeps its row's break", {U"B", U"A", U"c", U"a", U"D"},
          {CRLF, LF, CRLF, LF, CR}},
+        {"same count: a moved line with the common break keeps it", {U"d", U"c", U"a", U"b", U"a"},
+         {CR, CRLF, LF, CRLF, CRLF}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
