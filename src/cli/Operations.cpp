@@ -1,6 +1,7 @@
 #include "cli/Operations.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/FileIO.h"
 #include "core/State.h"
@@ -89,6 +90,28 @@ std::vector<std::string> joinSignedOptions(std::vector<std::string> args)
         } else {
             out.push_back(*flag + "=" + value);
         }
+    }
+    return out;
+}
+
+std::vector<std::string> keepEmptyValues(std::vector<std::string> args, const std::set<std::string>& valueOptions)
+{
+    std::vector<std::string> out;
+    out.reserve(args.size());
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            out.insert(out.end(), std::make_move_iterator(args.begin() + static_cast<std::ptrdiff_t>(i)),
+                       std::make_move_iterator(args.end()));
+            break;
+        }
+        const std::string& a = args[i];
+        if (a.size() > 3 && a.starts_with("--") && a.back() == '=' && a.find('=') == a.size() - 1 &&
+            valueOptions.count(a.substr(0, a.size() - 1))) {
+            out.push_back(a.substr(0, a.size() - 1));
+            out.emplace_back();
+            continue;
+        }
+        out.push_back(std::move(args[i]));
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,9 @@ CLI::Option* addSignedOption(CLI::App& command, const std::string& flags, std::s
                              const std::string& help);
 // Joins each signed option with the argument after it ("--offset", "-3" -> "--offset=-3").
 std::vector<std::string> joinSignedOptions(std::vector<std::string> args);
+// Gives "--name=" with nothing after '=' as "--name" and an empty argument, for the options
+// that take a value: CLI11 would take the next argument as the value instead.
+std::vector<std::string> keepEmptyValues(std::vector<std::string> args, const std::set<std::string>& valueOptions);
 
 // A single-line text option, taken exactly as given; a CR or LF in it is a usage error.
 CLI::Option* addTextOption(CLI::App& command, const std::string& flags, std::string& value,

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <set>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -405,7 +406,14 @@ int main(int argc, char** argv)
 
     try {
         // CLI11 takes the arguments in reverse order.
-        std::vector<std::string> args = cli::joinSignedOptions({argv + 1, argv + argc});
+        std::set<std::string> valueOptions;
+        for (const CLI::App* cmd : app.get_subcommands([](const CLI::App*) { return true; }))
+            for (const CLI::Option* opt : cmd->get_options())
+                if (!opt->get_positional() && opt->get_expected_max() > 0)
+                    for (const std::string& name : opt->get_lnames())
+                        valueOptions.insert("--" + name);
+        std::vector<std::string> args =
+            cli::keepEmptyValues(cli::joinSignedOptions({argv + 1, argv + argc}), valueOptions);
         std::reverse(args.begin(), args.end());
         app.parse(args);
     } catch (const CLI::CallForHelp& e) {

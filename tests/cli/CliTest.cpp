@@ -78,6 +78,17 @@ TEST_F(Cli, UsageErrors)
     EXPECT_NE(r.err.find("--start"), std::string::npos) << r.err;
 }
 
+TEST_F(Cli, AnEmptyValueAfterAnEqualsSignIsEmpty)
+{
+    // "--name=" never takes the next argument as its value.
+    const std::string input = file("in.txt", "b\na\n").string();
+    expectAll({
+        {"text", {"replace-line-per-data", "--find", "a", "--replace=", input}, "", "b\n\n"},
+        {"number reads as 0", {"insert-into-column", "--data", "x", "--at=", input}, "", "xb\nxa\n"},
+        {"empty text before another option", {"find-replace", "--replace=", "--find", "a", input}, "", "b\n\n"},
+    });
+}
+
 TEST_F(Cli, InputAndOutputFailures)
 {
     const std::string missing = (dir / "missing.txt").string();
