@@ -60,7 +60,6 @@ public:
         return "Insert line k of a data block into row k, starting at column AT";
     }
     bool usesRowRestraint() const override { return false; }
-    bool readsStandardInput() const override { return blockFile_ == "-"; }
     void addOptions(CLI::App& c) override
     {
         blockOption_ = addBlockFileOption(c, "--block-file", blockFile_,

@@ -34,8 +34,6 @@ public:
     virtual Kind kind() const { return Kind::Text; }
     // Whether the operation honours --from/--to.
     virtual bool usesRowRestraint() const { return true; }
-    // Whether one of its file options names standard input ("-"); INPUT must then be a file.
-    virtual bool readsStandardInput() const { return false; }
     virtual void addOptions(CLI::App& command) = 0;
     // Text and Message operations: runs over a Session whose editor holds the input. May throw
     // FileError (a block or list file that cannot be read: exit 1).

@@ -439,7 +439,14 @@ int main(int argc, char** argv)
         std::cerr << app.help();
         return Refused;
     }
-    if (chosen->readsStandardInput() && (req.input.empty() || req.input == "-")) {
+    // A file option given as "-" reads standard input, which then cannot hold the text too.
+    bool optionReadsStandardInput = false;
+    for (const CLI::App* cmd : app.get_subcommands())
+        for (const CLI::Option* opt : cmd->get_options())
+            if (opt->get_type_name() == "FILE")
+                for (const std::string& value : opt->results())
+                    optionReadsStandardInput = optionReadsStandardInput || value == "-";
+    if (optionReadsStandardInput && (req.input.empty() || req.input == "-")) {
         std::cerr << "tabulex-cli: standard input can be read only once: an option reads it (-), so "
                      "INPUT must name a file\n";
         return Refused;

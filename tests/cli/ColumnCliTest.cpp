@@ -103,6 +103,9 @@ TEST_F(Cli, ColumnCommandUsageErrors)
         {"total-column", "--start", "1", "--end", "2", "-o", (dir / "x.txt").string()},
         {"insert-column", "--block-file", "-"},       // standard input cannot feed both
         {"insert-column", "--block-file", "-", "-"},
+        {"add-row", "--block-file", "-"},
+        {"retain-lines-per-data", "--list-file", "-", "-"},
+        {"read-me", "--list-file", "-"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + " " + args[1]);
