@@ -38,6 +38,10 @@ CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long l
             for (char c : text)
                 if (c < '0' || c > '9')
                     return "must be a whole number of digits only, got '" + text + "'";
+            // The fields hold at most 18 digits; a larger number is refused, never cut down.
+            const std::size_t digits = text.size() - std::min(text.find_first_not_of('0'), text.size());
+            if (digits > 18)
+                return "must be at most 999999999999999999, got '" + text + "'";
             return {};
         },
         "DIGITS"));

@@ -68,6 +68,7 @@ TEST_F(Cli, UsageErrors)
              {"insert-into-column", "--from", "+1"},
              {"no-such-operation"},
              {"delete-column", "--bogus"},
+             {"insert-numbers", "--first", "1000000000000000000"},
          }) {
         Result r = run(args, "a\nb\n");
         EXPECT_EQ(r.code, 2) << args[0];
