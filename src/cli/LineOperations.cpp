@@ -16,13 +16,16 @@ using ops::Side;
 // The radio group "Same" / "Before" / "After" as flags, of which at most one may be given.
 void addSideFlags(CLI::App& c, Side& side, bool withSame, const std::string& what)
 {
+    // With --same the flags choose a line, else a place.
     std::vector<CLI::Option*> flags;
     if (withSame) {
         flags.push_back(c.add_flag_callback("--same", [&side] { side = Side::Same; },
                                             "The matching line itself" + what));
     }
-    flags.push_back(c.add_flag_callback("--before", [&side] { side = Side::Before; }, "Before" + what));
-    flags.push_back(c.add_flag_callback("--after", [&side] { side = Side::After; }, "After" + what));
+    flags.push_back(c.add_flag_callback("--before", [&side] { side = Side::Before; },
+                                        (withSame ? "The line before a matching line" : "Before") + what));
+    flags.push_back(c.add_flag_callback("--after", [&side] { side = Side::After; },
+                                        (withSame ? "The line after a matching line" : "After") + what));
     for (CLI::Option* a : flags)
         for (CLI::Option* b : flags)
             if (a != b)
@@ -54,7 +57,7 @@ public:
     {
         addBlockFileOption(c, "--list-file", list_,
                            "Data items, one per line; a line matches when it contains any of them (default: none)");
-        addSideFlags(c, params_.side, true, " is selected by a match (default --same)");
+        addSideFlags(c, params_.side, true, " is selected (default --same)");
     }
     Outcome run(Session& s) override
     {
