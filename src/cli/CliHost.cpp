@@ -17,9 +17,17 @@ std::string CliHost::oneLine(std::string_view text)
 void CliHost::warn(std::string_view text)
 {
     hideProgress();
-    std::string line = oneLine(text) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    held_ += oneLine(text) + "\n";
+    if (!holding_)
+        releaseMessages();
+}
+
+void CliHost::releaseMessages()
+{
+    holding_ = false;
+    std::fwrite(held_.data(), 1, held_.size(), stderr);
     std::fflush(stderr);
+    held_.clear();
 }
 
 Answer CliHost::ask(std::string_view, Buttons, PointerMove)

@@ -21,11 +21,17 @@ public:
     void setProgress(long long position) override;
     void hideProgress() override;
 
+    // From holdMessages on, boxes are kept back until releaseMessages shows them.
+    void holdMessages() { holding_ = true; }
+    void releaseMessages();
+
     // A box's text as one line: its line breaks become blanks.
     static std::string oneLine(std::string_view text);
 
 private:
     std::string label_;
+    bool holding_ = false;
+    std::string held_;
     long long maximum_ = 0;
     int shownPercent_ = -1;
     bool shown_ = false;

@@ -319,12 +319,21 @@ std::string inputName(const Request& req)
         }
         attachStopRequest(session.stopRequest);
 
-        endUnlessCompleted(op.run(session));
+        // The messages of a completed run come after its result is written: a run stopped while
+        // writing shows none of them.
+        host.holdMessages();
+        const Outcome outcome = op.run(session);
+        if (outcome != Outcome::Completed) {
+            host.releaseMessages();
+            endUnlessCompleted(outcome);
+        }
         // A stop that came while a run that cannot be stopped went on still ends the program.
         if (stopRequested())
             fail(Stopped, kStoppedMessage);
-        if (op.kind() == cli::Operation::Kind::Message)
+        if (op.kind() == cli::Operation::Kind::Message) {
+            host.releaseMessages();
             exitNow(Done);
+        }
         if (byPosition) {
             const bool finalBreak = body.back() == '\r' || body.back() == '\n';
             writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
@@ -338,6 +347,7 @@ std::string inputName(const Request& req)
                     keep.at(ops::rowOfTag(row).value()) = 1;
                 ops::writeFlaggedLines(body, keep, sink);
             });
+            host.releaseMessages();
             exitNow(Done);
         }
 
@@ -347,6 +357,7 @@ std::string inputName(const Request& req)
                          "it is written as UTF-8\n";
         }
         writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); });
+        host.releaseMessages();
         // Ended here, while the document is still in scope, so that it is not freed line by line.
         exitNow(Done);
     } catch (...) {

@@ -186,16 +186,26 @@ TEST_F(Cli, ASignalWhileTheOutputIsWrittenLeavesNoTemporaryFile)
     for (int i = 0; i < 200000; ++i)
         big += "abcdefghijklmnopqrstuvwxyz\n";
     spit(dir / "in.txt", big);
-    Process p = start({"delete-column", "-o", fifo.string(), (dir / "in.txt").string()});
-    const int reader = open(fifo.c_str(), O_RDONLY);  // the program blocks once the pipe is full
-    ASSERT_GE(reader, 0);
-    char buf[4096];
-    ASSERT_GT(read(reader, buf, sizeof buf), 0);
-    kill(p.pid, SIGTERM);
-    Result r = finish(p, "");
-    close(reader);
-    EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.err, "Processing stopped!\n");
+    // Html Realign's warning about overlaid data belongs to a written result: a run stopped while
+    // writing shows none.
+    std::string overlaid;
+    for (int i = 0; i < 100000; ++i)
+        overlaid += "abc\r\n xy\r\n";
+    spit(dir / "overlaid.txt", overlaid);
+    for (const char* input : {"in.txt", "overlaid.txt"}) {
+        const std::string op = input == std::string("in.txt") ? "delete-column" : "html-realign";
+        Process p = start({op, "-o", fifo.string(), (dir / input).string()});
+        const int reader = open(fifo.c_str(), O_RDONLY);  // the program blocks once the pipe is full
+        ASSERT_GE(reader, 0);
+        char buf[4096];
+        ASSERT_GT(read(reader, buf, sizeof buf), 0);
+        kill(p.pid, SIGTERM);
+        Result r = finish(p, "");
+        close(reader);
+        EXPECT_EQ(r.code, 3) << op;
+        EXPECT_EQ(r.err, "Processing stopped!\n") << op;
+    }
+    fs::remove(dir / "overlaid.txt");
 
     // A regular output file: two quick signals while it is written leave only the old file.
     spit(dir / "out.txt", "old\n");
