@@ -11,7 +11,10 @@ Char foldCase(Char c)
         return (c >= U'A' && c <= U'Z') ? c + 32 : c;
     if (c > 0x10FFFF)
         return c;
-    return static_cast<Char>(u_foldCase(static_cast<UChar32>(c), U_FOLD_CASE_DEFAULT));
+    // A capital stands for its small letter only when that small letter's capital is it again:
+    // the Kelvin sign, long s, final sigma or a title-case digraph match nothing but themselves.
+    const UChar32 small = u_tolower(static_cast<UChar32>(c));
+    return small != static_cast<UChar32>(c) && u_toupper(small) == static_cast<UChar32>(c) ? static_cast<Char>(small) : c;
 }
 
 bool isAsciiText(LineView text)

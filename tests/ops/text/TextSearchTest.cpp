@@ -23,7 +23,10 @@ TEST(TextMatcher, FindsWithAndWithoutLetterCase)
         {U"CAT", true, U"cat Cat CAT", 0, 8},
         {U"é", false, U"CAFÉ", 0, 3},           // letters beyond ASCII fold too
         {U"σ", false, U"ΣΑΣ", 1, 2},
-        {U"k", false, U"\u212A", 0, 0},         // the Kelvin sign folds to k
+        {U"k", false, U"\u212A", 0, npos},      // only letters of a one-to-one case pair fold:
+        {U"s", false, U"\u017F", 0, npos},      // not the Kelvin sign, long s, final sigma
+        {U"σ", false, U"ς", 0, npos},            // or a title-case digraph
+        {U"\u01C6", false, U"\u01C5\u01C4", 0, 1},
         {U"ß", false, U"SS", 0, npos},          // no one-to-many folding
         {U"aab", true, U"aaab", 0, 1},          // a partial match restarts correctly
         {U"abab", false, U"ABAABABAB", 0, 3},
