@@ -106,6 +106,7 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
     long long polls = 0;
     auto tick = [&] { return keepGoing(poll, polls++); };
     auto tickAt = [&](long long) { return tick(); };
+    const bool hadText = !lines.empty();
 
     // The ".  " that makes a line a sentence stays a mark beside the line until the lines are
     // joined, so no line has to be made longer; only tag deletion, which may take the full stop
@@ -176,6 +177,9 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
     if (!wrapped)
         return false;
     lines = std::move(*wrapped);
+    // The text left after the last cut is a line even when nothing is left at all.
+    if (lines.empty() && hadText)
+        lines.emplace_back();
 
     std::vector<ChangeRule> rules;
     for (const Line& entry : p.changeList)

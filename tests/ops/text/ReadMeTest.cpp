@@ -103,7 +103,7 @@ TEST(ReadMe, FormatsPastedText)
         {"the text's own øøø is no placeholder", {U"teh øøø"}, onlyTeh, {U"the øøø.   "}},
         {"a first word longer than the width has a line of its own", {longWord + U" next"}, {},
          {longWord + U" ", U"next.   "}},
-        {"nothing left", {U"\tonly tabbed"}, {}, {}},
+        {"nothing left is one empty line", {U"\tonly tabbed"}, {}, {Line()}},
         {"no lines", {}, {}, {}},
     };
     for (const Case& c : cases) {
