@@ -57,8 +57,8 @@ class Stripper {
 public:
     Stripper(Lines& lines, const Poll& poll) : lines_(lines), poll_(poll) {}
 
-    // The first occurrence of `folded` at or after `from`; a line break is never part of one.
-    std::optional<Place> find(Place from, LineView folded)
+    // The first occurrence at or after `from`; a line break is never part of one.
+    std::optional<Place> find(Place from, const AsciiCaseMatcher& data)
     {
         for (std::size_t l = from.line; l < lines_.size(); ++l) {
             if (l > polled_) {
@@ -68,7 +68,7 @@ public:
                     return std::nullopt;
                 }
             }
-            if (auto c = findIgnoringCase(lines_[l], l == from.line ? from.column : 0, folded))
+            if (auto c = data.find(lines_[l], l == from.line ? from.column : 0))
                 return Place{l, *c};
         }
         return std::nullopt;
@@ -141,8 +141,8 @@ bool stripOutData(Lines& lines, LineView start, LineView end, const Poll& poll)
         return true;
     if (!poll(0))
         return false;
-    const Line s = foldAsciiCase(start);
-    const Line e = foldAsciiCase(end);
+    const AsciiCaseMatcher s(start);
+    const AsciiCaseMatcher e(end);
     Stripper text(lines, poll);
     Place at;
     for (;;) {

@@ -123,31 +123,30 @@ inline Char foldChar(Char c) { return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A
 
 }  // namespace
 
-Line foldAsciiCase(LineView text)
+AsciiCaseMatcher::AsciiCaseMatcher(LineView data) : folded_(data), border_(data.size(), 0)
 {
-    Line out(text);
-    for (Char& c : out)
+    for (Char& c : folded_)
         c = foldChar(c);
-    return out;
+    for (std::size_t k = 1, b = 0; k < folded_.size(); ++k) {
+        while (b > 0 && folded_[k] != folded_[b])
+            b = border_[b - 1];
+        if (folded_[k] == folded_[b])
+            ++b;
+        border_[k] = b;
+    }
 }
 
-std::optional<std::size_t> findIgnoringCase(LineView line, std::size_t from, LineView folded)
+std::optional<std::size_t> AsciiCaseMatcher::find(LineView line, std::size_t from) const
 {
-    if (folded.empty() || line.size() < folded.size())
+    const std::size_t m = folded_.size();
+    if (m == 0)
         return std::nullopt;
-    const Char first = folded[0];
-    const bool letter = first >= U'a' && first <= U'z';
-    const Char other = letter ? first - (U'a' - U'A') : first;
-    const std::size_t last = line.size() - folded.size();
-    for (std::size_t i = from; i <= last; ++i) {
-        const Char c = line[i];
-        if (c != first && c != other)
-            continue;
-        std::size_t k = 1;
-        while (k < folded.size() && foldChar(line[i + k]) == folded[k])
-            ++k;
-        if (k == folded.size())
-            return i;
+    for (std::size_t i = from, k = 0; i < line.size(); ++i) {
+        const Char c = foldChar(line[i]);
+        while (k > 0 && c != folded_[k])
+            k = border_[k - 1];
+        if (c == folded_[k] && ++k == m)
+            return i + 1 - m;
     }
     return std::nullopt;
 }

@@ -49,11 +49,19 @@ private:
     int onlyFirst_ = -1;  // the first character of every item, when they all share one below 256
 };
 
-// The position of the first occurrence of `data` at or after `from`, ASCII letters compared
-// without regard to their case; `folded` is `data` with its capital ASCII letters made small.
-std::optional<std::size_t> findIgnoringCase(LineView line, std::size_t from, LineView folded);
-// `text` with its capital ASCII letters made small.
-Line foldAsciiCase(LineView text);
+// A text searched for with ASCII letters compared without regard to their case, prepared once:
+// each search is linear in the line searched, whatever the text searched for.
+class AsciiCaseMatcher {
+public:
+    explicit AsciiCaseMatcher(LineView data);
+    // The position of the first occurrence at or after `from`; nothing for an empty text.
+    std::optional<std::size_t> find(LineView line, std::size_t from) const;
+    std::size_t size() const { return folded_.size(); }
+
+private:
+    Line folded_;                     // the text with its capital ASCII letters made small
+    std::vector<std::size_t> border_; // border_[k]: the longest proper border of folded_[0..k]
+};
 
 // The signed whole number of an offset field: digits after at most one leading '-'; an empty
 // field reads as 0. Anything else, or a value outside +/-2147483647, is not a number.

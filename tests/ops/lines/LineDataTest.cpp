@@ -2,6 +2,7 @@
 
 #include "core/Fixture.h"
 #include "ops/lines/LineData.h"
+#include "ops/lines/Search.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;
@@ -162,4 +163,37 @@ TEST(AppendData, RefusesARangeOfOneRow)
     EXPECT_EQ(runAppendData(d.session, {U"x", false, U"", 1}, [&] { ++saves; }), Outcome::Refused);
     EXPECT_EQ(d.host.texts(), std::vector<std::string>{"Row restraint To position must\nbe greater than From position."});
     EXPECT_EQ(saves, 0);
+}
+
+TEST(AsciiCaseMatcher, AgreesWithASearchAtEveryPosition)
+{
+    // Texts over a small alphabet in both cases, so that partial matches overlap often.
+    unsigned seed = 3;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    const auto word = [&](std::size_t maxLength) {
+        Line w;
+        for (std::size_t i = 0, n = next() % maxLength; i < n; ++i)
+            w += static_cast<Char>(U"aAbB\u00e9"[next() % 5]);
+        return w;
+    };
+    const auto fold = [](Line s) {
+        for (Char& c : s)
+            c = (c >= U'A' && c <= U'Z') ? c + 32 : c;
+        return s;
+    };
+    for (int round = 0; round < 500; ++round) {
+        const Line data = word(5);
+        const Line line = word(16);
+        const std::size_t from = next() % 4;
+        std::optional<std::size_t> expected;
+        const Line f = fold(line), d = fold(data);
+        if (!d.empty())
+            for (std::size_t i = from; !expected && i + d.size() <= f.size(); ++i)
+                if (f.compare(i, d.size(), d) == 0)
+                    expected = i;
+        EXPECT_EQ(AsciiCaseMatcher(data).find(line, from), expected) << toUtf8(data) << " in " << toUtf8(line);
+    }
 }
