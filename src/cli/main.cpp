@@ -264,6 +264,7 @@ std::string inputName(const Request& req)
                 bytesEditor = std::make_unique<Utf8Surface>(std::move(bytes));
             } else {
                 text = decodeText(bytes);
+                std::string().swap(bytes);
             }
         } else if (op.takesUtf8Bytes()) {
             // A UTF-8 text is rewritten straight from its bytes, any other decoded as usual.
@@ -277,6 +278,7 @@ std::string inputName(const Request& req)
                 exitNow(Done);
             }
             text = decodeText(bytes);
+            std::string().swap(bytes);
         } else if (op.rows() != cli::Operation::Rows::ByText) {
             // The operation runs over lines that stand for the rows of a UTF-8 text; the rows it
             // gives back are then copied from the bytes.
@@ -297,10 +299,13 @@ std::string inputName(const Request& req)
                 // An empty text goes the usual way, as it costs nothing to decode.
                 byPosition = !body.empty() && (op.rows() == cli::Operation::Rows::Kept || !mixed);
             }
-            if (!byPosition)
+            if (!byPosition) {
                 text = decodeText(bytes);
-            else if (lineBreak.empty())
+                std::string().swap(bytes);
+                std::vector<std::string_view>().swap(rows);
+            } else if (lineBreak.empty()) {
                 lineBreak = lineBreakBytes(LineBreak::CrLf);
+            }
         } else {
             text = readInput(input);
         }
