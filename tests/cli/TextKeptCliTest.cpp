@@ -3,6 +3,7 @@
 // stage, and input too large for memory.
 #include "CliRunner.h"
 #include "core/Utf16Text.h"
+#include "core/Pseudorandom.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -260,11 +261,7 @@ TEST_F(Cli, RowsRunByPositionGiveWhatTheirTextsGive)
             out += c == '\xFF' ? std::string("\xC3\xBF") : std::string(1, c);
         return out;
     };
-    unsigned seed = 5;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    };
+    tabulex::testing::Pseudorandom next(5);
     const char* breaks[] = {"\n", "\r\n", "\r"};
     for (int round = 0; round < 60; ++round) {
         std::string text;

@@ -3,6 +3,7 @@
 #include "core/Fixture.h"
 #include "ops/lines/LineData.h"
 #include "ops/lines/Search.h"
+#include "core/Pseudorandom.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;
@@ -168,11 +169,7 @@ TEST(AppendData, RefusesARangeOfOneRow)
 TEST(AsciiCaseMatcher, AgreesWithASearchAtEveryPosition)
 {
     // Texts over a small alphabet in both cases, so that partial matches overlap often.
-    unsigned seed = 3;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    };
+    tabulex::testing::Pseudorandom next(3);
     const auto word = [&](std::size_t maxLength) {
         Line w;
         for (std::size_t i = 0, n = next() % maxLength; i < n; ++i)

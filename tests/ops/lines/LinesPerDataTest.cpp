@@ -3,6 +3,7 @@
 #include "core/Fixture.h"
 #include "ops/lines/LinesPerData.h"
 #include "ops/lines/Search.h"
+#include "core/Pseudorandom.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;
@@ -42,11 +43,7 @@ TEST(DataList, MatchesAnyItemInOnePass)
 TEST(DataList, AgreesWithOneSearchPerItem)
 {
     // Pseudo-random items and lines over a small alphabet, so that overlaps are frequent.
-    unsigned seed = 7;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    };
+    tabulex::testing::Pseudorandom next(7);
     const auto word = [&](std::size_t maxLength) {
         Line w;
         const std::size_t n = 1 + next() % maxLength;
@@ -295,11 +292,7 @@ TEST(DeleteLinesPerDataOverBytes, GivesWhatTheLinesGive)
 {
     // Texts of numbered (so unequal) lines over a small alphabet with every kind of break, with
     // and without a final one; items of up to three letters, also a character beyond ASCII.
-    unsigned seed = 11;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) & 0x7fff;
-    };
+    tabulex::testing::Pseudorandom next(11);
     const char* letters[] = {"a", "b", "\xC3\xA9"};
     const char* breaks[] = {"\n", "\r\n", "\r"};
     for (int round = 0; round < 400; ++round) {
