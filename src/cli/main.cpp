@@ -288,7 +288,7 @@ std::string inputName(const Request& req)
                 body = withoutByteOrderMark(bytes);
                 forEachByteLine(body, [&](std::string_view line) {
                     const std::size_t end = static_cast<std::size_t>(line.data() - body.data()) + line.size();
-                    const std::string_view lineEnd = body.substr(end, body.substr(end, 2) == "\r\n" ? 2 : 1);
+                    const std::string_view lineEnd = body.substr(end, breakLengthAt(body, end));
                     if (lineBreak.empty())
                         lineBreak = lineEnd;
                     else if (!lineEnd.empty() && lineEnd != lineBreak)

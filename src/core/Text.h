@@ -181,6 +181,15 @@ std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks = Li
 // The position of the next CR or LF at or after `from`, or the text's size when there is none.
 std::size_t findLineBreak(std::string_view bytes, std::size_t from);
 
+// The length of the line break that starts at `at` (a line's end): 2 for CR LF, 1 for CR or
+// LF, 0 at the end of the text.
+inline std::size_t breakLengthAt(std::string_view bytes, std::size_t at)
+{
+    if (at >= bytes.size())
+        return 0;
+    return bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? 2 : 1;
+}
+
 // Calls f(std::string_view) for each line of a byte text split at CR LF, CR or LF; a final empty
 // piece is not a line.
 template <class F>
@@ -192,7 +201,7 @@ void forEachByteLine(std::string_view bytes, F&& f)
         f(bytes.substr(i, j - i));
         if (j == bytes.size())
             return;
-        i = j + ((bytes[j] == '\r' && j + 1 < bytes.size() && bytes[j + 1] == '\n') ? 2 : 1);
+        i = j + breakLengthAt(bytes, j);
     }
 }
 

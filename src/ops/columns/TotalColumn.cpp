@@ -237,7 +237,7 @@ Outcome runTotalColumn(Session& session, const TotalColumnParams& p,
         auto nextLine = [&]() {
             const std::size_t end = findLineBreak(*text, at);
             const std::string_view line = text->substr(at, end - at);
-            at = end + (end + 1 < text->size() && (*text)[end] == '\r' && (*text)[end + 1] == '\n' ? 2 : 1);
+            at = end + breakLengthAt(*text, end);
             ++next;
             return line;
         };

@@ -76,8 +76,8 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
             return;
         const std::size_t start = static_cast<std::size_t>(line.data() - text.data());
         std::size_t end = start + line.size();
-        if (end < text.size() && (row + 1 < last || finalBreak))
-            end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+        if (row + 1 < last || finalBreak)
+            end += breakLengthAt(text, end);
         if (keep[row]) {
             if (runEnd != start) {
                 put(text.substr(runStart, runEnd - runStart));
