@@ -253,61 +253,51 @@ std::string inputName(const Request& req)
         bool byPosition = false;
         std::vector<std::string_view> rows;
         std::string_view lineBreak;
-        if (op.kind() == cli::Operation::Kind::Message) {
-            // An operation that only reads walks the bytes themselves when they are UTF-8 (as
-            // TextDecoder reads them; a UTF-16 byte order mark is never valid UTF-8): the text is
-            // never decoded as a whole.
-            bytes = readMessageInput(input);
-            if (isValidUtf8(bytes)) {
-                if (bytes.starts_with(kUtf8ByteOrderMark))
-                    bytes.erase(0, kUtf8ByteOrderMark.size());
-                bytesEditor = std::make_unique<Utf8Surface>(std::move(bytes));
-            } else {
-                text = decodeText(bytes);
-                std::string().swap(bytes);
-            }
-        } else if (op.takesUtf8Bytes()) {
-            // A UTF-8 text is rewritten straight from its bytes, any other decoded as usual.
+        const bool rowsByPosition = op.rows() != cli::Operation::Rows::ByText;
+        if (op.kind() != cli::Operation::Kind::Message && !op.takesUtf8Bytes() && !rowsByPosition) {
+            text = readInput(input);
+        } else {
+            // These operations work on the bytes themselves when they are UTF-8 (as TextDecoder
+            // reads them; a UTF-16 byte order mark is never valid UTF-8); any other text is
+            // decoded as usual.
             bytes = readMessageInput(input);
             if (isValidUtf8(bytes)) {
                 body = withoutByteOrderMark(bytes);
-                writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-                    sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
-                    op.runUtf8(body, sink, stopRequested);
-                });
-                exitNow(Done);
-            }
-            text = decodeText(bytes);
-            std::string().swap(bytes);
-        } else if (op.rows() != cli::Operation::Rows::ByText) {
-            // The operation runs over lines that stand for the rows of a UTF-8 text; the rows it
-            // gives back are then copied from the bytes.
-            bytes = readMessageInput(input);
-            bool mixed = false;
-            if (isValidUtf8(bytes)) {
-                body = withoutByteOrderMark(bytes);
-                forEachByteLine(body, [&](std::string_view line) {
-                    const std::size_t end = static_cast<std::size_t>(line.data() - body.data()) + line.size();
-                    const std::string_view lineEnd = body.substr(end, breakLengthAt(body, end));
+                if (op.kind() == cli::Operation::Kind::Message) {
+                    // Only read: the text is never decoded as a whole.
+                    bytes.erase(0, bytes.size() - body.size());
+                    bytesEditor = std::make_unique<Utf8Surface>(std::move(bytes));
+                } else if (op.takesUtf8Bytes()) {
+                    writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+                        sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
+                        op.runUtf8(body, sink, stopRequested);
+                    });
+                    exitNow(Done);
+                } else {
+                    // The operation runs over lines that stand for the rows; the rows it gives
+                    // back are then copied from the bytes.
+                    bool mixed = false;
+                    forEachByteLine(body, [&](std::string_view line) {
+                        const std::size_t end = static_cast<std::size_t>(line.data() - body.data()) + line.size();
+                        const std::string_view lineEnd = body.substr(end, breakLengthAt(body, end));
+                        if (lineBreak.empty())
+                            lineBreak = lineEnd;
+                        else if (!lineEnd.empty() && lineEnd != lineBreak)
+                            mixed = true;
+                        text.lines.push_back(ops::rowTag(rows.size()));
+                        rows.push_back(line);
+                    });
+                    // An empty text goes the usual way, as it costs nothing to decode.
+                    byPosition = !body.empty() && (op.rows() == cli::Operation::Rows::Kept || !mixed);
                     if (lineBreak.empty())
-                        lineBreak = lineEnd;
-                    else if (!lineEnd.empty() && lineEnd != lineBreak)
-                        mixed = true;
-                    text.lines.push_back(ops::rowTag(rows.size()));
-                    rows.push_back(line);
-                });
-                // An empty text goes the usual way, as it costs nothing to decode.
-                byPosition = !body.empty() && (op.rows() == cli::Operation::Rows::Kept || !mixed);
+                        lineBreak = lineBreakBytes(LineBreak::CrLf);
+                }
             }
-            if (!byPosition) {
+            if (!bytesEditor && !byPosition) {
                 text = decodeText(bytes);
                 std::string().swap(bytes);
                 std::vector<std::string_view>().swap(rows);
-            } else if (lineBreak.empty()) {
-                lineBreak = lineBreakBytes(LineBreak::CrLf);
             }
-        } else {
-            text = readInput(input);
         }
 
         cli::CliHost host(op.name());
