@@ -32,7 +32,7 @@ TEST(WindowState, WritesTheKeysInOrder)
     state.setChecked("RadioButton13", true);
     state.setChecked("RadioButton12", false);
     const DataLines lines = splitRawLines(formatWindowState(state));
-    ASSERT_EQ(lines.size(), 1u + 4u + 51u);
+    ASSERT_EQ(lines.size(), 1u + 4u + kCheckedControls.size());
     EXPECT_EQ(lines[0], "[Form1]");
     EXPECT_EQ(lines[1], "Top=0");
     EXPECT_EQ(lines[2], "Left=-12");
