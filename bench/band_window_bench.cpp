@@ -16,9 +16,13 @@ using namespace tabulex::bench;
 namespace {
 
 struct Figures {
-    double keyMedian = 0, keyWorst = 0, scrollMedian = 0, scrollWorst = 0;
+    // The keystroke handled (the band re-shaded), then with the window's repaint.
+    double keyMedian = 0, keyWorst = 0, shownMedian = 0, shownWorst = 0;
+    double scrollMedian = 0, scrollWorst = 0;
     std::size_t shaded = 0;
 };
+
+double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 void press(QWidget* target, int key, const QString& text)
 {
@@ -36,7 +40,9 @@ Figures measure(tabulex::ui::MainWindow& window, long long rows, int keystrokes)
         line.push_back(static_cast<Char>(U'A' + c % 26));
     window.editorSurface().setLines(repeated({line}, rows));
     QCoreApplication::processEvents();
-    window.findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();  // Delete/Retain Column
+    auto* mode = window.findChild<QToolButton*>(QStringLiteral("SpeedButton2"));  // Delete/Retain Column
+    if (!mode->isChecked())
+        mode->click();
     auto* start = window.findChild<ui::NumberEdit*>(QStringLiteral("umNumberEdit3"));
     auto* end = window.findChild<ui::NumberEdit*>(QStringLiteral("umNumberEdit4"));
     start->setValue(5);
@@ -46,19 +52,23 @@ Figures measure(tabulex::ui::MainWindow& window, long long rows, int keystrokes)
     QCoreApplication::processEvents();
 
     Figures f;
-    std::vector<double> keys;
+    std::vector<double> keys, shown;
     // Backspace and 0 by turns: the band goes (E = 2) and comes back (E = 20).
     for (int i = 0; i < keystrokes; ++i) {
-        keys.push_back(timeInWindow([&] {
-            if (i % 2 == 0)
-                press(end, Qt::Key_Backspace, {});
-            else
-                press(end, Qt::Key_0, QStringLiteral("0"));
-        }));
+        const auto start = std::chrono::steady_clock::now();
+        if (i % 2 == 0)
+            press(end, Qt::Key_Backspace, {});
+        else
+            press(end, Qt::Key_0, QStringLiteral("0"));
+        keys.push_back(seconds(start));
+        QCoreApplication::processEvents();
+        shown.push_back(seconds(start));
     }
     f.shaded = window.pointing().shade().shadedRanges().size();
     f.keyMedian = median(keys);
-    f.keyWorst = *std::max_element(keys.begin(), keys.end());
+    f.keyWorst = worst(keys);
+    f.shownMedian = median(shown);
+    f.shownWorst = worst(shown);
 
     std::vector<double> scrolls;
     auto& area = window.editor();
@@ -68,7 +78,7 @@ Figures measure(tabulex::ui::MainWindow& window, long long rows, int keystrokes)
         scrolls.push_back(timeInWindow([&] { area.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, top); }));
     }
     f.scrollMedian = median(scrolls);
-    f.scrollWorst = *std::max_element(scrolls.begin(), scrolls.end());
+    f.scrollWorst = worst(scrolls);
     return f;
 }
 
@@ -86,8 +96,11 @@ int main(int argc, char** argv)
     const Figures small = measure(window, 100, keystrokes);
     const Figures large = measure(window, rows, keystrokes);
     auto report = [](const char* what, long long n, const Figures& f) {
-        std::printf("%s (%lld lines): keystroke median %.3f ms, worst %.3f ms; scroll median %.3f ms, worst %.3f ms; %zu lines shaded\n",
-                    what, n, f.keyMedian * 1e3, f.keyWorst * 1e3, f.scrollMedian * 1e3, f.scrollWorst * 1e3, f.shaded);
+        std::printf("%s (%lld lines), %zu lines shaded: keystroke median %.3f ms, worst %.3f ms; "
+                    "with the repaint median %.3f ms, worst %.3f ms; a page of scrolling with the repaint "
+                    "median %.3f ms, worst %.3f ms\n",
+                    what, n, f.shaded, f.keyMedian * 1e3, f.keyWorst * 1e3, f.shownMedian * 1e3, f.shownWorst * 1e3,
+                    f.scrollMedian * 1e3, f.scrollWorst * 1e3);
     };
     report("small", 100, small);
     report("large", rows, large);

@@ -43,7 +43,8 @@ TEST(WindowState, WritesTheKeysInOrder)
     EXPECT_EQ(lines[5 + 26], "RadioButton13.Checked=TRUE");
     EXPECT_EQ(lines[5 + 27], "RadioButton12.Checked=FALSE");
     EXPECT_EQ(lines[5 + 40], "Dsn1.Checked=FALSE");
-    EXPECT_EQ(lines.back(), "Deletefromlist1.Checked=FALSE");
+    EXPECT_EQ(lines[5 + 50], "Deletefromlist1.Checked=FALSE");
+    EXPECT_EQ(lines.back(), "ShowColumnRuler.Checked=FALSE");
     EXPECT_TRUE(formatWindowState(state).ends_with("=FALSE\r\n"));
 }
 
