@@ -29,6 +29,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "ui/ColumnPointing.h"
 #include "ui/FlowLayout.h"
 #include "ui/Glyphs.h"
 #include "ui/NumberEdit.h"
@@ -171,10 +172,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
     f11->setObjectName(QStringLiteral("fisHotKey2"));
     connect(f11, &QShortcut::activated, this, &MainWindow::fisHotKey2HotKey);
+
+    pointing_ = new ColumnPointing(*this);
 }
 
 MainWindow::~MainWindow()
 {
+    // What follows the editors and fields goes before them.
+    delete pointing_;
+    pointing_ = nullptr;
     // The editors and fields go first, while the session their signals reach still exists.
     editorSurface_->onChanged = nullptr;
     memo7Surface_->onChanged = nullptr;
@@ -260,6 +266,10 @@ void MainWindow::buildToolbar(QWidget* toolbar)
             b->hide();
         flow->addWidget(b);
     }
+    // Block Selection: a plain drag and Shift+arrows select a block while it is down.
+    QToolButton* block = addButton(toolbar, QStringLiteral("BlockSelectionButton"),
+                                   QStringLiteral("Block Selection (Ctrl+Shift+B)"), true);
+    flow->addWidget(block);
     buttons_[QString::fromLatin1(kCourierButton)]->setMouseTracking(true);
     buttons_[QString::fromLatin1(kCourierButton)]->installEventFilter(this);
     separator();
@@ -651,6 +661,7 @@ void MainWindow::resetIndividual(int mode)
     // 5. The text comes back from the spreadsheet surface.
     if (delimiterSurfaceActive)
         setSpreadsheetSurface(false);
+    emit panelShown();
 }
 
 void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
@@ -737,6 +748,7 @@ void MainWindow::resetAll()
     // Only Read Me can still be selected, and it does not use the capture menu.
     mode_ = buttons_.at(QString::fromLatin1(kReadMeButton))->isChecked() ? 56 : 0;
     captureOn_ = false;
+    emit panelShown();
 }
 
 void MainWindow::comboBox4Change(int index)
@@ -766,6 +778,7 @@ void MainWindow::speedButton35Click(bool down)
             scratchPadReturnPanel = p->number();
         for (auto& [number, p] : panels_)
             p->hide();
+        emit panelShown();
         return;
     }
     if (hooks.showScratchPad)
@@ -780,6 +793,7 @@ void MainWindow::speedButton35Click(bool down)
     }
     scratchPadReturnPanel = 0;
     richEdit3_->setFocus();
+    emit panelShown();
 }
 
 void MainWindow::speedButton10MouseMove(QToolButton* button, QPoint pos)

@@ -26,6 +26,7 @@ class QToolButton;
 
 namespace tabulex::ui {
 
+class ColumnPointing;
 class NumberEdit;
 class ProgressPie;
 
@@ -131,6 +132,13 @@ public:
     void fisHotKey1HotKey();
     void fisHotKey2HotKey();
 
+    // Block selections, the shaded band, the column ruler.
+    ColumnPointing& pointing() { return *pointing_; }
+
+signals:
+    // A panel was shown or hidden (a mode selected or cleared, the scratch pad opened or left).
+    void panelShown();
+
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -185,6 +193,7 @@ private:
     std::unique_ptr<ScintillaSurface> editorSurface_;
     std::unique_ptr<ScintillaSurface> memo7Surface_;
     std::unique_ptr<Session> session_;
+    ColumnPointing* pointing_ = nullptr;
 
     QWidget* editorArea_ = nullptr;
     QWidget* panelArea_ = nullptr;

@@ -1,11 +1,14 @@
 #include "ui/PrefsDialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QValidator>
 
 #include "files/Preferences.h"
+#include "ui/ColumnPointing.h"
+#include "ui/MainWindow.h"
 #include "ui/NumberEdit.h"
 #include "ui/Settings.h"
 
@@ -43,11 +46,14 @@ PrefsDialog::PrefsDialog(Settings& settings)
     tabSpacing_ = preferenceField(QStringLiteral("umNumberEdit2"), files::kDefaultTabSpacing, this);
     showHints_ = new QCheckBox(QStringLiteral("Show Hints"), this);
     showHints_->setObjectName(QStringLiteral("CheckBox1"));
+    columnRuler_ = new QCheckBox(QStringLiteral("Column ruler"), this);
+    columnRuler_->setObjectName(QStringLiteral("ColumnRulerBox"));
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Font size:"), fontSize_);
     fields->addRow(QStringLiteral("Tab spacing:"), tabSpacing_);
     fields->addRow(showHints_);
+    fields->addRow(columnRuler_);
     layOut(fields);
 
     connect(fontSize_, &QLineEdit::textChanged, this, &PrefsDialog::umNumberEdit1Change);
@@ -68,6 +74,7 @@ void PrefsDialog::formActivate()
     fontSize_->setText(fieldText(p.fontSize, p.fontSizePoints(), *fontSize_));
     tabSpacing_->setText(fieldText(p.tabSpacing, p.tabSpacingValue(), *tabSpacing_));
     showHints_->setChecked(p.hints());
+    columnRuler_->setChecked(settings_.window().pointing().rulerAction()->isChecked());
 }
 
 void PrefsDialog::tabSpacing()
@@ -84,6 +91,7 @@ void PrefsDialog::button1Click()
 {
     settings_.confirm(showHints_->isChecked(), fontSize_->text().toStdString(),
                       tabSpacing_->text().toStdString());
+    settings_.window().pointing().rulerAction()->setChecked(columnRuler_->isChecked());
     accept();
 }
 

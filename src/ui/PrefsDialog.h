@@ -30,6 +30,7 @@ public:
     NumberEdit* fontSizeField() const { return fontSize_; }
     NumberEdit* tabSpacingField() const { return tabSpacing_; }
     QCheckBox* showHintsBox() const { return showHints_; }
+    QCheckBox* columnRulerBox() const { return columnRuler_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,6 +40,7 @@ private:
     NumberEdit* fontSize_;    // umNumberEdit1 "Font size:"
     NumberEdit* tabSpacing_;  // umNumberEdit2 "Tab spacing:"
     QCheckBox* showHints_;    // CheckBox1 "Show Hints"
+    QCheckBox* columnRuler_;  // "Column ruler" over the editor (kept in the window state)
 };
 
 }  // namespace tabulex::ui

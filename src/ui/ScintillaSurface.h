@@ -36,12 +36,20 @@ public:
     void setTabStopWidth(int pixels);
     int tabStopWidth() const { return tabStopPixels_; }
 
+    // Block selection: Alt+drag and Alt+Shift+arrows always select a block (a rectangle of
+    // columns); while block mode is on, a plain drag and Shift+arrows do too.
+    void setBlockMode(bool on) { blockMode_ = on; }
+    bool blockMode() const { return blockMode_; }
+
 signals:
+    void fontSizeChanged();
     void mouseReleased();
     void keyDown();  // before the key takes effect
     void keyUp();    // after it
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -57,6 +65,7 @@ private:
     int marginDigits_ = 0;
     int fontSize_ = 10;
     int tabStopPixels_ = 64;
+    bool blockMode_ = false;
 };
 
 // "Courier New" where installed, else the system's fixed-width font, at this size.
