@@ -100,7 +100,9 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
     auto* controls = new QHBoxLayout;
     controls->setSpacing(6);
     column->addLayout(controls);
-    row()->addLayout(column);
+    // The ruler's column takes the whole row, so the ruler reaches across the editor's
+    // visible columns.
+    row()->addLayout(column, 1);
 
     QToolButton* run = regroup(row(), addRunButton(QStringLiteral("SpeedButton19")), controls);
     run->setStatusTip(QStringLiteral("Insert carriage return at cursor."));
@@ -109,7 +111,6 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
     nearest_ = regroup(row(), addCheckBox(QStringLiteral("CheckBox3"), QStringLiteral("Break at nearest space.")), controls);
     controls->addStretch();
     column->addWidget(new ColumnRuler(this));
-    row()->addStretch();
 }
 
 void InsertCrPanel::speedButton19Click()
