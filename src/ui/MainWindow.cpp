@@ -19,6 +19,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -105,6 +108,52 @@ QFrame* makeSeparator(QWidget* parent)
     return line;
 }
 
+// The area of the tool panels: as high as the panel that shows, as wide as the window. A panel
+// wider than the window scrolls sideways, so every control stays reachable at any width.
+class PanelScroll : public QScrollArea {
+public:
+    PanelScroll(QWidget* panels, QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("PanelScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setWidget(panels);
+        panels->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize inner = widget()->sizeHint();
+        const bool scrolls = widget()->minimumSizeHint().width() > width();
+        return {inner.width(), inner.height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0)};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Another panel shown or hidden: the area takes its height, and the panels' width is
+        // measured again (the scroll bar comes or goes).
+        const bool changed = watched == widget() && event->type() == QEvent::LayoutRequest;
+        const bool handled = QScrollArea::eventFilter(watched, event);
+        if (changed) {
+            updateGeometry();
+            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        }
+        return handled;
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // Narrower or wider: the scroll bar comes or goes, and the height with it.
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+};
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
@@ -155,7 +204,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         panels_[m.panel] = p;
         panelColumn->addWidget(p);
     }
-    column->addWidget(panelArea);
+    column->addWidget(new PanelScroll(panelArea, central));
     column->addWidget(editorArea, 1);
     setCentralWidget(central);
 
@@ -270,6 +319,8 @@ void MainWindow::buildToolbar(QWidget* toolbar)
     QToolButton* block = addButton(toolbar, QStringLiteral("BlockSelectionButton"),
                                    QStringLiteral("Block Selection (Ctrl+Shift+B)"), true);
     flow->addWidget(block);
+    // Stop Processing stays down while its request waits for the next run.
+    buttons_.at(QStringLiteral("SpeedButton77"))->setCheckable(true);
     buttons_[QString::fromLatin1(kCourierButton)]->setMouseTracking(true);
     buttons_[QString::fromLatin1(kCourierButton)]->installEventFilter(this);
     separator();
@@ -379,11 +430,21 @@ void MainWindow::buildStatusBar()
     for (int i = 0; i < StatusPanels::Count; ++i) {
         auto* label = new QLabel(QString::fromStdString(session_->status.text(i)), bar);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        label->setFixedWidth(StatusPanels::kWidths[static_cast<std::size_t>(i)]);
+        // The number panels take at least their own widths and grow to show their whole text.
+        // The hint panel takes its width where the window has room and gives way to them where
+        // it has not (a long hint is cut, never a number).
+        const int width = StatusPanels::kWidths[static_cast<std::size_t>(i)];
+        if (i == StatusPanels::Hint) {
+            label->setMaximumWidth(width);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
+            label->setMinimumWidth(width);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        }
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(3, 0, 3, 0);
-        bar->addWidget(label);
+        bar->addWidget(label, i == StatusPanels::Hint ? 1 : 0);
         statusLabels_[static_cast<std::size_t>(i)] = label;
     }
 }
@@ -562,6 +623,9 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation)
     } done{this};
     {
         RunScope run(*session_);
+        // Only a run that replaced the text makes Ctrl+Z undo it; a run that left the text
+        // alone (a search, a file tool, nothing found) leaves Ctrl+Z to the user's typing.
+        const std::uint64_t writesBefore = editorSurface_->writeCount();
         Outcome outcome = Outcome::Refused;
         try {
             outcome = operation();
@@ -573,11 +637,13 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation)
         // Clicks made while the result was written back (Stop Processing among them) still
         // belong to this run: they are handled now, while it is under way.
         QCoreApplication::processEvents();
-        if (outcome == Outcome::Completed) {
+        if (outcome == Outcome::Completed)
             showCaretAfterRun();
+        if (editorSurface_->writeCount() != writesBefore)
             operationWasLastChange_ = true;
-        }
     }
+    // A stop that was pending and met no poll still waits; one the run took is gone.
+    showStopPending();
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -930,7 +996,18 @@ void MainWindow::speedButton4Click()
 
 void MainWindow::speedButton77Click()
 {
-    session_->stopProcessing();
+    // A request made while nothing runs stays pending for the next run, shown by the button
+    // staying down; a second click withdraws it.
+    if (!busy() && session_->stopRequest.raised())
+        session_->stopRequest.lower();
+    else
+        session_->stopProcessing();
+    showStopPending();
+}
+
+void MainWindow::showStopPending()
+{
+    buttons_.at(QStringLiteral("SpeedButton77"))->setChecked(!session_->runUnderWay() && session_->stopRequest.raised());
 }
 
 void MainWindow::speedButton81Click()

@@ -178,6 +178,8 @@ private:
     void showCaretAfterRun();
     // The box for an operation whose text or result does not fit in memory.
     void notEnoughMemory();
+    // Stop Processing is down while a stop request waits for the next run.
+    void showStopPending();
 
     // The spreadsheet surface (mode 79): the document moves into Memo7 while the mode is
     // selected and back into the editor when any mode is selected or cleared; the buttons that

@@ -328,14 +328,32 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;
+    ++writes_;
     notifyChanged();
+}
+
+bool ScintillaSurface::endsWithBreak() const
+{
+    const std::string_view bytes = buffer();
+    return bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
 }
 
 void ScintillaSurface::setText(TextLines text)
 {
+    const bool finalBreak = endsWithBreak();
+    setText(std::move(text), finalBreak);
+}
+
+void ScintillaSurface::setText(TextLines text, bool finalBreak)
+{
     setCommonBreak(text.breaks.common());
     std::string bytes = utf8WithLineBreaks(text.lines, text.breaks);
     Lines().swap(text.lines);  // the lines are not needed while the editor takes the text
+    if (!finalBreak && !bytes.empty()) {
+        // Every line was written with its break: the last one goes.
+        const std::size_t n = bytes.size();
+        bytes.resize(n >= 2 && bytes[n - 2] == '\r' && bytes[n - 1] == '\n' ? n - 2 : n - 1);
+    }
     setUtf8(bytes);
 }
 
@@ -351,6 +369,7 @@ void ScintillaSurface::setUtf8(std::string_view bytes)
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;
+    ++writes_;
     area_.fitLineNumberMargin();
     notifyChanged();
 }

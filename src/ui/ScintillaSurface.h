@@ -3,6 +3,7 @@
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
+#include <cstdint>
 #include <functional>
 
 #include "core/Surface.h"
@@ -87,7 +88,11 @@ public:
     Line line(std::size_t row) const override;
     TextLines text() const override;
     LineBreak commonBreak() const override { return common_; }
+    // A text that ended without a line break keeps ending without one, as on the command line.
     void setText(TextLines text) override;
+    // The same, the last line followed by its break only when `finalBreak` (a document read
+    // from a file shows as the file holds it).
+    void setText(TextLines text, bool finalBreak);
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override;
@@ -104,6 +109,11 @@ public:
     std::string_view utf8View() const { return buffer(); }
     // Adds UTF-8 bytes at the end of the text, in one piece and with one notification.
     void appendText(std::string_view bytes);
+    // Counts the changes made through this surface (not typing): a command compares the count
+    // before and after to learn whether it replaced the text.
+    std::uint64_t writeCount() const { return writes_; }
+    // Whether the text is empty or ends with a line break.
+    bool endsWithBreak() const;
 
 private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
@@ -116,6 +126,7 @@ private:
     LineBreak common_ = LineBreak::CrLf;
     QMetaObject::Connection changes_;
     bool quiet_ = false;
+    std::uint64_t writes_ = 0;
 };
 
 // Appends a line as UTF-8.

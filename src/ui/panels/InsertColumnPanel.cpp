@@ -25,7 +25,7 @@ InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPan
 void InsertColumnPanel::speedButton73Click()
 {
     // A final line break adds no data line.
-    ops::InsertColumnParams params{linesFromUtf8(data_->toPlainText().toStdString()), at_->value(),
+    ops::InsertColumnParams params{linesFromUtf8(memoText(data_).toStdString()), at_->value(),
                                    symmetrical_->isChecked()};
     host().runOperation([this, params = std::move(params)]() mutable {
         return ops::runInsertColumn(host().session(), std::move(params));

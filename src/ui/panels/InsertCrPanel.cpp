@@ -30,7 +30,9 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
     auto* controls = new QHBoxLayout;
     controls->setSpacing(6);
     column->addLayout(controls);
-    row()->addLayout(column);
+    // The ruler's column takes the whole row, so the ruler reaches across the editor's
+    // visible columns.
+    row()->addLayout(column, 1);
 
     QToolButton* run = regroup(row(), addRunButton(QStringLiteral("SpeedButton19")), controls);
     run->setStatusTip(QStringLiteral("Insert carriage return at cursor."));
@@ -50,7 +52,6 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
     column->addWidget(ruler);
     if (auto* editor = window()->findChild<TextArea*>(QStringLiteral("RichEdit3")))
         ruler->follow(*editor);
-    row()->addStretch();
 }
 
 void InsertCrPanel::speedButton19Click()

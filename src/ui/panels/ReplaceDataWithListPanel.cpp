@@ -26,7 +26,7 @@ void ReplaceDataWithListPanel::speedButton82Click()
 {
     // One entry per line of the field; a final line break adds no entry.
     ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()),
-                                      linesFromUtf8(list_->toPlainText().toStdString())};
+                                      linesFromUtf8(memoText(list_).toStdString())};
     host().runOperation([this, params = std::move(params)] {
         return ops::runReplaceDataWithList(host().session(), params,
                                            [this] { host().saveHistory(find_, kHistoryFile); });
