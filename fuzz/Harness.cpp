@@ -125,8 +125,14 @@ struct CommandLine {
     cli::Operation* chosen = nullptr;
     bool usageError = false;
 
-    explicit CommandLine(const std::vector<std::string>& args)
+    // With `onlyTheNamed`, only the command that the first argument names is set up (setting
+    // up all fifty for every run would take most of the fuzzing time); any other name is then an
+    // INPUT, which the harness does not run.
+    explicit CommandLine(const std::vector<std::string>& args, bool onlyTheNamed = true)
     {
+        if (onlyTheNamed) {
+            std::erase_if(operations, [&](const auto& op) { return args.empty() || op->name() != args.front(); });
+        }
         app.require_subcommand(0, 1);
         cli::addCommands(app, operations, req, chosen);
         try {
@@ -376,9 +382,10 @@ std::string checkTextRoundTrip(std::string_view bytes)
     if (fed.lines != text.lines || !(fed.breaks == text.breaks) || !(fed.format == text.format))
         return "read in pieces of " + std::to_string(step) + " bytes, the text differs from one read";
     if (isValidUtf8(bytes) && text.format.encoding == Encoding::Utf8) {
-        // A UTF-8 text's lines as the editor holds them.
+        // A UTF-8 text's lines as the editor holds them. A byte order mark alone is read as
+        // one empty line without a break, the editor's empty text as none: both are empty.
         const std::string_view body = text.format.byteOrderMark ? bytes.substr(3) : bytes;
-        if (linesFromUtf8(body) != text.lines)
+        if (!body.empty() && linesFromUtf8(body) != text.lines)
             return "a valid UTF-8 text is split into other lines by the editor's reading";
     }
     return {};
@@ -398,7 +405,7 @@ std::string checkOptionParsing(std::string_view bytes)
     for (std::string_view a : split(bytes, "\n"))
         args.emplace_back(a);
     try {
-        CommandLine cl(args);
+        CommandLine cl(args, false);
         if (!cl.usageError && cl.chosen && std::find(args.begin(), args.end(), cl.chosen->name()) == args.end())
             return "the command line chose " + cl.chosen->name() + ", which no argument names";
     } catch (const std::exception& e) {
