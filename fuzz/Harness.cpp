@@ -135,6 +135,16 @@ struct CommandLine {
         }
         app.require_subcommand(0, 1);
         cli::addCommands(app, operations, req, chosen);
+        parse(args);
+    }
+
+    // Parses (again: what an earlier parse found is cleared first).
+    void parse(const std::vector<std::string>& args)
+    {
+        app.clear();
+        req = {};
+        chosen = nullptr;
+        usageError = false;
         try {
             cli::parseArguments(app, args);
         } catch (const CLI::Error&) {
@@ -405,7 +415,10 @@ std::string checkOptionParsing(std::string_view bytes)
     for (std::string_view a : split(bytes, "\n"))
         args.emplace_back(a);
     try {
-        CommandLine cl(args, false);
+        // Every command set up once: the parse is what is tried, and the options' values that
+        // an earlier parse left in the operations do not matter to it.
+        static CommandLine cl({}, false);
+        cl.parse(args);
         if (!cl.usageError && cl.chosen && std::find(args.begin(), args.end(), cl.chosen->name()) == args.end())
             return "the command line chose " + cl.chosen->name() + ", which no argument names";
     } catch (const std::exception& e) {

@@ -40,6 +40,7 @@ for t in "${targets[@]}"; do
   share=$((seconds * ${t##*:} / total_weight))
   ((share >= 1)) || share=1
   mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name"
+  rm -f "build-fuzz/findings/$name"/*  # only this run's findings are shown
   seeds=()
   for d in "fuzz/corpus/$name" "fuzz/regressions/$name"; do [ -d "$d" ] && seeds+=("$d"); done
   dict=()
@@ -67,6 +68,6 @@ done
 printf '%s\n' "${summary[@]}"
 if ((${#failed[@]})); then
   echo "fuzzing found faults in: ${failed[*]}" >&2
-  exit 1
 fi
-echo "fuzzing: no finding"
+echo "fuzzing: $((${#targets[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
+((${#failed[@]} == 0))
