@@ -6,7 +6,9 @@ packages=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libicu-dev l
           libgtest-dev libbenchmark-dev xvfb xauth
           # installing and packaging: the icon's renderer, the man pages, the Debian package's
           # dependencies, the desktop entry's check
-          qt6-svg-dev help2man dpkg-dev desktop-file-utils)
+          qt6-svg-dev help2man dpkg-dev desktop-file-utils
+          # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizers' runtimes
+          clang-16 libfuzzer-16-dev libclang-rt-16-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

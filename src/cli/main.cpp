@@ -4,19 +4,23 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
 #include <set>
+#include <string_view>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "cli/CliHost.h"
+#include "cli/CommandLine.h"
 #include "cli/Completion.h"
 #include "cli/Operations.h"
 #include "core/FileIO.h"
 #include "core/LargePages.h"
+#include "core/Sanitized.h"
 #include "ops/lines/Walk.h"
 
 namespace {
@@ -75,9 +79,18 @@ void installSignalHandlers()
     }
 }
 
+// Whether the address space is left unlimited: in a sanitized build, and when the user asks
+// for it (TABULEX_NO_MEMORY_LIMIT set to anything but empty or "0").
+bool memoryLimitSkipped()
+{
+    const char* skip = std::getenv("TABULEX_NO_MEMORY_LIMIT");
+    return kSanitizedBuild || (skip && *skip && std::string_view(skip) != "0");
+}
+
 // Lets an allocation fail (std::bad_alloc) before the system runs out of memory and ends the
 // process from outside: the address space is limited to most of the memory that is free at
-// start, leaving the rest to the other programs.
+// start, leaving the rest to the other programs. The input's size is still checked against the
+// free memory when the limit is skipped.
 void limitMemoryToWhatIsFree()
 {
     std::ifstream info("/proc/meminfo");
@@ -92,6 +105,8 @@ void limitMemoryToWhatIsFree()
     if (freeKb == 0)
         return;
     g_freeMemory = freeKb * 1024ULL / 10 * 6;
+    if (memoryLimitSkipped())
+        return;
     // Room for the program itself and its libraries on top of the data.
     const unsigned long long limit = g_freeMemory + (512ULL << 20);
     struct rlimit rl {};
@@ -167,13 +182,7 @@ std::string readMessageInput(const std::string& input)
     return readFileBytes(input, stopRequested, limit);
 }
 
-struct Request {
-    std::string input;
-    std::string output;
-    long long from = 0;
-    long long to = 0;
-    bool restrained = false;
-};
+using cli::Request;
 
 // Ends the program without freeing the document: freeing a million lines one by one would only
 // delay the exit.
@@ -247,12 +256,10 @@ std::string inputName(const Request& req)
         DecodedText text;
         std::unique_ptr<Utf8Surface> bytesEditor;
         // The bytes of the text, when the operation takes them as they are or runs over the
-        // positions of their rows (`rows`, each without its break).
+        // positions of their rows.
         std::string bytes;
         std::string_view body;
-        bool byPosition = false;
-        std::vector<std::string_view> rows;
-        std::string_view lineBreak;
+        cli::RowsByPosition byPosition;
         const bool rowsByPosition = op.rows() != cli::Operation::Rows::ByText;
         if (op.kind() != cli::Operation::Kind::Message && !op.takesUtf8Bytes() && !rowsByPosition) {
             text = readInput(input);
@@ -276,27 +283,15 @@ std::string inputName(const Request& req)
                 } else {
                     // The operation runs over lines that stand for the rows; the rows it gives
                     // back are then copied from the bytes.
-                    bool mixed = false;
-                    forEachByteLine(body, [&](std::string_view line) {
-                        const std::size_t end = static_cast<std::size_t>(line.data() - body.data()) + line.size();
-                        const std::string_view lineEnd = body.substr(end, breakLengthAt(body, end));
-                        if (lineBreak.empty())
-                            lineBreak = lineEnd;
-                        else if (!lineEnd.empty() && lineEnd != lineBreak)
-                            mixed = true;
-                        text.lines.push_back(ops::rowTag(rows.size()));
-                        rows.push_back(line);
-                    });
-                    // An empty text goes the usual way, as it costs nothing to decode.
-                    byPosition = !body.empty() && (op.rows() == cli::Operation::Rows::Kept || !mixed);
-                    if (lineBreak.empty())
-                        lineBreak = lineBreakBytes(LineBreak::CrLf);
+                    byPosition = cli::splitRowsByPosition(body, op.rows());
+                    if (byPosition.usable)
+                        text.lines = std::move(byPosition.tags);
                 }
             }
-            if (!bytesEditor && !byPosition) {
+            if (!bytesEditor && !byPosition.usable) {
                 text = decodeText(bytes);
                 std::string().swap(bytes);
-                std::vector<std::string_view>().swap(rows);
+                byPosition = {};
             }
         }
 
@@ -329,18 +324,10 @@ std::string inputName(const Request& req)
             host.releaseMessages();
             exitNow(Done);
         }
-        if (byPosition) {
-            const bool finalBreak = body.back() == '\r' || body.back() == '\n';
+        if (byPosition.usable) {
             writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
                 sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
-                if (op.rows() == cli::Operation::Rows::Arranged) {
-                    ops::writeTaggedLines(rows, editor.view(), lineBreak, finalBreak, sink);
-                    return;
-                }
-                std::vector<char> keep(rows.size(), 0);
-                for (const Line& row : editor.view())
-                    keep.at(ops::rowOfTag(row).value()) = 1;
-                ops::writeFlaggedLines(body, keep, sink);
+                cli::writeRowsByPosition(body, byPosition, op.rows(), editor.view(), sink);
             });
             host.releaseMessages();
             exitNow(Done);
@@ -370,6 +357,10 @@ int main(int argc, char** argv)
     limitMemoryToWhatIsFree();
     CLI::App app{"Tabulex: reshape text organised in lines and character columns.", "tabulex-cli"};
     app.require_subcommand(0, 1);
+    app.footer("Memory: the program limits its address space to about 60 % of the memory free at start, so "
+               "that a text or result too large for memory ends with \"Not enough memory for NAME\" (exit 1) "
+               "instead of the system ending the program. Set TABULEX_NO_MEMORY_LIMIT=1 to run without that "
+               "limit (a build with a sanitizer never sets it).");
     bool list = false;
     app.add_flag("--list", list, "Name every operation");
     app.set_version_flag("--version", std::string("tabulex-cli ") + TABULEX_VERSION,
@@ -382,46 +373,10 @@ int main(int argc, char** argv)
     auto operations = cli::allOperations();
     Request req;
     cli::Operation* chosen = nullptr;
-    for (auto& op : operations) {
-        CLI::App* cmd = app.add_subcommand(op->name(), op->description());
-        op->addOptions(*cmd);
-        if (op->usesRowRestraint()) {
-            auto* from = cli::addNumberOption(*cmd, "--from", req.from,
-                                              "First row (default: the first row); turns automatic reset off");
-            auto* to = cli::addNumberOption(*cmd, "--to", req.to,
-                                            "Last row (default: the last row); turns automatic reset off");
-            from->each([&](const std::string&) { req.restrained = true; });
-            to->each([&](const std::string&) { req.restrained = true; });
-        }
-        switch (op->kind()) {
-        case cli::Operation::Kind::Text:
-        case cli::Operation::Kind::Streamed:
-            cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
-            cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
-            break;
-        case cli::Operation::Kind::Message:
-            cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
-            break;
-        case cli::Operation::Kind::Files:
-            cmd->add_option("-o,--output", req.output, "The output file");
-            cmd->add_option("input", req.input, "The input file");
-            break;
-        }
-        cmd->callback([&chosen, p = op.get()] { chosen = p; });
-    }
+    cli::addCommands(app, operations, req, chosen);
 
     try {
-        // CLI11 takes the arguments in reverse order.
-        std::set<std::string> valueOptions;
-        for (const CLI::App* cmd : app.get_subcommands([](const CLI::App*) { return true; }))
-            for (const CLI::Option* opt : cmd->get_options())
-                if (!opt->get_positional() && opt->get_expected_max() > 0)
-                    for (const std::string& name : opt->get_lnames())
-                        valueOptions.insert("--" + name);
-        std::vector<std::string> args =
-            cli::keepEmptyValues(cli::joinSignedOptions({argv + 1, argv + argc}), valueOptions);
-        std::reverse(args.begin(), args.end());
-        app.parse(args);
+        cli::parseArguments(app, {argv + 1, argv + argc});
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {

@@ -4,9 +4,12 @@
 #include "CliRunner.h"
 #include "core/Utf16Text.h"
 #include "core/Pseudorandom.h"
+#include "core/Sanitized.h"
 
 #include <grp.h>
 #include <pwd.h>
+#include <sstream>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 
 using namespace tabulex::cli::test;
@@ -248,6 +251,62 @@ TEST_F(Cli, InputTooLargeForMemoryEndsWithAMessage)
     EXPECT_EQ(r.err, "Not enough memory for " + (dir / "huge.txt").string() + "\n");
     EXPECT_EQ(slurp(dir / "out.txt"), "old\n");
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"huge.txt", "out.txt"}));
+}
+
+// The address-space limit of a running program, as /proc shows it ("unlimited" or bytes), read
+// once the program has taken the first bytes of its standard input: by then its start-up,
+// limit included, is over.
+static std::string addressSpaceLimitWhileReading(Process& p)
+{
+    if (write(p.in, "a\n", 2) != 2)
+        return "no input taken";
+    for (int i = 0; i < 2000; ++i) {
+        int waiting = 0;
+        if (ioctl(p.in, FIONREAD, &waiting) == 0 && waiting == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream limits("/proc/" + std::to_string(p.pid) + "/limits");
+    std::string line;
+    while (std::getline(limits, line)) {
+        if (line.rfind("Max address space", 0) == 0) {
+            std::istringstream fields(line.substr(17));
+            std::string soft;
+            fields >> soft;
+            return soft;
+        }
+    }
+    return "not shown";
+}
+
+TEST_F(Cli, TheAddressSpaceLimitCanBeSwitchedOff)
+{
+    struct Run {
+        const char* setting;  // TABULEX_NO_MEMORY_LIMIT, or nullptr for none
+        bool limited;
+    };
+    const bool sanitized = tabulex::kSanitizedBuild;
+    for (const Run& run : {Run{nullptr, !sanitized}, Run{"0", !sanitized}, Run{"", !sanitized}, Run{"1", false}}) {
+        SCOPED_TRACE(run.setting ? run.setting : "(not set)");
+        Process p = start({"insert-into-column", "--data", "x"}, [&] {
+            rlimit rl{};
+            getrlimit(RLIMIT_AS, &rl);
+            rl.rlim_cur = rl.rlim_max;
+            setrlimit(RLIMIT_AS, &rl);
+            if (run.setting)
+                setenv("TABULEX_NO_MEMORY_LIMIT", run.setting, 1);
+            else
+                unsetenv("TABULEX_NO_MEMORY_LIMIT");
+        });
+        const std::string limit = addressSpaceLimitWhileReading(p);
+        const Result r = finish(p, "b\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "xa\nxb\n");
+        if (run.limited)
+            EXPECT_TRUE(!limit.empty() && std::isdigit(static_cast<unsigned char>(limit[0]))) << limit;
+        else
+            EXPECT_EQ(limit, "unlimited");
+    }
 }
 
 TEST_F(Cli, RowsRunByPositionGiveWhatTheirTextsGive)

@@ -75,7 +75,8 @@ std::uint64_t prefixIgnoringCase(LineView text)
             ++bytes;
         }
     }
-    return out << (8 * (8 - bytes));
+    // An empty part has no bytes: shifting by all 64 bits would be undefined.
+    return bytes == 0 ? 0 : out << (8 * (8 - bytes));
 }
 
 std::uint64_t prefixOfBytes(std::string_view bytes)

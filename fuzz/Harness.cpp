@@ -1,0 +1,472 @@
+#include "Harness.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+#include <vector>
+
+#include "cli/CliHost.h"
+#include "cli/CommandLine.h"
+#include "core/FileIO.h"
+#include "core/Session.h"
+#include "core/Surface.h"
+#include "core/Text.h"
+#include "files/Rtf.h"
+
+namespace tabulex::fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string printable(std::string_view bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// Splits at every `separator`; an empty text gives one empty piece.
+std::vector<std::string_view> split(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string_view> out;
+    for (;;) {
+        const std::size_t at = text.find(separator);
+        if (at == std::string_view::npos) {
+            out.push_back(text);
+            return out;
+        }
+        out.push_back(text.substr(0, at));
+        text.remove_prefix(at + separator.size());
+    }
+}
+
+// A run that polls more often than this has not ended: an endless walk.
+class StepBudgetExhausted {};
+
+// The command line's own host, silent (its messages are held and never shown), with a budget
+// of frame polls.
+class BudgetHost : public cli::CliHost {
+public:
+    explicit BudgetHost(std::string label, long long budget) : CliHost(std::move(label)), left_(budget)
+    {
+        holdMessages();
+    }
+    void yield() override
+    {
+        if (--left_ < 0)
+            throw StepBudgetExhausted();
+    }
+
+private:
+    long long left_;
+};
+
+// Catches what a run prints on standard output (the totals and counts).
+class CaptureStdout {
+public:
+    CaptureStdout() : old_(std::cout.rdbuf(captured_.rdbuf())) {}
+    ~CaptureStdout() { std::cout.rdbuf(old_); }
+    std::string text() const { return captured_.str(); }
+
+private:
+    std::ostringstream captured_;
+    std::streambuf* old_;
+};
+
+// A file of this process for the command's file option, its input and its output.
+// A folder of this process's own for them, removed when the process ends.
+struct ScratchFolder {
+    fs::path path = fs::temp_directory_path() / ("tabulex-fuzz-" + std::to_string(::getpid()));
+    ScratchFolder() { fs::create_directories(path); }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+fs::path scratch(const char* what)
+{
+    static const ScratchFolder folder;
+    return folder.path / what;
+}
+
+void spit(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+// The command line set up as the program sets it up, over fresh operations.
+struct CommandLine {
+    CLI::App app{"fuzz", "tabulex-cli"};
+    std::vector<std::unique_ptr<cli::Operation>> operations = cli::allOperations();
+    cli::Request req;
+    cli::Operation* chosen = nullptr;
+    bool usageError = false;
+
+    // With `onlyTheNamed`, only the command that the first argument names is set up (setting
+    // up all fifty for every run would take most of the fuzzing time); any other name is then an
+    // INPUT, which the harness does not run.
+    explicit CommandLine(const std::vector<std::string>& args, bool onlyTheNamed = true)
+    {
+        if (onlyTheNamed) {
+            std::erase_if(operations, [&](const auto& op) { return args.empty() || op->name() != args.front(); });
+        }
+        app.require_subcommand(0, 1);
+        cli::addCommands(app, operations, req, chosen);
+        parse(args);
+    }
+
+    // Parses (again: what an earlier parse found is cleared first).
+    void parse(const std::vector<std::string>& args)
+    {
+        app.clear();
+        req = {};
+        chosen = nullptr;
+        usageError = false;
+        try {
+            cli::parseArguments(app, args);
+        } catch (const CLI::Error&) {
+            usageError = true;  // help and version requests included: no run
+        }
+    }
+
+    // Every file option names `file` (the harness never lets a run open anything else).
+    bool fileOptionsAre(const std::string& file) const
+    {
+        for (const CLI::App* cmd : app.get_subcommands())
+            for (const CLI::Option* opt : cmd->get_options())
+                if (opt->get_type_name() == "FILE")
+                    for (const std::string& value : opt->results())
+                        if (value != file)
+                            return false;
+        return true;
+    }
+};
+
+struct RunResult {
+    Outcome outcome = Outcome::Completed;
+    std::string output;   // the written text, or what a message operation printed
+    std::string failure;  // an invariant that broke
+    bool outOfMemory = false;
+};
+
+// The options whose number multiplies the size of the result (copies, blanks, repeats): a run
+// of 10^18 blanks needs more memory than any machine has, so the harness takes them only up to
+// kLargestSize, and gives such a run a budget that grows with them.
+constexpr long long kLargestSize = 1000;
+
+bool isSizeOption(std::string_view flag)
+{
+    return flag == "--copies" || flag == "--blanks" || flag == "--quantity";
+}
+
+// The largest number given to a size option; -1 when one is larger than kLargestSize.
+long long largestSize(const std::vector<std::string>& args)
+{
+    long long largest = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        const std::size_t eq = a.find('=');
+        std::string_view value;
+        if (eq != std::string_view::npos && isSizeOption(a.substr(0, eq)))
+            value = a.substr(eq + 1);
+        else if (isSizeOption(a) && i + 1 < args.size())
+            value = args[i + 1];
+        else
+            continue;
+        value.remove_prefix(std::min(value.find_first_not_of('0'), value.size()));
+        if (value.size() > 4)
+            return -1;
+        long long n = 0;
+        for (char c : value)
+            n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : n;
+        if (n > kLargestSize)
+            return -1;
+        largest = std::max(largest, n);
+    }
+    return largest;
+}
+
+// The frame polls once per row or cut: a run that polls more often than this has not ended.
+long long stepBudget(std::size_t inputSize, const std::vector<std::string>& args)
+{
+    return (200000 + 400 * static_cast<long long>(inputSize)) * (1 + std::max(0LL, largestSize(args)));
+}
+
+void restrain(Session& session, const cli::Request& req)
+{
+    session.undoSnapshot.setEnabled(false);
+    if (req.restrained) {
+        session.rowRestraint.setAutoReset(false);
+        session.rowRestraint.setFrom(req.from);
+        session.rowRestraint.setTo(req.to);
+    }
+}
+
+// Checks that lines which come out with the text of input lines keep those lines' break: for
+// every text all of whose input lines had the same uncommon break, as many output lines with
+// that text as there were input lines have it too (the last line aside, whose break may be
+// missing; further copies are new lines).
+std::string checkBreaksKept(const DecodedText& in, const Lines& out, const LineBreaks& outBreaks,
+                            std::string_view fileBytes)
+{
+    if (!in.breaks.mixed())
+        return {};
+    struct Kept {
+        int kind;       // -1: the text's lines differ in their breaks
+        int count = 0;  // input lines with the text
+    };
+    std::map<Line, Kept> breakOf;
+    for (std::size_t i = 0; i < in.lines.size(); ++i) {
+        const int kind = i + 1 < in.lines.size() ? static_cast<int>(in.breaks.at(i)) : -1;
+        auto [it, inserted] = breakOf.emplace(in.lines[i], Kept{kind});
+        if (!inserted && it->second.kind != kind)
+            it->second.kind = -1;
+        ++it->second.count;
+    }
+    const std::string file(fileBytes);
+    for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+        const auto it = breakOf.find(out[i]);
+        // Empty lines and lines that a data file may have put in can be new lines.
+        if (it == breakOf.end() || it->second.kind < 0 || it->second.count-- <= 0 || out[i].empty() ||
+            static_cast<LineBreak>(it->second.kind) == in.breaks.common() ||
+            (!file.empty() && file.find(toUtf8(out[i])) != std::string::npos))
+            continue;
+        // A walk that keeps every row where it was gives each row its own row's break instead.
+        const bool breakOfItsRow = i + 1 < in.lines.size() && outBreaks.at(i) == in.breaks.at(i);
+        if (static_cast<int>(outBreaks.at(i)) != it->second.kind && !breakOfItsRow)
+            return "line " + std::to_string(i + 1) + " (" + printable(toUtf8(out[i])) + ") lost its line break";
+    }
+    return {};
+}
+
+// Runs a text or message operation over the decoded lines, as for a text that is not UTF-8.
+RunResult runOverLines(const std::vector<std::string>& args, std::string_view bytes, std::string_view fileBytes)
+{
+    RunResult r;
+    CommandLine cl(args);
+    const DecodedText in = decodeText(bytes);
+    BudgetHost host(cl.chosen->name(), stepBudget(bytes.size() + fileBytes.size(), args));
+    MemorySurface editor(TextLines{in.lines, in.breaks});
+    MemorySurface spreadsheet;
+    Session session(editor, spreadsheet, host);
+    restrain(session, cl.req);
+    {
+        CaptureStdout printed;
+        r.outcome = cl.chosen->run(session);
+        r.output = printed.text();
+    }
+    if (r.outcome == Outcome::Stopped) {
+        r.failure = "stopped without a stop request";
+    } else if (r.outcome == Outcome::Refused || cl.chosen->kind() == cli::Operation::Kind::Message) {
+        if (editor.view() != in.lines || !(editor.breaks() == in.breaks))
+            r.failure = r.outcome == Outcome::Refused ? "a refused run changed the text" : "a count changed the text";
+    } else {
+        const TextEncoder encoder(editor.view(), editor.breaks(), in.format);
+        r.output = encoder.toString();
+        if (editor.view() == in.lines && r.output != bytes)
+            r.failure = "a run that changed no line did not give the input back byte for byte";
+        else
+            r.failure = checkBreaksKept(in, editor.view(), editor.breaks(), fileBytes);
+    }
+    return r;
+}
+
+// Runs the operation the way the command line runs a valid UTF-8 text: over its bytes, over its
+// rows by position, or (a message operation) over a UTF-8 surface. Nothing when it has no such way.
+std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::string_view bytes,
+                                     std::string_view fileBytes)
+{
+    CommandLine cl(args);
+    cli::Operation& op = *cl.chosen;
+    const bool message = op.kind() == cli::Operation::Kind::Message;
+    if (!isValidUtf8(bytes) || (!message && !op.takesUtf8Bytes() && op.rows() == cli::Operation::Rows::ByText))
+        return std::nullopt;
+    const std::string_view body = bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(3) : bytes;
+    const std::string_view mark = bytes.substr(0, bytes.size() - body.size());
+    RunResult r;
+    std::string out(mark);
+    const auto sink = [&out](std::string_view piece) { out += piece; };
+    if (!message && op.takesUtf8Bytes()) {
+        op.runUtf8(body, sink, [] { return false; });
+        r.output = out;
+        return r;
+    }
+    BudgetHost host(op.name(), stepBudget(bytes.size() + fileBytes.size(), args));
+    MemorySurface spreadsheet;
+    if (message) {
+        Utf8Surface editor{std::string(body)};
+        Session session(editor, spreadsheet, host);
+        restrain(session, cl.req);
+        CaptureStdout printed;
+        r.outcome = op.run(session);
+        r.output = printed.text();
+        return r;
+    }
+    cli::RowsByPosition split = cli::splitRowsByPosition(body, op.rows());
+    if (!split.usable)
+        return std::nullopt;
+    MemorySurface editor(TextLines{std::move(split.tags), {}});
+    editor.setLendsLines(true);
+    Session session(editor, spreadsheet, host);
+    restrain(session, cl.req);
+    r.outcome = op.run(session);
+    if (r.outcome == Outcome::Completed) {
+        cli::writeRowsByPosition(body, split, op.rows(), editor.view(), sink);
+        r.output = out;
+    }
+    return r;
+}
+
+// A command that reads and writes files itself, over a scratch input and output.
+std::string runOverFiles(const std::vector<std::string>& args, std::string_view bytes, std::string_view fileBytes)
+{
+    CommandLine cl(args);
+    // The output goes into a folder of its own, emptied before every run: break-up-file
+    // writes a file per piece beside its output.
+    const fs::path input = scratch("input"), folder = scratch("output");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path output = folder / "output";
+    spit(input, bytes);
+    BudgetHost host(cl.chosen->name(), stepBudget(bytes.size() + fileBytes.size(), args));
+    StopRequest stop;
+    Outcome outcome;
+    try {
+        outcome = cl.chosen->runFiles(input.string(), output.string(), host, stop);
+    } catch (const FileError&) {
+        return {};  // a file the run cannot create: exit 1
+    }
+    if (outcome == Outcome::Stopped)
+        return "stopped without a stop request";
+    if (outcome == Outcome::Refused && fs::exists(output))
+        return "a refused run wrote its output";
+    if (outcome == Outcome::Completed && cl.chosen->kind() == cli::Operation::Kind::Streamed) {
+        if (!fs::exists(output))
+            return "a completed run wrote no output";
+        // A stream that changed nothing gives the input back byte for byte.
+        const std::string written = slurp(output);
+        const DecodedText in = decodeText(bytes), out = decodeText(written);
+        if (in.lines == out.lines && written != bytes)
+            return "a run that changed no line did not give the input back byte for byte";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string checkTextRoundTrip(std::string_view bytes)
+{
+    const DecodedText text = decodeText(bytes);
+    const std::string back = encodeText(text);
+    if (back != bytes)
+        return "read and written back, " + printable(bytes) + " became " + printable(back);
+    // The same bytes fed in pieces (cut where the first byte says) are read the same way.
+    TextDecoder pieces;
+    const std::size_t step = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 7;
+    for (std::size_t at = 0; at < bytes.size(); at += step)
+        pieces.feed(bytes.substr(at, step));
+    const DecodedText fed = pieces.finish();
+    if (fed.lines != text.lines || !(fed.breaks == text.breaks) || !(fed.format == text.format))
+        return "read in pieces of " + std::to_string(step) + " bytes, the text differs from one read";
+    if (isValidUtf8(bytes) && text.format.encoding == Encoding::Utf8) {
+        // A UTF-8 text's lines as the editor holds them. A byte order mark alone is read as
+        // one empty line without a break, the editor's empty text as none: both are empty.
+        const std::string_view body = text.format.byteOrderMark ? bytes.substr(3) : bytes;
+        if (!body.empty() && linesFromUtf8(body) != text.lines)
+            return "a valid UTF-8 text is split into other lines by the editor's reading";
+    }
+    return {};
+}
+
+std::string checkRtfReader(std::string_view bytes)
+{
+    const Lines lines = files::linesFromRtf(bytes);
+    if (files::linesFromRtf(files::rtfFromLines(lines)) != lines)
+        return "the lines read from RTF changed through a write and a second read";
+    return {};
+}
+
+std::string checkOptionParsing(std::string_view bytes)
+{
+    std::vector<std::string> args;
+    for (std::string_view a : split(bytes, "\n"))
+        args.emplace_back(a);
+    try {
+        // Every command set up once: the parse is what is tried, and the options' values that
+        // an earlier parse left in the operations do not matter to it.
+        static CommandLine cl({}, false);
+        cl.parse(args);
+        if (!cl.usageError && cl.chosen && std::find(args.begin(), args.end(), cl.chosen->name()) == args.end())
+            return "the command line chose " + cl.chosen->name() + ", which no argument names";
+    } catch (const std::exception& e) {
+        return std::string("parsing threw ") + e.what();
+    }
+    return {};
+}
+
+std::string checkCommand(std::string_view bytes)
+{
+    const std::vector<std::string_view> sections = split(bytes, "\n\x1e\n");
+    if (sections.size() < 2)
+        return {};
+    const std::string_view text = sections[1];
+    const std::string_view fileBytes = sections.size() > 2 ? sections[2] : std::string_view();
+    const std::string file = scratch("file").string();
+    std::vector<std::string> args;
+    for (std::string_view a : split(sections[0], "\n"))
+        args.push_back(a == "FILE" ? file : std::string(a));
+    spit(file, fileBytes);
+    {
+        const CommandLine cl(args);
+        if (cl.usageError || !cl.chosen || !cl.req.input.empty() || !cl.req.output.empty() ||
+            !cl.fileOptionsAre(file) || largestSize(args) < 0)
+            return {};
+        if (cl.chosen->kind() == cli::Operation::Kind::Files || cl.chosen->kind() == cli::Operation::Kind::Streamed)
+            return runOverFiles(args, text, fileBytes);
+    }
+    const std::string what = args.front() + ": ";
+    try {
+        const RunResult lines = runOverLines(args, text, fileBytes);
+        if (!lines.failure.empty())
+            return what + lines.failure;
+        const std::optional<RunResult> utf8 = runOverUtf8(args, text, fileBytes);
+        if (utf8 && utf8->outcome != lines.outcome)
+            return what + "its UTF-8 run ended otherwise than its run over lines";
+        if (utf8 && lines.outcome == Outcome::Completed && utf8->output != lines.output)
+            return what + "its UTF-8 run gave " + printable(utf8->output) + ", its run over lines " +
+                   printable(lines.output);
+    } catch (const StepBudgetExhausted&) {
+        return what + "did not end within its step budget (an endless walk)";
+    } catch (const FileError&) {
+        // A file that cannot be read (read-me's default list in the program folder): exit 1.
+    } catch (const std::bad_alloc&) {
+        // Not enough memory is an outcome the command line reports; nothing to check.
+    } catch (const std::length_error&) {
+    }
+    return {};
+}
+
+}  // namespace tabulex::fuzz

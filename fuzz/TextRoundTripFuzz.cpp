@@ -1,0 +1,4 @@
+#include "FuzzMain.h"
+#include "Harness.h"
+
+TABULEX_FUZZ_TARGET(tabulex::fuzz::checkTextRoundTrip)

@@ -1,0 +1,50 @@
+// The command line's commands, their parsing and the run of an operation over the rows of a
+// UTF-8 text by their positions: shared by the program and by the fuzz targets, so that both
+// go through the same code.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/Operations.h"
+
+namespace tabulex::cli {
+
+// What the command line asks besides the operation's own options.
+struct Request {
+    std::string input;
+    std::string output;
+    long long from = 0;
+    long long to = 0;
+    bool restrained = false;
+};
+
+// Adds one subcommand per operation with its options, --from/--to where it honours them, INPUT
+// and -o; the parse sets `chosen` to the operation named.
+void addCommands(CLI::App& app, std::vector<std::unique_ptr<Operation>>& operations, Request& req,
+                 Operation*& chosen);
+
+// Parses the arguments after the program's name. Throws CLI::ParseError (help and version
+// requests included).
+void parseArguments(CLI::App& app, std::vector<std::string> args);
+
+// The rows of a UTF-8 text (its body, without a byte order mark) for an operation that uses them
+// by position: `tags` stand for the rows and are what the operation runs over.
+struct RowsByPosition {
+    Lines tags;
+    std::vector<std::string_view> rows;  // each row's bytes, without its break
+    std::string_view lineBreak;          // the first row's break (CR LF when there is none)
+    bool usable = false;                 // the operation can run this way (else: decode the text)
+};
+RowsByPosition splitRowsByPosition(std::string_view body, Operation::Rows kind);
+
+// Writes the rows the operation gave back (`result`, tags and new lines) from the bytes of `body`.
+void writeRowsByPosition(std::string_view body, const RowsByPosition& split, Operation::Rows kind,
+                         const Lines& result, const std::function<void(std::string_view)>& sink);
+
+}  // namespace tabulex::cli
