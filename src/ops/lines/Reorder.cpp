@@ -75,7 +75,7 @@ std::uint64_t prefixIgnoringCase(LineView text)
             ++bytes;
         }
     }
-    return out << (8 * (8 - bytes));
+    return bytes == 0 ? 0 : out << (8 * (8 - bytes));  // an empty part: a shift by 64 is undefined
 }
 
 std::uint64_t prefixOfBytes(std::string_view bytes)
