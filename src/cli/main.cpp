@@ -408,13 +408,6 @@ int main(int argc, char** argv)
     limitMemoryToWhatIsFree();
     CLI::App app{"Tabulex: reshape text organised in lines and character columns.", "tabulex-cli"};
     app.require_subcommand(0, 1);
-    app.footer("Exit status: 0 done; 1 the input could not be read or the output not written; 2 a usage error "
-               "or a refusal (nothing written); 3 stopped by Ctrl-C, SIGTERM or SIGHUP (an -o FILE is left as "
-               "it was; without -o, standard output may hold an incomplete result); 141 in the shell: ended by "
-               "SIGPIPE, as the reader of standard output went away.\n"
-               "A Windows-1252 text that gains characters Windows-1252 cannot hold is written as UTF-8, "
-               "unless it also holds UTF-8 characters (a mostly-UTF-8 file with a stray byte): that run is "
-               "refused, as no encoding could write it faithfully; convert the file to UTF-8 first.");
     bool list = false;
     app.add_flag("--list", list, "Name every operation");
     app.set_version_flag("--version", std::string("tabulex-cli ") + TABULEX_VERSION,
@@ -454,6 +447,15 @@ int main(int argc, char** argv)
         }
         cmd->callback([&chosen, p = op.get()] { chosen = p; });
     }
+
+    // Set after the commands are added, which would otherwise each repeat it.
+    app.footer("Exit status: 0 done; 1 the input could not be read or the output not written; 2 a usage\n"
+               "error or a refusal (nothing written); 3 stopped by Ctrl-C, SIGTERM or SIGHUP (an -o FILE is\n"
+               "left as it was; without -o, standard output may hold an incomplete result); 141 in the shell:\n"
+               "ended by SIGPIPE, as the reader of standard output went away.\n"
+               "A Windows-1252 text that gains characters Windows-1252 cannot hold is written as UTF-8,\n"
+               "unless it also holds UTF-8 characters (a mostly-UTF-8 file with a stray byte): that run is\n"
+               "refused, as no encoding could write it faithfully; convert the file to UTF-8 first.");
 
     try {
         // CLI11 takes the arguments in reverse order.
