@@ -62,23 +62,22 @@ public:
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
-        blockOption_ = addBlockFileOption(c, "--block-file", blockFile_,
+        addBlockFileOption(c, "--block-file", blockFile_,
                            "The data block, one data line per row (default: empty; - is standard input "
                            "when INPUT is a file)");
         addNumberOption(c, "--at", params_.at, "Column where each data line starts (default 1)");
         c.add_flag("--symmetrical", params_.symmetrical,
                    "Pad every data line with blanks to the longest data line's length");
     }
-    Outcome run(Session& s) override
+    void readOptionFiles(const StopCheck& stop) override
     {
-        if (blockOption_->count() > 0)  // an empty name is a file that cannot be opened
-            params_.data = readBlockFile(blockFile_);
-        return ops::runInsertColumn(s, std::move(params_));
+        if (!blockFile_.empty())
+            params_.data = readBlockFile(blockFile_, stop);
     }
+    Outcome run(Session& s) override { return ops::runInsertColumn(s, std::move(params_)); }
 
 private:
     std::string blockFile_;
-    CLI::Option* blockOption_ = nullptr;
     ops::InsertColumnParams params_;
 };
 

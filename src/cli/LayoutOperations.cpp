@@ -162,14 +162,14 @@ public:
                         "Insert after the rows N, 2N, ... of the input that lie in FROM .. TO - 1: never "
                         "after row TO, so never after the last row by default (default 1)");
     }
-    Outcome run(Session& s) override
+    void readOptionFiles(const StopCheck& stop) override
     {
         if (!blockFile_.empty())
-            params_.block = readBlockFile(blockFile_);
+            params_.block = readBlockFile(blockFile_, stop);
         if (params_.block.empty())
             params_.block = Lines{Line()};
-        return ops::runAddRow(s, params_);
     }
+    Outcome run(Session& s) override { return ops::runAddRow(s, params_); }
 
 private:
     std::string blockFile_;

@@ -41,7 +41,10 @@ bool offsetAccepted(Session& s, const std::string& offset)
     return false;
 }
 
-Lines listItems(const std::string& path) { return path.empty() ? Lines() : readBlockFile(path); }
+Lines listItems(const std::string& path, const StopCheck& stop)
+{
+    return path.empty() ? Lines() : readBlockFile(path, stop);
+}
 
 class DeleteLinesPerData : public Operation {
 public:
@@ -59,16 +62,12 @@ public:
                            "Data items, one per line; a line matches when it contains any of them (default: none)");
         addSideFlags(c, params_.side, true, " is selected (default --same)");
     }
-    Outcome run(Session& s) override
-    {
-        params_.items = listItems(list_);
-        return ops::runDeleteLinesPerData(s, params_);
-    }
+    void readOptionFiles(const StopCheck& stop) override { params_.items = listItems(list_, stop); }
+    Outcome run(Session& s) override { return ops::runDeleteLinesPerData(s, params_); }
     bool takesUtf8Bytes() const override { return true; }
     void runUtf8(std::string_view text, const std::function<void(std::string_view)>& sink,
                  const StopCheck& stop) override
     {
-        params_.items = listItems(list_);
         ops::deleteLinesPerDataUtf8(text, params_, sink, stop);
     }
 
@@ -90,19 +89,22 @@ public:
                            "Data items, one per line; a line matches when it contains any of them (default: none)");
         addSideFlags(c, side_, false, " each matching line (default --after)");
     }
+    void readOptionFiles(const StopCheck& stop) override
+    {
+        if (!block_.empty())
+            params_.block = readBlockFile(block_, stop);
+        if (params_.block.empty())
+            params_.block = {Line()};
+        params_.items = listItems(list_, stop);
+    }
     Outcome run(Session& s) override
     {
-        ops::InsertLinesPerDataParams p;
-        if (!block_.empty())
-            p.block = readBlockFile(block_);
-        if (p.block.empty())
-            p.block = {Line()};
-        p.items = listItems(list_);
-        p.before = side_ == Side::Before;
-        return ops::runInsertLinesPerData(s, p);
+        params_.before = side_ == Side::Before;
+        return ops::runInsertLinesPerData(s, params_);
     }
 
 private:
+    ops::InsertLinesPerDataParams params_;
     std::string block_;
     std::string list_;
     Side side_ = Side::After;

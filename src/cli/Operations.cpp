@@ -27,6 +27,17 @@ std::vector<std::unique_ptr<Operation>> allOperations()
     return out;
 }
 
+std::string inputName(const std::string& input)
+{
+    return input.empty() || input == "-" ? "(standard input)" : input;
+}
+
+std::string windows1252RefusalMessage(const std::string& input)
+{
+    return "The result holds characters that Windows-1252 cannot represent; " + inputName(input) +
+           " is read as Windows-1252 (convert it to UTF-8 first).";
+}
+
 CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long long& value,
                              const std::string& help)
 {
@@ -143,9 +154,9 @@ CLI::Option* addBlockFileOption(CLI::App& command, const std::string& flags, std
     return opt;
 }
 
-Lines readBlockFile(const std::string& path)
+Lines readBlockFile(const std::string& path, const StopCheck& stop)
 {
-    return readTextFile(path).lines;
+    return readTextFile(path, stop).lines;
 }
 
 }  // namespace tabulex::cli

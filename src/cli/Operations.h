@@ -38,6 +38,10 @@ public:
     // Text and Message operations: runs over a Session whose editor holds the input. May throw
     // FileError (a block or list file that cannot be read: exit 1).
     virtual Outcome run(Session& session) = 0;
+    // Reads the files the options name (--block-file, --list-file): called before the input is
+    // read, so that an unreadable one fails the run before any byte is written. May throw
+    // FileError ("Cannot open file NAME") and Interrupted.
+    virtual void readOptionFiles(const StopCheck& /*stop*/) {}
     // Text operations that can also work straight over the bytes of a valid UTF-8 text (no byte
     // order mark), with the same result as over its lines: runUtf8 hands the result to `sink` in
     // pieces and may throw Interrupted. Any other text is run over its lines.
@@ -66,6 +70,23 @@ public:
 
 std::vector<std::unique_ptr<Operation>> allOperations();
 
+// A run refused with the system's own message (exit 2): nothing is written.
+class RefusedRun : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// INPUT as messages name it: "(standard input)" when missing or "-".
+std::string inputName(const std::string& input);
+
+// The notice of a Windows-1252 text written as UTF-8, as it gained characters that
+// Windows-1252 cannot hold.
+inline constexpr const char* kUtf8Notice =
+    "tabulex-cli: the result holds characters that Windows-1252 cannot represent; it is written as UTF-8";
+// The refusal of such a text when it also holds UTF-8 characters: written as UTF-8, each of
+// them would become several characters.
+std::string windows1252RefusalMessage(const std::string& input);
+
 // A number option: digits only (a usage error otherwise), empty reads as 0.
 CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long long& value,
                              const std::string& help);
@@ -89,7 +110,8 @@ CLI::Option* addBlockFileOption(CLI::App& command, const std::string& flags, std
                                 const std::string& help);
 // The lines of such a file, decoded like the input (UTF-8 with or without a byte order mark,
 // UTF-16 with one, else Windows-1252; CR LF, CR or LF; a final line break adds no line).
-// "-" is standard input. Throws FileError "Cannot open file NAME".
-Lines readBlockFile(const std::string& path);
+// "-" is standard input. Throws FileError "Cannot open file NAME", and Interrupted when `stop`
+// says so (also while opening a FIFO waits for its writer).
+Lines readBlockFile(const std::string& path, const StopCheck& stop);
 
 }  // namespace tabulex::cli

@@ -18,9 +18,6 @@ namespace tabulex::cli {
 
 namespace {
 
-constexpr const char* kUtf8Notice =
-    "tabulex-cli: the result holds characters that Windows-1252 cannot represent; it is written as UTF-8";
-
 // A token name option: one of the 264 names, spelled exactly; anything else is a usage error.
 CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::string& value, const std::string& help)
 {
@@ -63,6 +60,10 @@ void rewriteTextFile(const std::string& input, const std::string& output, Host& 
             ops::ByteRewriteOptions options;
             options.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
                                 [&] { host.hideProgress(); }};
+            options.goingToUtf8 = [&](std::string_view text) {
+                if (holdsUtf8MultiByteSequences(text))
+                    throw RefusedRun(windows1252RefusalMessage(input));
+            };
             if (ops::rewriteBytes(bytes, rewrite, sink, check, options).toUtf8)
                 std::cerr << kUtf8Notice << '\n';
             return;

@@ -65,15 +65,18 @@ public:
         addTextOption(c, "--find", find_, "The text to replace, letter case significant (default empty: refused)");
         addBlockFileOption(c, "--list-file", listFile_, "The replacements, one per line, used from the top down");
     }
+    void readOptionFiles(const StopCheck& stop) override
+    {
+        if (!listFile_.empty())
+            list_ = readBlockFile(listFile_, stop);
+    }
     Outcome run(Session& s) override
     {
-        ops::ReplaceWithListParams p{fromUtf8(find_), {}};
-        if (!listFile_.empty())
-            p.list = readBlockFile(listFile_);
-        return ops::runReplaceDataWithList(s, p);
+        return ops::runReplaceDataWithList(s, ops::ReplaceWithListParams{fromUtf8(find_), std::move(list_)});
     }
 
 private:
+    Lines list_;
     std::string find_;
     std::string listFile_;
 };
@@ -194,10 +197,13 @@ public:
         c.add_flag("--no-delete-web-addresses", keepWebAddresses_,
                    "Keep the web addresses (\"http\"/\"www\" through \".html\", \".htm\", \".com\")");
     }
-    Outcome run(Session& s) override
+    void readOptionFiles(const StopCheck& stop) override
     {
         params_.changeList =
-            readBlockFile(listFile_.empty() ? files::programFile(files::kReadMeListFileName) : listFile_);
+            readBlockFile(listFile_.empty() ? files::programFile(files::kReadMeListFileName) : listFile_, stop);
+    }
+    Outcome run(Session& s) override
+    {
         params_.deleteTabbedLines = !keepTabbedLines_;
         params_.deleteWebAddresses = !keepWebAddresses_;
         params_.copyToClipboard = false;

@@ -64,8 +64,14 @@ void attachStopRequest(StopRequest& stop)
         stop.raise();
 }
 
+// The stop signals this program handles.
+sigset_t g_handledSignals;
+
+// Installs the handlers, then lets the signals through: one that was held back while the
+// program re-executed itself (useLargePagesKeepingSignals) arrives now, as a stop.
 void installSignalHandlers()
 {
+    sigemptyset(&g_handledSignals);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction old {};
         // A signal that was ignored when the program started (a background job) stays ignored.
@@ -76,7 +82,22 @@ void installSignalHandlers()
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = 0;  // no restart: a blocked read or write returns and the stop is seen
         sigaction(sig, &sa, nullptr);
+        sigaddset(&g_handledSignals, sig);
     }
+    sigprocmask(SIG_UNBLOCK, &g_handledSignals, nullptr);
+}
+
+// Re-executes the program with large pages (useLargePages) with the stop signals held back
+// meanwhile: the new program has no handler until its main() installs one, and a signal before
+// that would end it at once. A held signal stays pending across the re-execution and reaches
+// the new handler. After a stop the program goes on as it is, as it knows of the stop.
+void useLargePagesKeepingSignals(char** argv)
+{
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &g_handledSignals, &before);
+    if (!stopRequested())
+        useLargePages(argv);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Whether the address space is left unlimited: in a sanitized build, and when the user asks
@@ -199,6 +220,16 @@ using cli::Request;
     exitNow(code);
 }
 
+// Flushes standard output: what could not be written there (a full disk, a closed standard
+// output) fails the run as any other output does.
+void finishStandardOutput()
+{
+    std::cout.flush();
+    const bool written = !std::cout.fail();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !written)
+        fail(InputOutputFailed, cannotCreateMessage("(standard output)"));
+}
+
 // The text without a UTF-8 byte order mark in front.
 std::string_view withoutByteOrderMark(std::string_view bytes)
 {
@@ -216,7 +247,7 @@ void endUnlessCompleted(Outcome outcome)
 
 std::string inputName(const Request& req)
 {
-    return req.input.empty() || req.input == "-" ? "(standard input)" : req.input;
+    return cli::inputName(req.input);
 }
 
 // Ends the program for the exception that broke a run off: a file that could not be read or
@@ -227,6 +258,8 @@ std::string inputName(const Request& req)
         throw;
     } catch (const FileError& e) {
         fail(InputOutputFailed, e.what());
+    } catch (const cli::RefusedRun& e) {
+        fail(Refused, e.what());
     } catch (const Interrupted&) {
         fail(Stopped, kStoppedMessage);
     } catch (const std::bad_alloc&) {
@@ -246,13 +279,16 @@ std::string inputName(const Request& req)
     } catch (...) {
         failForCurrentException(req);
     }
-    exitNow(stopRequested() ? Stopped : Done);
+    // The result is in place (the output file renamed onto its name): a stop that comes now
+    // comes too late to change anything.
+    exitNow(Done);
 }
 
 [[noreturn]] void runOperation(cli::Operation& op, const Request& req)
 {
     const std::string input = req.input.empty() ? "-" : req.input;
     try {
+        op.readOptionFiles(stopRequested);
         DecodedText text;
         std::unique_ptr<Utf8Surface> bytesEditor;
         // The bytes of the text, when the operation takes them as they are or runs over the
@@ -321,6 +357,7 @@ std::string inputName(const Request& req)
         if (stopRequested())
             fail(Stopped, kStoppedMessage);
         if (op.kind() == cli::Operation::Kind::Message) {
+            finishStandardOutput();
             host.releaseMessages();
             exitNow(Done);
         }
@@ -335,8 +372,9 @@ std::string inputName(const Request& req)
 
         const TextEncoder encoder(editor.view(), editor.breaks(), text.format);
         if (encoder.effectiveFormat().encoding != text.format.encoding) {
-            std::cerr << "tabulex-cli: the result holds characters that Windows-1252 cannot represent; "
-                         "it is written as UTF-8\n";
+            if (holdsUtf8MultiByteSequences(editor.view()))
+                fail(Refused, cli::windows1252RefusalMessage(req.input));
+            std::cerr << cli::kUtf8Notice << '\n';
         }
         writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); });
         host.releaseMessages();
@@ -352,8 +390,8 @@ std::string inputName(const Request& req)
 
 int main(int argc, char** argv)
 {
-    useLargePages(argv);
     installSignalHandlers();
+    useLargePagesKeepingSignals(argv);
     limitMemoryToWhatIsFree();
     CLI::App app{"Tabulex: reshape text organised in lines and character columns.", "tabulex-cli"};
     app.require_subcommand(0, 1);
@@ -375,25 +413,42 @@ int main(int argc, char** argv)
     cli::Operation* chosen = nullptr;
     cli::addCommands(app, operations, req, chosen);
 
+    // Set after the commands are added, which would otherwise each repeat it.
+    app.footer("Exit status: 0 done; 1 the input could not be read or the output not written; 2 a usage\n"
+               "error or a refusal (nothing written); 3 stopped by Ctrl-C, SIGTERM or SIGHUP (an -o FILE is\n"
+               "left as it was; without -o, standard output may hold an incomplete result); 141 in the shell:\n"
+               "ended by SIGPIPE, as the reader of standard output went away.\n"
+               "A Windows-1252 text that gains characters Windows-1252 cannot hold is written as UTF-8,\n"
+               "unless it also holds UTF-8 characters (a mostly-UTF-8 file with a stray byte): that run is\n"
+               "refused, as no encoding could write it faithfully; convert the file to UTF-8 first.");
+
     try {
         cli::parseArguments(app, {argv + 1, argv + argc});
     } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        const int code = app.exit(e);
+        finishStandardOutput();
+        return code;
     } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
+        const int code = app.exit(e);
+        finishStandardOutput();
+        return code;
     } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
+        const int code = app.exit(e);
+        finishStandardOutput();
+        return code;
     } catch (const CLI::ParseError& e) {
         std::cerr << "tabulex-cli: " << e.what() << "\nRun 'tabulex-cli --help' for the usage.\n";
         return Refused;
     }
     if (!completion.empty()) {
         std::cout << cli::bashCompletion(app, "tabulex-cli");
+        finishStandardOutput();
         return Done;
     }
     if (list) {
         for (auto& op : operations)
             std::cout << op->name() << "\t" << op->description() << '\n';
+        finishStandardOutput();
         return Done;
     }
     if (!chosen) {
@@ -403,10 +458,19 @@ int main(int argc, char** argv)
     // A file option given as "-" reads standard input, which then cannot hold the text too.
     bool optionReadsStandardInput = false;
     for (const CLI::App* cmd : app.get_subcommands())
-        for (const CLI::Option* opt : cmd->get_options())
-            if (opt->get_type_name() == "FILE")
-                for (const std::string& value : opt->results())
-                    optionReadsStandardInput = optionReadsStandardInput || value == "-";
+        for (const CLI::Option* opt : cmd->get_options()) {
+            const bool fileOption = opt->get_type_name() == "FILE";
+            for (const std::string& value : opt->results()) {
+                optionReadsStandardInput = optionReadsStandardInput || (fileOption && value == "-");
+                // An empty name names no file: never taken as standard input, standard output
+                // or an option not given.
+                if (value.empty() && (fileOption || opt->check_lname("output") || opt->get_name() == "input")) {
+                    std::cerr << "tabulex-cli: " << (opt->get_positional() ? "INPUT" : opt->get_name())
+                              << ": an empty file name names no file\nRun 'tabulex-cli --help' for the usage.\n";
+                    return Refused;
+                }
+            }
+        }
     if (optionReadsStandardInput && (req.input.empty() || req.input == "-")) {
         std::cerr << "tabulex-cli: standard input can be read only once: an option reads it (-), so "
                      "INPUT must name a file\n";

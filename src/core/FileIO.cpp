@@ -29,16 +29,24 @@ namespace {
 class InputFile {
 public:
     InputFile(const std::string& path, const StopCheck& stop)
-        : path_(path), stop_(stop), owned_(path != "-")
+        : name_(path == "-" ? "(standard input)" : path), stop_(stop), owned_(path != "-")
     {
-        fd_ = owned_ ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+        fd_ = STDIN_FILENO;
+        if (owned_) {
+            // Opening a FIFO waits for its writer; a stop breaks the wait off as a stop.
+            do {
+                if (stop_ && stop_())
+                    throw Interrupted();
+                fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            } while (fd_ < 0 && errno == EINTR);
+        }
         if (fd_ < 0)
-            throw FileError(cannotOpenMessage(path));
+            throw FileError(cannotOpenMessage(name_));
         struct stat st {};
         const bool known = ::fstat(fd_, &st) == 0;
         if (owned_ && (!known || S_ISDIR(st.st_mode))) {
             ::close(fd_);
-            throw FileError(cannotOpenMessage(path));
+            throw FileError(cannotOpenMessage(name_));
         }
         // Standard input that is a directory or not open at all fails at its first read.
         if (known && S_ISREG(st.st_mode))
@@ -67,7 +75,7 @@ public:
             if (got < 0) {
                 if (errno == EINTR)
                     continue;  // the stop check above decides whether to go on
-                throw FileError(cannotOpenMessage(path_));
+                throw FileError(cannotOpenMessage(name_));
             }
             if (got == 0)
                 return;
@@ -76,7 +84,7 @@ public:
     }
 
 private:
-    const std::string& path_;
+    std::string name_;  // as messages show it
     const StopCheck& stop_;
     bool owned_;
     int fd_ = -1;
@@ -216,7 +224,8 @@ const char* temporaryFileInProgress()
 std::string resolveOutputPath(const std::string& path)
 {
     std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
+    // As many links as the system itself follows in one path name.
+    for (int hops = 0; hops <= 40; ++hops) {
         struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return p;
@@ -227,7 +236,7 @@ std::string resolveOutputPath(const std::string& path)
         target.resize(static_cast<std::size_t>(n));
         p = (target.empty() || target[0] == '/') ? target : folderOf(p) + "/" + target;
     }
-    return p;
+    return p;  // still a link: a loop, which the caller refuses
 }
 
 void writeFileAtomically(const std::string& path,
@@ -239,6 +248,10 @@ void writeFileAtomically(const std::string& path,
     const std::string target = resolveOutputPath(path);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    // Only a name that does not exist yet may be created; any other failure (a loop of links, a
+    // folder that cannot be searched) leaves the name as it is rather than replacing a link.
+    if (!exists && errno != ENOENT)
+        throw FileError(cannotCreateMessage(path));
     if (exists && S_ISDIR(old.st_mode))
         throw FileError(cannotCreateMessage(path));
     if (exists && !S_ISREG(old.st_mode)) {

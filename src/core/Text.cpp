@@ -131,6 +131,10 @@ int charToWindows1252(Char c)
 
 void appendUtf8(std::string& out, Char c)
 {
+    // A lone UTF-16 surrogate (from a UTF-16 text) or a value beyond Unicode has no UTF-8 form:
+    // written as such it would make the text invalid UTF-8, read back as another encoding.
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+        c = 0xFFFD;
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
     } else if (c < 0x800) {
@@ -246,6 +250,36 @@ bool isValidUtf8(std::string_view bytes)
         p += len;
     }
     return true;
+}
+
+bool holdsUtf8MultiByteSequences(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    for (; p < end; ++p) {
+        Char c;
+        if (*p >= 0xC2 && decodeSequence(p, end, c) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool holdsUtf8MultiByteSequences(const Lines& lines)
+{
+    std::string bytes;
+    for (const Line& line : lines) {
+        if (isAscii(LineView(line)))
+            continue;
+        bytes.clear();
+        for (Char c : line) {
+            // A character Windows-1252 lacks stands for no byte: it ends any sequence.
+            const int b = c < 0x80 ? static_cast<int>(c) : charToWindows1252(c);
+            bytes.push_back(static_cast<char>(b < 0 ? 0 : b));
+        }
+        if (holdsUtf8MultiByteSequences(bytes))
+            return true;
+    }
+    return false;
 }
 
 Line fromUtf8(std::string_view bytes)

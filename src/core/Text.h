@@ -208,6 +208,15 @@ void forEachByteLine(std::string_view bytes, F&& f)
 // Whether bytes are strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
 
+// Whether bytes read as Windows-1252 hold sequences that are valid UTF-8 multi-byte characters,
+// as a mostly-UTF-8 text with a stray byte does. Once such a text gains a character that
+// Windows-1252 lacks, no encoding writes it faithfully: as UTF-8, every such sequence would
+// become several characters (é stored as C3 A9 would come out as Ã©).
+bool holdsUtf8MultiByteSequences(std::string_view bytes);
+// The same for lines read as Windows-1252, each character standing for its byte (a character
+// that Windows-1252 lacks stands for none).
+bool holdsUtf8MultiByteSequences(const Lines& lines);
+
 // Length of a text in the editor's counting: every line break counts as two characters.
 std::size_t textLength(const Lines& lines);
 

@@ -242,8 +242,21 @@ void Documents::speedButton25Click()
         window_.host().warn(files::kIncorrectExtensionMessage);
         return;
     }
+    const TextLines text = window_.editorSurface().text();
+    TextFormat format = format_;
+    if (fileMode_ == files::FileMode::PlainText && format_.encoding == Encoding::Windows1252) {
+        // Characters that Windows-1252 cannot hold make the text UTF-8: only when the user says so.
+        format = TextEncoder(text.lines, text.breaks, format_).effectiveFormat();
+        if (format.encoding != format_.encoding &&
+            window_.host().ask(holdsUtf8MultiByteSequences(text.lines) ? kSaveGarbledAsUtf8Question
+                                                                       : kSaveAsUtf8Question,
+                               Buttons::YesNo, PointerMove::DesktopCentre) != Answer::Yes)
+            return;
+    }
     try {
-        files::writeDocument(*plan.fileName, window_.editorSurface().text(), fileMode_, format_);
+        files::writeDocument(*plan.fileName, text, fileMode_, format);
+        if (fileMode_ == files::FileMode::PlainText)
+            format_ = format;  // the file now holds this encoding
         window_.session().textChanged = false;
         window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(*plan.fileName)));
     } catch (const FileError& e) {

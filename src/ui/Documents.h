@@ -23,6 +23,16 @@ namespace tabulex::ui {
 class MainWindow;
 
 inline constexpr const char* kSaveQuestion = "Tabulex text has changed.  Save?";
+// Before a Windows-1252 document that gained characters Windows-1252 cannot hold is saved as
+// UTF-8. The second form is for a text that also holds UTF-8 characters (a mostly-UTF-8 file
+// with a stray byte): UTF-8 turns each of them into several characters.
+inline constexpr const char* kSaveAsUtf8Question =
+    "The text holds characters that Windows-1252 cannot represent; it is read as Windows-1252.  "
+    "Save it as UTF-8?";
+inline constexpr const char* kSaveGarbledAsUtf8Question =
+    "The text holds characters that Windows-1252 cannot represent; it is read as Windows-1252 but holds "
+    "UTF-8 characters, which will be saved as several characters each (\u00e9 as \u00c3\u00a9).  "
+    "Save it as UTF-8?";
 
 // The choice made in a file dialog: the file and the position of the chosen type in the list.
 struct FileChoice {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -30,13 +31,20 @@ struct Process {
     int in = -1, out = -1, err = -1;
 };
 
-// In the child: runs `inChild` (limits, signal dispositions, environment), then the program.
-[[noreturn]] inline void execProgram(const std::vector<std::string>& args, const std::function<void()>& inChild)
+// The program as built.
+inline std::string builtProgram()
+{
+    return std::string(TABULEX_BIN_DIR) + "/tabulex-cli";
+}
+
+// In the child: runs `inChild` (limits, signal dispositions, environment), then the program
+// (the built one unless `exe` names a copy).
+[[noreturn]] inline void execProgram(const std::vector<std::string>& args, const std::function<void()>& inChild,
+                                     std::string exe = builtProgram())
 {
     if (inChild)
         inChild();
     std::vector<char*> argv;
-    std::string exe = std::string(TABULEX_BIN_DIR) + "/tabulex-cli";
     argv.push_back(exe.data());
     for (const auto& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -47,7 +55,8 @@ struct Process {
 
 // Starts the program with pipes for its standard input, output and error.
 // `inChild` runs in the child before the program starts (limits, signal dispositions).
-inline Process start(const std::vector<std::string>& args, const std::function<void()>& inChild = {})
+inline Process start(const std::vector<std::string>& args, const std::function<void()>& inChild = {},
+                     const std::string& program = builtProgram())
 {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err))
@@ -60,7 +69,7 @@ inline Process start(const std::vector<std::string>& args, const std::function<v
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
-        execProgram(args, inChild);
+        execProgram(args, inChild, program);
     }
     close(in[0]);
     close(out[1]);
@@ -135,6 +144,16 @@ inline bool catchesInterrupt(pid_t pid, int sig = SIGINT)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+}
+
+// Names of the files in a folder, hidden ones included.
+inline std::vector<std::string> filesIn(const fs::path& dir)
+{
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 inline std::string slurp(const fs::path& p)

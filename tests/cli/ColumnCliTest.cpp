@@ -159,7 +159,7 @@ TEST_F(Cli, InsertColumnReadsItsBlockFile)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "Cannot open file " + missing + "\n");
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(run({"insert-column", "--block-file", "", in}).code, 1);  // an empty name is no file
+    EXPECT_EQ(run({"insert-column", "--block-file", "", in}).code, 2);  // an empty name is a usage error
 
     // A Windows-1252 text that receives a character it cannot hold is written as UTF-8, and
     // the command line says so.

@@ -18,16 +18,6 @@ using tabulex::testing::utf16le;
 
 namespace {
 
-// Names of the files in a folder, hidden ones included.
-std::vector<std::string> filesIn(const fs::path& dir)
-{
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 const std::vector<std::string> kNothing = {"delete-column"};  // removes no column
 const std::vector<std::string> kInsert = {"insert-into-column", "--data", "X", "--at", "2"};
 
@@ -126,16 +116,21 @@ TEST_F(Cli, AReplacedFileKeepsItsOwnerOrLosesSetUserId)
         EXPECT_EQ(slurp(out), "new\nx\n");
 
         // Run as that other user on a root-owned set-user-ID file in a folder the user may
-        // write: the owner cannot be kept, so the special bits go.
+        // write: the owner cannot be kept, so the special bits go. The user runs a copy of the
+        // program in that folder, as the build's folder may be closed to other users.
         ASSERT_EQ(chown(out.c_str(), 0, 0), 0);
         ASSERT_EQ(chmod(out.c_str(), 06755), 0);
         ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+        const fs::path program = dir / "tabulex-cli";
+        fs::copy_file(builtProgram(), program);
+        fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
         const uid_t uid = nobody->pw_uid;
         const gid_t gid = nobody->pw_gid;
         Process p = start({"delete-column", "-o", out.string()}, [uid, gid] {
             if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
                 _exit(126);
-        });
+        }, program.string());
         r = finish(p, "other\nx\n");
         EXPECT_EQ(r.code, 0) << r.err;
         ASSERT_EQ(stat(out.c_str(), &st), 0);

@@ -250,3 +250,62 @@ TEST(Text, Utf8HelpersReadInvalidBytesAsWindows1252)
     EXPECT_EQ(fromUtf8("a\xE9z"), U"aéz");
     EXPECT_EQ(toUtf8(U"é中😀"), "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
 }
+
+TEST(Text, ALoneSurrogateOrAValueBeyondUnicodeIsWrittenAsTheReplacementCharacter)
+{
+    // UTF-8 has no form for them: written as they are, the text would no longer be UTF-8.
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(toUtf8(Line{U'a', 0xD800, U'b'}), "a" + replacement + "b");
+    EXPECT_EQ(toUtf8(Line{0xDFFF}), replacement);
+    EXPECT_EQ(toUtf8(Line{0x110000}), replacement);
+    EXPECT_EQ(toUtf8(Line{0xD7FF, 0xE000, 0x10FFFF}), "\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF");
+    EXPECT_TRUE(isValidUtf8(toUtf8(Line{0xDC00, 0xD83D})));
+
+    // A UTF-8 or Windows-1252 result gets the replacement; a UTF-16 one keeps the unit as it came.
+    const Lines lines = {Line{U'x', 0xDC00}};
+    const LineBreaks lf(LineBreak::Lf);
+    for (Encoding e : {Encoding::Utf8, Encoding::Windows1252}) {
+        TextFormat f;
+        f.encoding = e;
+        EXPECT_EQ(TextEncoder(lines, lf, f).toString(), "x" + replacement + "\n");
+    }
+    TextFormat utf16;
+    utf16.encoding = Encoding::Utf16Le;
+    EXPECT_EQ(TextEncoder(lines, lf, utf16).toString(), std::string("\xFF\xFEx\0\0\xDC\n\0", 8));
+}
+
+TEST(Text, Utf8MultiByteSequencesInAWindows1252Text)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool holds;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", "plain text\r\n", false},
+        {"Windows-1252 letters", "caf\xE9 cr\xE8me \x80 10\n", false},
+        {"a two-byte character", "caf\xC3\xA9\n", true},
+        {"a three-byte character", "\xE2\x86\x92", true},
+        {"a four-byte character", "x\xF0\x9F\x98\x80y", true},
+        {"a stray byte beside UTF-8", "caf\xC3\xA9 cr\xC3\xA8me\nprix \xA3" "10\n", true},
+        {"overlong", "\xC0\xAF \xE0\x80\xAF", false},
+        {"a surrogate's form", "\xED\xA0\x80", false},
+        {"beyond Unicode", "\xF4\x90\x80\x80", false},
+        {"cut short by the end", "ab\xE2\x86", false},
+        {"cut short by a line break", "\xC3\n\xA9", false},
+        {"a continuation byte alone", "\xA9\xA9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(holdsUtf8MultiByteSequences(c.bytes), c.holds);
+        // The lines read from the same bytes tell the same; characters that Windows-1252 lacks
+        // (put in by an operation) stand for no byte.
+        Lines lines;
+        forEachByteLine(c.bytes, [&](std::string_view bytes) {
+            decodeWindows1252(bytes, lines.emplace_back());
+        });
+        EXPECT_EQ(holdsUtf8MultiByteSequences(lines), c.holds);
+        lines.push_back(U"\u2192\u00C3\u2192\u00A9");
+        EXPECT_EQ(holdsUtf8MultiByteSequences(lines), c.holds);
+    }
+}

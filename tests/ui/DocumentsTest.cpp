@@ -206,6 +206,60 @@ TEST_F(DocumentsTest, SaveAsksBeforeReplacingAndKeepsTheOpenedFormat)
     EXPECT_EQ(text(), lines);
 }
 
+TEST_F(DocumentsTest, AWindows1252DocumentBecomesUtf8OnlyWhenTheUserSaysSo)
+{
+    const QString plainQuestion = QString::fromUtf8(
+        "The text holds characters that Windows-1252 cannot represent; it is read as Windows-1252.  "
+        "Save it as UTF-8?");
+    const QString garbledQuestion = QString::fromUtf8(
+        "The text holds characters that Windows-1252 cannot represent; it is read as Windows-1252 but holds "
+        "UTF-8 characters, which will be saved as several characters each (\u00e9 as \u00c3\u00a9).  "
+        "Save it as UTF-8?");
+    struct Case {
+        const char* name;
+        std::string bytes;    // read as Windows-1252 for its stray byte
+        std::string asUtf8;   // the same text saved as UTF-8, once an arrow and "x" start row 2
+        QString question;
+    };
+    const std::vector<Case> cases = {
+        {"plain Windows-1252", "caf\xE9\nprix \xA3" "10\n", "caf\xC3\xA9\n\xE2\x86\x92xprix \xC2\xA3" "10\n",
+         plainQuestion},
+        // Mostly UTF-8 with one stray byte: its é is read as two characters and saved as such.
+        {"mostly UTF-8", "caf\xC3\xA9\nprix \xA3" "10\n",
+         "caf\xC3\x83\xC2\xA9\n\xE2\x86\x92xprix \xC2\xA3" "10\n", garbledQuestion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file("doc.txt"), c.bytes);
+        answers = {Answer::No};
+        open("doc.txt");
+        boxes.clear();
+        w->editor().setCursorPosition(1, 0);
+        w->editor().insert(QString::fromUtf8("\u2192x"));  // a character Windows-1252 lacks
+
+        answers = {Answer::Yes, Answer::No};  // replace the file; not as UTF-8
+        save("doc.txt", kTxtType);
+        EXPECT_EQ(boxes, (std::vector<Box>{kReplaceQuestion, {BoxKind::Question, c.question}}));
+        EXPECT_EQ(readBytes(file("doc.txt")), c.bytes);
+        EXPECT_TRUE(w->session().textChanged);
+
+        boxes.clear();
+        answers = {Answer::Yes, Answer::Yes};
+        save("doc.txt", kTxtType);
+        EXPECT_EQ(boxes, (std::vector<Box>{kReplaceQuestion, {BoxKind::Question, c.question}}));
+        EXPECT_EQ(readBytes(file("doc.txt")), c.asUtf8);
+        EXPECT_FALSE(w->session().textChanged);
+        EXPECT_EQ(shell->documents().textFormat().encoding, Encoding::Utf8);
+
+        // Now a UTF-8 document: saved again without the question.
+        boxes.clear();
+        answers = {Answer::Yes};
+        save("doc.txt", kTxtType);
+        EXPECT_EQ(boxes, std::vector<Box>{kReplaceQuestion});
+        EXPECT_EQ(readBytes(file("doc.txt")), c.asUtf8);
+    }
+}
+
 TEST_F(DocumentsTest, EveryByteSurvivesOpenAndSave)
 {
     // Not UTF-8 (NUL, stray continuation bytes, every byte value): read byte for byte and

@@ -263,6 +263,8 @@ ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
         if (walk(content, layout, false, rewrite, nullptr, stop, {}, offset, &ignored))
             outUtf8 = report.toUtf8 = true;
         rewrite.reset();
+        if (outUtf8 && options.goingToUtf8)
+            options.goingToUtf8(content);
     }
     if (options.progress.show)
         options.progress.show(static_cast<long long>(bytes.size()));

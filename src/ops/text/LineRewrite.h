@@ -74,6 +74,9 @@ struct ByteRewriteOptions {
     bool keepRestOnStop = false;
     // Progress in bytes of the input.
     WalkProgress progress;
+    // Called with the text (without its byte order mark) when a Windows-1252 text is to go out
+    // as UTF-8, before any byte is written; it may throw to refuse that.
+    std::function<void(std::string_view)> goingToUtf8;
 };
 
 // Rewrites a text straight from its bytes, with the same result as decoding it, rewriting its

@@ -47,6 +47,17 @@ TEST(Sort, CLocaleOrdersByCharacterCodeWithSmallLettersAsCapitals)
               (Lines{U"abcdefgh", U"ABCDEFGHa", U"abcdefghZ"}));
 }
 
+TEST(Sort, EmptyPartsComeFirstOrderedByTheWholeLine)
+{
+    // Empty lines, and a column past a line's end, give an empty part to compare.
+    for (const char* locale : {"C", "en_US"}) {
+        SCOPED_TRACE(locale);
+        EXPECT_EQ(sorted({U"b", U"", U"a", U""}, 1, false, locale), (Lines{U"", U"", U"a", U"b"}));
+        EXPECT_EQ(sorted({U"ab", U"x", U"", U"aa"}, 5, false, locale), (Lines{U"", U"aa", U"ab", U"x"}));
+        EXPECT_EQ(sorted({U"abcd", U"ab", U"abc"}, 3, true, locale), (Lines{U"abcd", U"abc", U"ab"}));
+    }
+}
+
 TEST(Sort, FollowsTheLocalesAlphabet)
 {
     const Lines words = {U"zebra", U"öl", U"ost"};
