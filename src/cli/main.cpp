@@ -395,10 +395,6 @@ int main(int argc, char** argv)
     limitMemoryToWhatIsFree();
     CLI::App app{"Tabulex: reshape text organised in lines and character columns.", "tabulex-cli"};
     app.require_subcommand(0, 1);
-    app.footer("Memory: the program limits its address space to about 60 % of the memory free at start, so "
-               "that a text or result too large for memory ends with \"Not enough memory for NAME\" (exit 1) "
-               "instead of the system ending the program. Set TABULEX_NO_MEMORY_LIMIT=1 to run without that "
-               "limit (a build with a sanitizer never sets it).");
     bool list = false;
     app.add_flag("--list", list, "Name every operation");
     app.set_version_flag("--version", std::string("tabulex-cli ") + TABULEX_VERSION,
@@ -420,7 +416,11 @@ int main(int argc, char** argv)
                "ended by SIGPIPE, as the reader of standard output went away.\n"
                "A Windows-1252 text that gains characters Windows-1252 cannot hold is written as UTF-8,\n"
                "unless it also holds UTF-8 characters (a mostly-UTF-8 file with a stray byte): that run is\n"
-               "refused, as no encoding could write it faithfully; convert the file to UTF-8 first.");
+               "refused, as no encoding could write it faithfully; convert the file to UTF-8 first.\n"
+               "Memory: the program limits its address space to about 60 % of the memory free at start, so\n"
+               "that a text or result too large for memory ends with \"Not enough memory for NAME\" (exit 1)\n"
+               "instead of the system ending the program. Set TABULEX_NO_MEMORY_LIMIT=1 to run without that\n"
+               "limit (a build with a sanitizer never sets it).");
 
     try {
         cli::parseArguments(app, {argv + 1, argv + argc});
