@@ -127,6 +127,7 @@ bool Documents::read(const std::string& path)
         DecodedText document = files::readDocument(path, files::readModeForName(path));
         format_ = document.format;
         window_.editorSurface().setText({std::move(document.lines), std::move(document.breaks)});
+        window_.documentReplaced();
         window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(path)));
         return true;
     } catch (const FileError& e) {
@@ -241,6 +242,7 @@ void Documents::speedButton25Click()
     try {
         files::writeDocument(*plan.fileName, window_.editorSurface().text(), fileMode_, format_);
         window_.session().textChanged = false;
+        window_.documentSaved();
         window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(*plan.fileName)));
     } catch (const FileError& e) {
         window_.host().error(e.what());

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <algorithm>
+#include <memory>
 
 namespace tabulex::ui {
 
@@ -118,6 +119,13 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool redoKey = (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+                         (event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
+    if (redoKey && redoOverride && redoOverride()) {
+        event->accept();
+        return;
+    }
     emit keyDown();
     QsciScintilla::keyPressEvent(event);
 }
@@ -163,7 +171,15 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event)
         menu->exec(event->globalPos());
         return;
     }
-    QsciScintilla::contextMenuEvent(event);
+    if (!extendMenu) {
+        QsciScintilla::contextMenuEvent(event);
+        return;
+    }
+    std::unique_ptr<QMenu> own(createStandardContextMenu());
+    if (!own)
+        return;
+    extendMenu(own.get());
+    own->exec(event->globalPos());
 }
 
 

@@ -119,7 +119,12 @@ void InsertCrPanel::speedButton19Click()
     session.recordCaret(session.editor());
     const ops::InsertCrParams params{session.editor().caret(), nearest_->isChecked()};
     Outcome outcome = Outcome::Refused;
-    host().runOperation([&] { return outcome = ops::runInsertCr(session, params); });
+    RunRecord record{{},
+                     {"insert-cr", "--column", std::to_string(params.caret.column + 1), "--row",
+                      std::to_string(params.caret.row + 1)}};
+    if (params.nearestBlank)
+        record.command.push_back("--break-at-nearest-space");
+    host().runOperation([&] { return outcome = ops::runInsertCr(session, params); }, std::move(record));
     if (outcome == Outcome::Completed) {
         // The full pie stays a moment; the window goes on meanwhile.
         Host& h = session.host();
