@@ -21,7 +21,7 @@ inline constexpr std::string_view kWindowStateSection = "Form1";
 
 // The controls whose check mark is stored, in the order of their keys in the file; each key is
 // the name followed by ".Checked".
-inline constexpr std::array<std::string_view, 51> kCheckedControls{
+inline constexpr std::array<std::string_view, 52> kCheckedControls{
     "CheckBox17",    "RadioButton1",  "RadioButton2",  "CheckBox1",     "CheckBox9",
     "RadioButton3",  "RadioButton4",  "RadioButton5",  "RadioButton6",  "RadioButton7",
     "RadioButton8",  "RadioButton9",  "CheckBox3",     "CheckBox7",     "CheckBox8",
@@ -32,7 +32,7 @@ inline constexpr std::array<std::string_view, 51> kCheckedControls{
     "CheckBox19",    "ColPos11",      "ColPos21",      "RowPos11",      "RowPos21",
     "Dsn1",          "Dsn2",          "Dsn3",          "Dsn4",          "Dsn5",
     "Dsn6",          "Dsn7",          "Dsn8",          "Dsn9",          "Dsn10",
-    "Deletefromlist1",
+    "Deletefromlist1", "ShowColumnRuler",
 };
 
 // The widest the main window is made when the stored width is applied.
@@ -65,7 +65,7 @@ WindowState parseWindowState(std::string_view bytes);
 // Reads the file; a missing or unreadable file gives a state with every value absent.
 WindowState readWindowState(const std::string& path);
 // The file's text: "[Form1]", then Top, Left, Width, Height (those that have a value), then all
-// 51 "<Control>.Checked" keys in order with "TRUE" or "FALSE" (an absent mark is written
+// the "<Control>.Checked" keys in order with "TRUE" or "FALSE" (an absent mark is written
 // "FALSE": the menu items are never checked); CR LF after every line.
 std::string formatWindowState(const WindowState& state);
 // Replaces the file through a temporary file. Throws FileError "Cannot create file NAME".

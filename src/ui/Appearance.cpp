@@ -4,7 +4,9 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QTextEdit>
 #include <Qsci/qsciscintilla.h>
 
@@ -24,6 +26,39 @@ bool inHistoryBox(const QWidget* w, const QWidget& root)
         if (qobject_cast<const HistoryComboBox*>(w))
             return true;
     return false;
+}
+
+// Paints the face of a drop-down list that cannot be typed in with its button colour itself:
+// the style shades it like a push button, which washes a light colour out to white.
+class PlainFaceStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_PanelButtonCommand || !qobject_cast<const QComboBox*>(widget)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(option->palette.color(QPalette::Dark));
+        painter->setBrush(option->palette.button());
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->restore();
+    }
+};
+
+// One such style for the whole window, owned by it.
+QStyle* plainFaceStyle(QWidget& root)
+{
+    const QString name = QStringLiteral("PlainFaceStyle");
+    auto* style = root.findChild<QStyle*>(name, Qt::FindDirectChildrenOnly);
+    if (!style) {
+        style = new PlainFaceStyle;
+        style->setObjectName(name);
+        style->setParent(&root);
+    }
+    return style;
 }
 
 void setRole(QWidget* w, QPalette::ColorRole role, const QColor& color)
@@ -53,6 +88,8 @@ void applyBackgroundColor(QWidget& root, const QColor& color)
             setRole(box, QPalette::Base, color);
             setRole(box, QPalette::Button, color);
             setRole(box->view(), QPalette::Base, color);
+            if (!box->isEditable())
+                box->setStyle(plainFaceStyle(root));
         } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
                    qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w)) {
             setRole(w, QPalette::Base, color);

@@ -126,8 +126,11 @@ bool Documents::read(const std::string& path)
     try {
         DecodedText document = files::readDocument(path, files::readModeForName(path));
         format_ = document.format;
-        window_.editorSurface().setText({std::move(document.lines), std::move(document.breaks)});
+        // The snapshot and the history belong to the document that goes: Undo must not bring
+        // its text back under the new name.
         window_.documentReplaced();
+        window_.editorSurface().setText({std::move(document.lines), std::move(document.breaks)},
+                                        document.format.finalBreak);
         window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(path)));
         return true;
     } catch (const FileError& e) {

@@ -131,11 +131,15 @@ void FindReplaceDialog::speedButton30Click()
 void FindReplaceDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The clipboard's text takes the place of the selected text (after an earlier use, all of it).
+    // The clipboard's text takes the place of the selected text. After an earlier use that is
+    // the whole field, selected again here: the field lost its selection when a button took
+    // the focus, and the clipboard text would otherwise be glued to the previous entry.
     const QString clip = QString::fromStdString(window_.host().clipboardText());
     const Line first = firstLineOf(clip);
-    if (!first.empty())
+    if (!first.empty()) {
+        edit1_->selectAll();
         edit1_->insert(QString::fromStdString(toUtf8(first)));
+    }
     edit1_->setFocus();
     edit1_->selectAll();
 }
@@ -143,7 +147,8 @@ void FindReplaceDialog::showEvent(QShowEvent* event)
 void FindReplaceDialog::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    // An activation reported after the dialog was hidden must not disable the button again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
         if (QToolButton* b = window_.toolButton(QString::fromLatin1(kReplaceSpecialButton)))
             b->setEnabled(false);
     }

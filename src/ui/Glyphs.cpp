@@ -724,6 +724,14 @@ const Entry kGlyphs[] = {
          g.path(octagon, kInk, 1, g.accent());
          g.fill(QRectF(6, 10.5, 12, 3), kPaper);
      }},
+    {"BlockSelectionButton", Family::Commands,  // Block Selection: a rectangle over lines of text
+     [](const Pen& g) {
+         eachRow({22, 19, 21, 17, 20}, [&](double y, double end) { g.bar(2, end, y); });
+         g.fill(QRectF(7.5, 5.5, 9, 13), g.tint(90));
+         QPainterPath frame;
+         frame.addRect(QRectF(7.5, 5.5, 9, 13));
+         g.path(frame, g.accent(), 1.5);
+     }},
     {"SpeedButton81", Family::Commands, [](const Pen& g) { toEdge(g, true); }},    // To Top
     {"SpeedButton104", Family::Commands, [](const Pen& g) { toEdge(g, true); }},   // To Top (small)
     {"SpeedButton58", Family::Commands, [](const Pen& g) { toEdge(g, false); }},  // To Bottom

@@ -1,5 +1,6 @@
 #include "ui/HistoryComboBox.h"
 
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,13 +11,23 @@
 
 namespace tabulex::ui {
 
+void keepTypedText(QComboBox* box)
+{
+    // Without a completer the box matches the typed text against its list ignoring case when
+    // the editing ends, and takes the entry's text instead. A case-sensitive completer over an
+    // empty list completes nothing and makes that match exact, which changes nothing.
+    auto* completer = new QCompleter(QStringList(), box);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    box->setCompleter(completer);
+}
+
 HistoryComboBox::HistoryComboBox(const QString& objectName, QWidget* parent) : QComboBox(parent)
 {
     setObjectName(objectName);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    // The list is the history; matching typed text against it would change what the user typed.
-    setCompleter(nullptr);
+    keepTypedText(this);
     setMinimumWidth(220);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     // The edit field's own menu would cover the box's; right clicks there open the box's menu.

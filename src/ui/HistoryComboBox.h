@@ -17,6 +17,11 @@ namespace tabulex::ui {
 
 class QtHost;
 
+// Keeps the text of an editable box whose text is data exactly as typed: nothing is completed
+// while typing, and when the editing ends no list entry that differs only in letter case takes
+// the typed text's place.
+void keepTypedText(QComboBox* box);
+
 // TPieComboBox: an editable drop-down box. Its list is replaced as a whole; its own text is
 // kept through every change of the list.
 class HistoryComboBox : public QComboBox {

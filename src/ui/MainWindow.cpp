@@ -24,6 +24,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -38,6 +41,7 @@
 
 #include "core/FileIO.h"
 #include "core/ShellWords.h"
+#include "ui/ColumnPointing.h"
 #include "ui/FlowLayout.h"
 #include "ui/Glyphs.h"
 #include "ui/NumberEdit.h"
@@ -144,6 +148,52 @@ QFrame* makeSeparator(QWidget* parent)
     return line;
 }
 
+// The area of the tool panels: as high as the panel that shows, as wide as the window. A panel
+// wider than the window scrolls sideways, so every control stays reachable at any width.
+class PanelScroll : public QScrollArea {
+public:
+    PanelScroll(QWidget* panels, QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("PanelScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setWidget(panels);
+        panels->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QSize inner = widget()->sizeHint();
+        const bool scrolls = widget()->minimumSizeHint().width() > width();
+        return {inner.width(), inner.height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0)};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Another panel shown or hidden: the area takes its height, and the panels' width is
+        // measured again (the scroll bar comes or goes).
+        const bool changed = watched == widget() && event->type() == QEvent::LayoutRequest;
+        const bool handled = QScrollArea::eventFilter(watched, event);
+        if (changed) {
+            updateGeometry();
+            QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
+        }
+        return handled;
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QScrollArea::resizeEvent(event);
+        // Narrower or wider: the scroll bar comes or goes, and the height with it.
+        if (event->oldSize().width() != width())
+            updateGeometry();
+    }
+};
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
@@ -194,7 +244,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
         panels_[m.panel] = p;
         panelColumn->addWidget(p);
     }
-    column->addWidget(panelArea);
+    column->addWidget(new PanelScroll(panelArea, central));
     column->addWidget(editorArea, 1);
     setCentralWidget(central);
 
@@ -212,10 +262,15 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
     f11->setObjectName(QStringLiteral("fisHotKey2"));
     connect(f11, &QShortcut::activated, this, &MainWindow::fisHotKey2HotKey);
+
+    pointing_ = new ColumnPointing(*this);
 }
 
 MainWindow::~MainWindow()
 {
+    // What follows the editors and fields goes before them.
+    delete pointing_;
+    pointing_ = nullptr;
     // The editors and fields go first, while the session their signals reach still exists.
     editorSurface_->onChanged = nullptr;
     memo7Surface_->onChanged = nullptr;
@@ -301,6 +356,12 @@ void MainWindow::buildToolbar(QWidget* toolbar)
             b->hide();
         flow->addWidget(b);
     }
+    // Block Selection: a plain drag and Shift+arrows select a block while it is down.
+    QToolButton* block = addButton(toolbar, QStringLiteral("BlockSelectionButton"),
+                                   QStringLiteral("Block Selection (Ctrl+Shift+B)"), true);
+    flow->addWidget(block);
+    // Stop Processing stays down while its request waits for the next run.
+    buttons_.at(QStringLiteral("SpeedButton77"))->setCheckable(true);
     buttons_[QString::fromLatin1(kCourierButton)]->setMouseTracking(true);
     buttons_[QString::fromLatin1(kCourierButton)]->installEventFilter(this);
     separator();
@@ -410,11 +471,21 @@ void MainWindow::buildStatusBar()
     for (int i = 0; i < StatusPanels::Count; ++i) {
         auto* label = new QLabel(QString::fromStdString(session_->status.text(i)), bar);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        label->setFixedWidth(StatusPanels::kWidths[static_cast<std::size_t>(i)]);
+        // The number panels take at least their own widths and grow to show their whole text.
+        // The hint panel takes its width where the window has room and gives way to them where
+        // it has not (a long hint is cut, never a number).
+        const int width = StatusPanels::kWidths[static_cast<std::size_t>(i)];
+        if (i == StatusPanels::Hint) {
+            label->setMaximumWidth(width);
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        } else {
+            label->setMinimumWidth(width);
+            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        }
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(3, 0, 3, 0);
-        bar->addWidget(label);
+        bar->addWidget(label, i == StatusPanels::Hint ? 1 : 0);
         statusLabels_[static_cast<std::size_t>(i)] = label;
     }
 }
@@ -640,7 +711,9 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation, RunReco
         QCoreApplication::processEvents();
         if (outcome == Outcome::Completed)
             showCaretAfterRun();
-        // Only a run that replaced the text is a step to undo, by the button or by Ctrl+Z.
+        // Only a run that replaced the text is a step to undo, by the button or by Ctrl+Z; a run
+        // that left the text alone (a search, a file tool, nothing found) leaves Ctrl+Z to the
+        // user's typing.
         operationWasLastChange_ = textReplaced_;
         if (textReplaced_ && session_->undoSnapshot.generation() != snapshots)
             session_->recordStep(stepName(record));
@@ -650,6 +723,8 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation, RunReco
         }
         updateUndoRedo();
     }
+    // A stop that was pending and met no poll still waits; one the run took is gone.
+    showStopPending();
     if (closeAfterRun_) {
         closeAfterRun_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
@@ -733,6 +808,7 @@ void MainWindow::resetIndividual(int mode)
     // 5. The text comes back from the spreadsheet surface.
     if (delimiterSurfaceActive)
         setSpreadsheetSurface(false);
+    emit panelShown();
 }
 
 void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
@@ -819,6 +895,7 @@ void MainWindow::resetAll()
     // Only Read Me can still be selected, and it does not use the capture menu.
     mode_ = buttons_.at(QString::fromLatin1(kReadMeButton))->isChecked() ? 56 : 0;
     captureOn_ = false;
+    emit panelShown();
 }
 
 void MainWindow::comboBox4Change(int index)
@@ -848,6 +925,7 @@ void MainWindow::speedButton35Click(bool down)
             scratchPadReturnPanel = p->number();
         for (auto& [number, p] : panels_)
             p->hide();
+        emit panelShown();
         return;
     }
     if (hooks.showScratchPad)
@@ -862,6 +940,7 @@ void MainWindow::speedButton35Click(bool down)
     }
     scratchPadReturnPanel = 0;
     richEdit3_->setFocus();
+    emit panelShown();
 }
 
 void MainWindow::speedButton10MouseMove(QToolButton* button, QPoint pos)
@@ -1210,7 +1289,18 @@ std::string MainWindow::stepName(const RunRecord& record) const
 
 void MainWindow::speedButton77Click()
 {
-    session_->stopProcessing();
+    // A request made while nothing runs stays pending for the next run, shown by the button
+    // staying down; a second click withdraws it.
+    if (!busy() && session_->stopRequest.raised())
+        session_->stopRequest.lower();
+    else
+        session_->stopProcessing();
+    showStopPending();
+}
+
+void MainWindow::showStopPending()
+{
+    buttons_.at(QStringLiteral("SpeedButton77"))->setChecked(!session_->runUnderWay() && session_->stopRequest.raised());
 }
 
 void MainWindow::speedButton81Click()

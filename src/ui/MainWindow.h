@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace tabulex::ui {
 
+class ColumnPointing;
 class NumberEdit;
 class ProgressPie;
 
@@ -157,6 +158,13 @@ public:
     void fisHotKey1HotKey();
     void fisHotKey2HotKey();
 
+    // Block selections, the shaded band, the column ruler.
+    ColumnPointing& pointing() { return *pointing_; }
+
+signals:
+    // A panel was shown or hidden (a mode selected or cleared, the scratch pad opened or left).
+    void panelShown();
+
 protected:
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -200,6 +208,8 @@ private:
     std::string stepName(const RunRecord& record) const;
     // The box for an operation whose text or result does not fit in memory.
     void notEnoughMemory();
+    // Stop Processing is down while a stop request waits for the next run.
+    void showStopPending();
 
     // The spreadsheet surface (mode 79): the document moves into Memo7 while the mode is
     // selected and back into the editor when any mode is selected or cleared; the buttons that
@@ -215,6 +225,7 @@ private:
     std::unique_ptr<ScintillaSurface> editorSurface_;
     std::unique_ptr<ScintillaSurface> memo7Surface_;
     std::unique_ptr<Session> session_;
+    ColumnPointing* pointing_ = nullptr;
 
     QWidget* editorArea_ = nullptr;
     QWidget* panelArea_ = nullptr;

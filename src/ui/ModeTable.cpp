@@ -37,13 +37,21 @@ constexpr CaptureLayout singleRowItem(const char* caption, const char* field, bo
     return {kHidden, kHidden, beginRow(caption, field, fillsColumn), kHidden};
 }
 
+// A band S..E-1 (Copy/Move a Column keeps its target column: the block is what is copied).
+constexpr BlockFields band(const char* start, const char* end, bool rows = false)
+{
+    return {start, end, nullptr, rows};
+}
+// A single column where the mode inserts (or, for Sort, where its key starts).
+constexpr BlockFields at(const char* field, bool rows = false) { return {nullptr, nullptr, field, rows}; }
+
 constexpr ModeInfo kModes[] = {
     {1, "SpeedButton1", "Html Realign", 2, false, false, {}, R::ZeroWhenUp, kAllItems},
     {2, "SpeedButton2", "Delete/Retain Column", 4, true, true, {}, R::Consulted,
-     columnsAndRows("umNumberEdit3", "umNumberEdit4")},
+     columnsAndRows("umNumberEdit3", "umNumberEdit4"), band("umNumberEdit3", "umNumberEdit4", true)},
     {3, "SpeedButton3", "Delete Row", 6, true, true, {}, R::Consulted, kRowItems},
     {10, "SpeedButton10", "Insert Into Column", 3, true, true, {5, 0}, R::Consulted,
-     {column("umNumberEdit2"), {true, false}, beginRow(), kEndRowTo}},
+     {column("umNumberEdit2"), {true, false}, beginRow(), kEndRowTo}, at("umNumberEdit2", true)},
     {11, "SpeedButton11", "Add Row", 5, true, true, {}, R::Consulted, kRowItems},
     {15, "SpeedButton15", "Horizontal Concatenation", 15, false, true, {}, R::Consulted,
      singleRowItem("Through Row", "umNumberEdit6")},
@@ -52,37 +60,39 @@ constexpr ModeInfo kModes[] = {
     {23, "SpeedButton23", "Special Routines", 17, false, false, {}, R::ZeroWhenUp, kAllItems},
     {27, "SpeedButton27", "Insert Lines Per Data", 13, false, false, {}, R::Consulted, kAllItems},
     {28, "SpeedButton28", "Sort Ascending/Descending", 12, false, true, {}, R::ZeroWhenUp,
-     columnsOnly("umNumberEdit20", nullptr)},
+     columnsOnly("umNumberEdit20", nullptr), at("umNumberEdit20")},
     {31, "SpeedButton31", "Vertical Concatenation", 9, false, true, {}, R::Consulted,
      singleRowItem("Lower Row", "umNumberEdit10")},
     {32, "SpeedButton96", "Align Data into Columns", 32, false, false, {}, R::Untouched, kAllItems},
     {34, "SpeedButton34", "Remove Blank Lines", 10, false, false, {}, R::ZeroWhenUp, kAllItems},
     {41, "SpeedButton41", "Delete Lines Per Data", 14, false, false, {}, R::Consulted, kAllItems},
-    {43, "SpeedButton43", "Insert CR", 8, false, false, {}, R::ZeroWhenUp, kAllItems},
+    {43, "SpeedButton43", "Insert CR", 8, false, false, {}, R::ZeroWhenUp, kAllItems,
+     {nullptr, nullptr, nullptr, false, true}},
     {47, "SpeedButton47", "Insert Incrementing Numbers", 16, true, true, {}, R::Consulted,
-     columnsAndRows("umNumberEdit15", nullptr)},
+     columnsAndRows("umNumberEdit15", nullptr), at("umNumberEdit15", true)},
     {56, "SpeedButton56", "Read Me", 19, false, false, {}, R::ZeroWhenUp, kAllItems},
     {57, "SpeedButton57", "Append Data", 18, true, true, {3, 4}, R::Untouched, kRowItems},
     {61, "SpeedButton61", "Replace in Column", 20, false, true, {6, 7}, R::Untouched,
-     columnsOnly("umNumberEdit18", "umNumberEdit19")},
+     columnsOnly("umNumberEdit18", "umNumberEdit19"), band("umNumberEdit18", "umNumberEdit19")},
     {63, "SpeedButton63", "Total a Specified Column", 21, true, true, {14, 0}, R::Untouched,
-     columnsAndRows("umNumberEdit21", "umNumberEdit22")},
+     columnsAndRows("umNumberEdit21", "umNumberEdit22"), band("umNumberEdit21", "umNumberEdit22", true)},
     {65, "SpeedButton65", "Delete/Retain Line Data", 22, true, true, {13, 0}, R::Untouched,
      kRowItems},
     {67, "SpeedButton67", "Insert Data Per Data", 23, true, true, {8, 9}, R::Untouched, kRowItems},
     {68, "SpeedButton68", "Break Up File", 24, false, false, {}, R::Untouched, kAllItems},
     {74, "SpeedButton74", "Insert a Column", 25, false, true, {}, R::Untouched,
-     columnsOnly("umNumberEdit24", nullptr)},
+     columnsOnly("umNumberEdit24", nullptr), at("umNumberEdit24")},
     {75, "SpeedButton75", "Copy/Move a Column", 26, false, true, {}, R::Untouched,
      {column("umNumberEdit25"), column("umNumberEdit26"),
-      beginRow("To Column", "umNumberEdit27", true), kHidden, false}},
+      beginRow("To Column", "umNumberEdit27", true), kHidden, false},
+     band("umNumberEdit25", "umNumberEdit26")},
     {79, "SpeedButton79", "Insert Spread Sheet Delimiter", 27, false, true, {}, R::Untouched,
-     singleRowItem("Column Position", "umNumberEdit28", true)},
+     singleRowItem("Column Position", "umNumberEdit28", true), at("umNumberEdit28")},
     {83, "SpeedButton83", "Replace Data with Data List", 28, false, false, {12, 0}, R::Untouched,
      kAllItems},
     {87, "SpeedButton87", "Replace Byte in File", 29, false, false, {}, R::Untouched, kAllItems},
     {89, "SpeedButton89", "Insert Incrementing Letters", 30, true, true, {}, R::Consulted,
-     columnsAndRows("umNumberEdit31", nullptr)},
+     columnsAndRows("umNumberEdit31", nullptr), at("umNumberEdit31", true)},
     {95, "SpeedButton95", "Replace Line per Data", 31, true, true, {10, 11}, R::Untouched,
      kRowItems},
     {100, "SpeedButton100", "Shuffle Data", 33, false, true, {}, R::ZeroWhenUp,

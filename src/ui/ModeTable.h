@@ -31,6 +31,22 @@ struct CaptureLayout {
     bool breakBeforeRows = true;
 };
 
+// What a block selection puts into a mode's panel, so that the operation acts on exactly the
+// block; the shaded band is read back from the same fields.
+struct BlockFields {
+    const char* start = nullptr;  // takes the band's first column
+    const char* end = nullptr;    // takes the column after the band's last
+    const char* at = nullptr;     // a mode that inserts at a column: takes the band's first column
+    bool rows = false;            // "Row:" and "To:" take the first and last selected rows
+    // A mode without fields whose run takes its width from the caret: a block gives the width
+    // instead, the characters left of the column after its last.
+    bool width = false;
+    // Whether the mode has a column field a block can fill.
+    constexpr bool any() const { return start || end || at; }
+    // Whether the mode acts on a band of columns S..E-1 that the editor can shade.
+    constexpr bool band() const { return start && end; }
+};
+
 struct ModeInfo {
     int number;
     const char* button;  // objectName of the mode button
@@ -41,6 +57,7 @@ struct ModeInfo {
     std::array<int, 2> history;  // N of the history files comboN.tbx (0: none)
     ReturnPanelRule returnPanelRule;
     CaptureLayout captureLayout;
+    BlockFields block{};
 };
 
 // The modes in the order of their numbers.

@@ -12,8 +12,12 @@ OffsetEdit::OffsetEdit(const QString& objectName, QWidget* parent) : QLineEdit(Q
     setStatusTip(QString::fromLatin1(kDoubleClickHint));
     setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty())
+        // An emptied field shows "0" again, selected, so that what is typed next (a minus
+        // sign or a digit) takes its place.
+        if (text.isEmpty()) {
             setText(QStringLiteral("0"));
+            selectAll();
+        }
     });
 }
 
@@ -26,8 +30,13 @@ void OffsetEdit::keyPressEvent(QKeyEvent* event)
     if (character) {
         const QChar c = typed[0];
         const bool digit = c >= u'0' && c <= u'9';
-        const bool leadingMinus = c == u'-' && cursorPosition() == 0 && !hasSelectedText();
-        if (!digit && !leadingMinus) {
+        // The character goes where the caret is, or over the selection. A minus sign is taken
+        // only where it becomes the first character; a digit never goes before a minus sign.
+        const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+        const int after = hasSelectedText() ? selectionEnd() : cursorPosition();
+        const bool minusFollows = text().mid(after).startsWith(u'-');
+        const bool accepted = digit ? !minusFollows : c == u'-' && at == 0 && !minusFollows;
+        if (!accepted) {
             event->accept();
             return;
         }

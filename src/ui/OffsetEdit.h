@@ -13,7 +13,8 @@ public:
     explicit OffsetEdit(const QString& objectName, QWidget* parent = nullptr);
 
 protected:
-    // The keystroke filter: digits and Backspace; "-" only with the caret at the very start.
+    // The keystroke filter: digits and Backspace; "-" only where it becomes the first character
+    // (caret at the start, or a selection from the start typed over).
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

@@ -1,11 +1,14 @@
 #include "ui/PrefsDialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QValidator>
 
 #include "files/Preferences.h"
+#include "ui/ColumnPointing.h"
+#include "ui/MainWindow.h"
 #include "ui/NumberEdit.h"
 #include "ui/Settings.h"
 
@@ -48,12 +51,15 @@ PrefsDialog::PrefsDialog(Settings& settings)
     undoBudget_->setMaxLength(9);
     undoBudget_->setValue(static_cast<long long>(kDefaultUndoBudgetMb));
     undoBudget_->setFixedWidth(undoBudget_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
+    columnRuler_ = new QCheckBox(QStringLiteral("Column ruler"), this);
+    columnRuler_->setObjectName(QStringLiteral("ColumnRulerBox"));
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Font size:"), fontSize_);
     fields->addRow(QStringLiteral("Tab spacing:"), tabSpacing_);
     fields->addRow(QStringLiteral("Undo memory (MB):"), undoBudget_);
     fields->addRow(showHints_);
+    fields->addRow(columnRuler_);
     layOut(fields);
 
     connect(fontSize_, &QLineEdit::textChanged, this, &PrefsDialog::umNumberEdit1Change);
@@ -76,6 +82,7 @@ void PrefsDialog::formActivate()
     showHints_->setChecked(p.hints());
     undoBudget_->setValue(static_cast<long long>(p.undoBudgetMegabytes()));
     budgetShown_ = true;
+    columnRuler_->setChecked(settings_.window().pointing().rulerAction()->isChecked());
 }
 
 void PrefsDialog::tabSpacing()
@@ -96,6 +103,7 @@ void PrefsDialog::button1Click()
         settings_.prefs.undoBudget = std::to_string(undoBudget_->value());
     settings_.confirm(showHints_->isChecked(), fontSize_->text().toStdString(),
                       tabSpacing_->text().toStdString());
+    settings_.window().pointing().rulerAction()->setChecked(columnRuler_->isChecked());
     accept();
 }
 

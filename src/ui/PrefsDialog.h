@@ -31,6 +31,7 @@ public:
     NumberEdit* tabSpacingField() const { return tabSpacing_; }
     QCheckBox* showHintsBox() const { return showHints_; }
     NumberEdit* undoBudgetField() const { return undoBudget_; }
+    QCheckBox* columnRulerBox() const { return columnRuler_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -42,6 +43,7 @@ private:
     QCheckBox* showHints_;    // CheckBox1 "Show Hints"
     NumberEdit* undoBudget_;  // UndoBudgetEdit "Undo memory (MB):"
     bool budgetShown_ = false;  // the field holds the saved budget (the dialog was activated)
+    QCheckBox* columnRuler_;  // "Column ruler" over the editor (kept in the window state)
 };
 
 }  // namespace tabulex::ui

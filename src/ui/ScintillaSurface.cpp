@@ -7,7 +7,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <algorithm>
 #include <memory>
 
@@ -65,6 +67,9 @@ TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(p
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
     fitLineNumberMargin();
     connect(this, &QsciScintilla::textChanged, this, &TextArea::fitLineNumberMargin);
+    // A block reaches past the end of short lines, so its columns are the ones pointed at.
+    SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
 }
 
 void TextArea::fitLineNumberMargin()
@@ -91,6 +96,7 @@ void TextArea::setFontSize(int points)
     marginDigits_ = 0;  // the margin is measured in the new font
     fitLineNumberMargin();
     applyTabStops();
+    emit fontSizeChanged();
 }
 
 void TextArea::setTabStopWidth(int pixels)
@@ -105,6 +111,74 @@ void TextArea::applyTabStops()
     const long characters = space > 0 ? (tabStopPixels_ + space / 2) / space : 8;
     setTabWidth(static_cast<int>(std::max(characters, 1L)));
     viewport()->update();
+}
+
+namespace {
+
+// Whether a press or move of the left button makes a block: Alt held, or under block mode no
+// modifier that means something else (Ctrl, Alt).
+bool blockDrag(const QMouseEvent& event, bool blockMode)
+{
+    if (!(event.buttons() & Qt::LeftButton))
+        return false;
+    const Qt::KeyboardModifiers m = event.modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    return m == Qt::AltModifier || (blockMode && m == Qt::NoModifier);
+}
+
+// The editor library's Qt port takes a block from a mouse drag with Ctrl held (it reads Ctrl as
+// both Ctrl and Alt, the block modifier): the same event with Ctrl instead of Alt.
+QMouseEvent asBlockDrag(const QMouseEvent& event)
+{
+    const Qt::KeyboardModifiers m = (event.modifiers() & ~Qt::AltModifier) | Qt::ControlModifier;
+    return QMouseEvent(event.type(), event.position(), event.scenePosition(), event.globalPosition(),
+                       event.button(), event.buttons(), m, event.pointingDevice());
+}
+
+// Under block mode Shift with an arrow, Home, End, Page Up or Page Down extends a block, as
+// the same key with Alt+Shift does.
+bool extendsBlock(const QKeyEvent& event)
+{
+    if ((event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) ||
+        !(event.modifiers() & Qt::ShiftModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Hands a press or move to the editor, a block drag in the form the editor takes it.
+template <class Handler>
+void passMouse(bool blockMode, QMouseEvent* event, Handler handler)
+{
+    if (blockDrag(*event, blockMode)) {
+        QMouseEvent block = asBlockDrag(*event);
+        handler(&block);
+        event->setAccepted(block.isAccepted());
+        return;
+    }
+    handler(event);
+}
+
+}  // namespace
+
+void TextArea::mousePressEvent(QMouseEvent* event)
+{
+    passMouse(blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); });
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* event)
+{
+    passMouse(blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mouseMoveEvent(e); });
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event)
@@ -127,6 +201,14 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         return;
     }
     emit keyDown();
+    if (blockMode_ && extendsBlock(*event)) {
+        QKeyEvent block(event->type(), event->key(), event->modifiers() | Qt::AltModifier, event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
+                        static_cast<quint16>(event->count()));
+        QsciScintilla::keyPressEvent(&block);
+        event->setAccepted(block.isAccepted());
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
 }
 
@@ -262,14 +344,32 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;
+    ++writes_;
     notifyChanged();
+}
+
+bool ScintillaSurface::endsWithBreak() const
+{
+    const std::string_view bytes = buffer();
+    return bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
 }
 
 void ScintillaSurface::setText(TextLines text)
 {
+    const bool finalBreak = endsWithBreak();
+    setText(std::move(text), finalBreak);
+}
+
+void ScintillaSurface::setText(TextLines text, bool finalBreak)
+{
     setCommonBreak(text.breaks.common());
     std::string bytes = utf8WithLineBreaks(text.lines, text.breaks);
     Lines().swap(text.lines);  // the lines are not needed while the editor takes the text
+    if (!finalBreak && !bytes.empty()) {
+        // Every line was written with its break: the last one goes.
+        const std::size_t n = bytes.size();
+        bytes.resize(n >= 2 && bytes[n - 2] == '\r' && bytes[n - 1] == '\n' ? n - 2 : n - 1);
+    }
     setUtf8(bytes);
 }
 
@@ -285,6 +385,7 @@ void ScintillaSurface::setUtf8(std::string_view bytes)
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;
+    ++writes_;
     area_.fitLineNumberMargin();
     notifyChanged();
 }

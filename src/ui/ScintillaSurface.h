@@ -3,6 +3,7 @@
 #pragma once
 
 #include <Qsci/qsciscintilla.h>
+#include <cstdint>
 #include <functional>
 
 #include "core/Surface.h"
@@ -40,12 +41,20 @@ public:
     void setTabStopWidth(int pixels);
     int tabStopWidth() const { return tabStopPixels_; }
 
+    // Block selection: Alt+drag and Alt+Shift+arrows always select a block (a rectangle of
+    // columns); while block mode is on, a plain drag and Shift+arrows do too.
+    void setBlockMode(bool on) { blockMode_ = on; }
+    bool blockMode() const { return blockMode_; }
+
 signals:
+    void fontSizeChanged();
     void mouseReleased();
     void keyDown();  // before the key takes effect
     void keyUp();    // after it
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -61,6 +70,7 @@ private:
     int marginDigits_ = 0;
     int fontSize_ = 10;
     int tabStopPixels_ = 64;
+    bool blockMode_ = false;
 };
 
 // "Courier New" where installed, else the system's fixed-width font, at this size.
@@ -82,7 +92,11 @@ public:
     Line line(std::size_t row) const override;
     TextLines text() const override;
     LineBreak commonBreak() const override { return common_; }
+    // A text that ended without a line break keeps ending without one, as on the command line.
     void setText(TextLines text) override;
+    // The same, the last line followed by its break only when `finalBreak` (a document read
+    // from a file shows as the file holds it).
+    void setText(TextLines text, bool finalBreak);
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override;
@@ -99,6 +113,11 @@ public:
     std::string_view utf8View() const { return buffer(); }
     // Adds UTF-8 bytes at the end of the text, in one piece and with one notification.
     void appendText(std::string_view bytes);
+    // Counts the changes made through this surface (not typing): a command compares the count
+    // before and after to learn whether it replaced the text.
+    std::uint64_t writeCount() const { return writes_; }
+    // Whether the text is empty or ends with a line break.
+    bool endsWithBreak() const;
 
 private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
@@ -111,6 +130,7 @@ private:
     LineBreak common_ = LineBreak::CrLf;
     QMetaObject::Connection changes_;
     bool quiet_ = false;
+    std::uint64_t writes_ = 0;
 };
 
 // Appends a line as UTF-8.

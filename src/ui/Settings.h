@@ -23,6 +23,8 @@ class Settings {
 public:
     explicit Settings(MainWindow& window);
 
+    MainWindow& window() const { return window_; }
+
     // At set-up: "prefs.tbx", then "rmdat.tbx". When one cannot be read (or "prefs.tbx" has
     // fewer than three lines) its message is shown and false ends the program.
     bool loadDataFiles();

@@ -32,7 +32,7 @@ TEST(WindowState, WritesTheKeysInOrder)
     state.setChecked("RadioButton13", true);
     state.setChecked("RadioButton12", false);
     const DataLines lines = splitRawLines(formatWindowState(state));
-    ASSERT_EQ(lines.size(), 1u + 4u + 51u);
+    ASSERT_EQ(lines.size(), 1u + 4u + kCheckedControls.size());
     EXPECT_EQ(lines[0], "[Form1]");
     EXPECT_EQ(lines[1], "Top=0");
     EXPECT_EQ(lines[2], "Left=-12");
@@ -43,7 +43,8 @@ TEST(WindowState, WritesTheKeysInOrder)
     EXPECT_EQ(lines[5 + 26], "RadioButton13.Checked=TRUE");
     EXPECT_EQ(lines[5 + 27], "RadioButton12.Checked=FALSE");
     EXPECT_EQ(lines[5 + 40], "Dsn1.Checked=FALSE");
-    EXPECT_EQ(lines.back(), "Deletefromlist1.Checked=FALSE");
+    EXPECT_EQ(lines[5 + 50], "Deletefromlist1.Checked=FALSE");
+    EXPECT_EQ(lines.back(), "ShowColumnRuler.Checked=FALSE");
     EXPECT_TRUE(formatWindowState(state).ends_with("=FALSE\r\n"));
 }
 

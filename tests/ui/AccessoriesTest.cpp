@@ -200,6 +200,9 @@ TEST_F(AccessoriesTest, BackgroundColorCyclesThroughFourColours)
         for (const char* field : {"umNumberEdit1", "umNumberEdit2", "umNumberEdit3"})
             EXPECT_EQ(number(QString::fromLatin1(field))->palette().color(QPalette::Base), colour) << field;
         EXPECT_EQ(selector()->palette().color(QPalette::Button), colour);
+        // The selector's face shows the colour itself, not a shade washed out towards white.
+        const QImage face = selector()->grab().toImage();
+        EXPECT_EQ(face.pixelColor(face.width() / 3, face.height() / 2), colour);
     }
     EXPECT_EQ(shell->settings().backgroundColorIndex, 0);
     EXPECT_EQ(readBytes(file("prefs.tbx")), "0000000\r\n8\r\n5\r\n");  // saved only with the preferences

@@ -4,8 +4,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -262,6 +264,65 @@ TEST_F(ColumnPanelsTest, TheDocumentMovesIntoMemo7AndBack)
         EXPECT_TRUE(button(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
+TEST_F(ColumnPanelsTest, TheDividerBoxKeepsWhatWasTyped)
+{
+    setText({"ab", "cd"});
+    click(QStringLiteral("SpeedButton79"));
+    auto* divider = child<QComboBox>(QStringLiteral("ComboBox1"));
+    number(QStringLiteral("umNumberEdit28"))->setValue(2);
+    // Neither completed while typed nor matched to a list entry when the editing ends: only
+    // "{TAB}" and "Space" as listed name a tab and a blank.
+    struct Case {
+        const char* typed;
+        Texts result;
+    };
+    const Case cases[] = {
+        {"{tab}", {"a{tab}b", "c{tab}d"}},
+        {"{", {"a{b", "c{d"}},
+        {"s", {"asb", "csd"}},
+        {"Sp", {"aSpb", "cSpd"}},
+        {"space", {"aspaceb", "cspaced"}},
+        {"Space", {"a b", "c d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        divider->lineEdit()->selectAll();
+        QTest::keyClicks(divider->lineEdit(), QString::fromLatin1(c.typed));
+        emit divider->lineEdit()->editingFinished();
+        EXPECT_EQ(divider->currentText(), QString::fromLatin1(c.typed));
+        w->spreadsheetSurface().setLines(toLines({"ab", "cd"}));
+        click(QStringLiteral("SpeedButton78"));
+        EXPECT_EQ(sheetText(), c.result);
+    }
+}
+
+TEST_F(ColumnPanelsTest, DataFieldsAreReadAsTyped)
+{
+    // A no-break space in the data of Insert a Column stays one.
+    setText({"ab", "cd"});
+    click(QStringLiteral("SpeedButton74"));
+    child<QPlainTextEdit>(QStringLiteral("Memo6"))->setPlainText(QString::fromUtf8("x\u00A0y\nz\u00A0"));
+    number(QStringLiteral("umNumberEdit24"))->setValue(2);
+    click(QStringLiteral("SpeedButton73"));
+    EXPECT_EQ(text(), (Texts{"ax\u00A0yb", "cz\u00A0d"}));
+
+    // So does one in the data list of Replace Data with Data List, and in the data of a line
+    // operation (Insert Lines per Data: the lines to insert and the data to look for).
+    click(QStringLiteral("SpeedButton83"));
+    child<QComboBox>(QStringLiteral("PieComboBox12"))->setEditText(QStringLiteral("X"));
+    child<QPlainTextEdit>(QStringLiteral("Memo8"))->setPlainText(QString::fromUtf8("1\u00A0\n2"));
+    setText({"X X"});
+    click(QStringLiteral("SpeedButton82"));
+    EXPECT_EQ(text(), (Texts{"1\u00A0 2"}));
+    click(QStringLiteral("SpeedButton27"));
+    child<QRadioButton>(QStringLiteral("RadioButton3"))->setChecked(true);
+    child<QPlainTextEdit>(QStringLiteral("Memo4"))->setPlainText(QString::fromUtf8("\u00A0new"));
+    child<QPlainTextEdit>(QStringLiteral("Memo3"))->setPlainText(QString::fromUtf8("a\u00A0"));
+    setText({"a b", "a\u00A0b"});
+    click(QStringLiteral("SpeedButton24"));
+    EXPECT_EQ(text(), (Texts{"a b", "\u00A0new", "a\u00A0b"}));
+}
+
 TEST_F(ColumnPanelsTest, EachLinesBreakSurvivesTheTripAndAnUneditedTextIsNoChange)
 {
     const std::string bytes = "one\r\ntwo\nthree\rfour";
@@ -279,7 +340,8 @@ TEST_F(ColumnPanelsTest, EachLinesBreakSurvivesTheTripAndAnUneditedTextIsNoChang
     click(QStringLiteral("SpeedButton78"));
     w->resetAll();  // opening or saving a file releases the mode with the others
     EXPECT_FALSE(w->delimiterSurfaceActive);
-    EXPECT_EQ(w->editorSurface().utf8View(), "\tone\r\n\ttwo\n\tthree\r\tfour\r\n");
+    // The text ended without a line break and still does.
+    EXPECT_EQ(w->editorSurface().utf8View(), "\tone\r\n\ttwo\n\tthree\r\tfour");
     EXPECT_TRUE(w->session().textChanged);
     EXPECT_TRUE(button(QStringLiteral("SpeedButton35"))->isEnabled());
 }

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
@@ -251,6 +253,156 @@ TEST_F(DailyUseTest, CtrlZUndoesTheOperationWhileItWasTheLastChange)
     EXPECT_EQ(text(), (Texts{"xbc", "ef"}));
     QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+}
+
+TEST_F(DailyUseTest, CtrlZAfterARunThatLeftTheTextAloneUndoesTheTyping)
+{
+    // Break Up File writes a file and never touches the text: after it, Ctrl+Z belongs to the
+    // typing, not to the operation before it.
+    w->show();
+    writeBytes(file("in.dat"), "ABCDEFGH");
+    setText({"abc", "def"});
+    selectDelete(1, 2);
+    click(QStringLiteral("SpeedButton12"));
+    w->editor().setCursorPosition(0, 0);
+    QTest::keyClick(&w->editor(), Qt::Key_X);
+    EXPECT_EQ(text(), (Texts{"xbc", "ef"}));
+    click(QStringLiteral("SpeedButton68"));
+    child<QLineEdit>(QStringLiteral("Edit17"))->setText(file("in.dat"));
+    child<QLineEdit>(QStringLiteral("Edit18"))->setText(file("out.dat"));
+    number(QStringLiteral("umNumberEdit23"))->setValue(4);
+    click(QStringLiteral("SpeedButton69"));
+    EXPECT_EQ(readBytes(file("out.dat")), "ABCD\r\nEFGH\r\n");
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    // A run that replaced the text takes Ctrl+Z back.
+    click(QStringLiteral("SpeedButton2"));
+    number(QStringLiteral("umNumberEdit3"))->setValue(1);
+    number(QStringLiteral("umNumberEdit4"))->setValue(2);
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_EQ(text(), (Texts{"c", "f"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+}
+
+TEST_F(DailyUseTest, OpeningAnotherDocumentDropsTheUndoSnapshot)
+{
+    w->show();
+    writeBytes(file("a.txt"), "a1\r\na2\r\n");
+    writeBytes(file("b.txt"), "b1\r\nb2\r\n");
+    open(QStringLiteral("a.txt"));
+    selectDelete(2, 3);
+    click(QStringLiteral("SpeedButton12"));
+    saveTxt(QStringLiteral("a.txt"));
+    open(QStringLiteral("b.txt"));
+    EXPECT_EQ(text(), (Texts{"b1", "b2"}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"b1", "b2"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"b1", "b2"}));
+    EXPECT_FALSE(w->session().textChanged);
+    // The recent-files menu opens a document the same way.
+    selectDelete(1, 2);
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_EQ(text(), (Texts{"1", "2"}));
+    shell->documents().dsn(1);  // a.txt, the older entry
+    EXPECT_EQ(text(), (Texts{"a", "a"}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"a", "a"}));
+}
+
+TEST_F(DailyUseTest, ARunKeepsWhetherTheTextEndedWithALineBreak)
+{
+    struct Case {
+        std::string before;
+        long long start, end;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"b\na", 5, 6, "b\na"},          // nothing to cut: the text comes back as it was
+        {"xb\nya", 1, 2, "b\na"},        // no final break before, none after
+        {"xb\r\nya\r\n", 1, 2, "b\r\na\r\n"},  // a final break stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        w->editorSurface().setUtf8(c.before);
+        selectDelete(c.start, c.end);
+        click(QStringLiteral("SpeedButton12"));
+        EXPECT_EQ(w->editorSurface().utf8View(), c.after);
+        click(QStringLiteral("SpeedButton4"));
+        EXPECT_EQ(w->editorSurface().utf8View(), c.before);
+    }
+    // A document that ends without a line break shows so, and a run keeps it so.
+    writeBytes(file("open.txt"), "xb\nya");
+    w->session().textChanged = false;
+    open(QStringLiteral("open.txt"));
+    EXPECT_EQ(w->editorSurface().utf8View(), "xb\nya");
+    selectDelete(1, 2);
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_EQ(w->editorSurface().utf8View(), "b\na");
+    saveTxt(QStringLiteral("open.txt"));
+    EXPECT_EQ(readBytes(file("open.txt")), "b\na");
+}
+
+TEST_F(DailyUseTest, AStopPendingBetweenRunsShowsAndASecondClickWithdrawsIt)
+{
+    QToolButton* stop = button(QStringLiteral("SpeedButton77"));
+    setText({"abc", "def"});
+    selectDelete(1, 2);
+    stop->click();
+    EXPECT_TRUE(stop->isChecked());
+    EXPECT_TRUE(w->session().stopRequest.raised());
+    stop->click();  // withdrawn
+    EXPECT_FALSE(stop->isChecked());
+    EXPECT_FALSE(w->session().stopRequest.raised());
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+
+    // Left pending, it stops the next run, and the button comes up with it.
+    stop->click();
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning, QStringLiteral("Processing stopped!")}}));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    EXPECT_FALSE(stop->isChecked());
+    EXPECT_FALSE(w->session().stopRequest.raised());
+}
+
+TEST_F(DailyUseTest, QuitDuringARunStopsItAndThenCloses)
+{
+    w->show();
+    setText(Texts(300000, "abcdefgh"));
+    w->session().textChanged = true;
+    selectDelete(1, 3);
+    answers = {Answer::No};  // "Save?": no
+    runWhile([this] { click(QStringLiteral("SpeedButton92")); });
+    for (int i = 0; i < 5 && w->isVisible(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning, QStringLiteral("Processing stopped!")},
+                                       {BoxKind::Question, QStringLiteral("Tabulex text has changed.  Save?")}}));
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(text().front(), "abcdefgh");
+}
+
+TEST_F(DailyUseTest, StatusBarPanelsGrowToShowTheirWholeText)
+{
+    // The figures of a million-line document.
+    w->show();
+    w->session().status.showCaret(1'000'000, 12'345);
+    w->session().status.setText(StatusPanels::TotalChr, "Total Chr = 155000000");
+    w->session().status.setText(StatusPanels::TotalBlk, "Total Blk = 15500000");
+    w->session().status.setText(StatusPanels::TotalChrToCursor, "Total Chr to Cursor = 154999999");
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    for (int i = 1; i <= 6; ++i) {
+        auto* label = child<QLabel>(QStringLiteral("StatusPanel%1").arg(i));
+        EXPECT_LE(label->mapTo(w.get(), QPoint(label->width(), 0)).x(), w->width());
+        SCOPED_TRACE(label->text().toStdString());
+        if (i > 1) {
+            EXPECT_GE(label->width(), StatusPanels::kWidths[static_cast<std::size_t>(i - 1)]);
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
+    }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ const char* const kButtons[] = {
     "SpeedButton4",   "SpeedButton77",  "SpeedButton81",  "SpeedButton58",  "SpeedButton59",
     "SpeedButton7",   "SpeedButton5",   "SpeedButton6",   "SpeedButton26",  "SpeedButton25",
     "SpeedButton30",  "SpeedButton80",  "SpeedButton48",  "SpeedButton29",  "SpeedButton22",
-    "SpeedButton21",  "SpeedButton91",  "SpeedButton92",  "SpeedButton90",  "SpeedButton104",
+    "SpeedButton21",  "SpeedButton91",  "SpeedButton92",  "SpeedButton90",  "SpeedButton104", "BlockSelectionButton",
     "RedoButton",     "CopyCommandButton", "SaveRecipeButton", "RunRecipeButton",
 };
 

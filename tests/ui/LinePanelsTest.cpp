@@ -105,6 +105,37 @@ TEST_F(LinePanelsTest, OffsetFieldsTakeDigitsAndALeadingMinusOnly)
     EXPECT_EQ(field->text(), QStringLiteral("0"));
 }
 
+TEST_F(LinePanelsTest, AMinusTypedWhereAPersonTypesItIsKept)
+{
+    for (const char* name : {"Edit15", "Edit16"}) {
+        SCOPED_TRACE(name);
+        select(std::string_view(name) == "Edit15" ? 67 : 65);
+        OffsetEdit* field = offset(name);
+        field->setFocus();
+        // Over the whole text, selected.
+        field->setText(QStringLiteral("7"));
+        field->selectAll();
+        QTest::keyClicks(field, "-3");
+        EXPECT_EQ(field->text(), QStringLiteral("-3"));
+        // Into the emptied field.
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, "-3");
+        EXPECT_EQ(field->text(), QStringLiteral("-3"));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, "4");
+        EXPECT_EQ(field->text(), QStringLiteral("4"));
+        // At the start, once; nothing goes before it.
+        field->home(false);
+        QTest::keyClicks(field, "-");
+        EXPECT_EQ(field->text(), QStringLiteral("-4"));
+        field->home(false);
+        QTest::keyClicks(field, "-5");
+        EXPECT_EQ(field->text(), QStringLiteral("-4"));
+    }
+}
+
 TEST_F(LinePanelsTest, DeleteLinesPerDataResetsOnlyTheSideWhenSelected)
 {
     select(41);

@@ -1,5 +1,6 @@
 // The Find / Replace and Replace Special dialogs, the Break Up File and Replace Byte in File
 // panels, and closing the window while the spreadsheet surface is shown.
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -174,6 +175,30 @@ TEST_F(SearchDialogsTest, ReplaceAllIsRefusedWhileARunIsUnderWayAndStoppedByStop
     EXPECT_TRUE(findReplace().progress()->isHidden());
 }
 
+TEST_F(SearchDialogsTest, TheClipboardReplacesTheEntryAfterAButtonTookTheFocus)
+{
+    setText({"cat two"});
+    openFindReplace(QStringLiteral("cat"));
+    // A button that takes the focus takes the field's selection with it.
+    findReplace().findField()->deselect();
+    press(findReplace(), "BitBtn1");
+    findReplace().close();
+    openFindReplace(QStringLiteral("two"));
+    EXPECT_EQ(findReplace().findField()->text(), QStringLiteral("two"));
+    EXPECT_EQ(findReplace().findField()->selectedText(), QStringLiteral("two"));
+}
+
+TEST_F(SearchDialogsTest, AnActivationReportedAfterTheCloseLeavesReplaceSpecialUsable)
+{
+    openFindReplace(QStringLiteral("x"));
+    press(findReplace(), "BitBtn4");
+    ASSERT_FALSE(findReplace().isVisible());
+    QEvent activation(QEvent::ActivationChange);
+    QApplication::setActiveWindow(&findReplace());
+    QCoreApplication::sendEvent(&findReplace(), &activation);
+    EXPECT_TRUE(button(QStringLiteral("SpeedButton80"))->isEnabled());
+}
+
 TEST_F(SearchDialogsTest, ClosingFindReplaceGivesReplaceSpecialBack)
 {
     openFindReplace(QStringLiteral("x"));
@@ -322,6 +347,20 @@ TEST_F(ByteToolPanelsTest, BreakUpFileFromItsPanel)
     click(QStringLiteral("SpeedButton68"));
     click(QStringLiteral("SpeedButton68"));
     EXPECT_EQ(field("Edit17")->text(), QString());
+}
+
+TEST_F(ByteToolPanelsTest, ALongPathShowsItsNameAndItsWholeSpellingOnHover)
+{
+    w->show();
+    click(QStringLiteral("SpeedButton68"));
+    const QString path = file("a folder with a rather long name/and another one below it/the input file.dat");
+    answerBrowsing({path});
+    click(QStringLiteral("SpeedButton70"));
+    QLineEdit* input = field("Edit17");
+    EXPECT_EQ(input->text(), path);
+    EXPECT_EQ(input->toolTip(), path);
+    // The name is read from the field as it shows, middle left out where the field is short.
+    EXPECT_GE(input->width(), input->fontMetrics().horizontalAdvance(QStringLiteral("the input file.dat")));
 }
 
 TEST_F(ByteToolPanelsTest, ReplaceByteInFileFromItsPanel)

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "WindowFixture.h"
+#include "ui/ColumnPointing.h"
 #include "ui/HistoryComboBox.h"
 
 namespace tabulex::ui::test {
@@ -196,6 +197,29 @@ TEST_F(SettingsTest, WindowStateComesBackAtTheNextStart)
     EXPECT_NE(written.find("CheckBox17.Checked=FALSE\r\n"), std::string::npos);
     EXPECT_NE(written.find("RadioButton1.Checked=TRUE\r\n"), std::string::npos);
     EXPECT_NE(written.find("Dsn1.Checked=FALSE\r\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, TheColumnRulerIsToggledInPreferencesAndComesBackAtTheNextStart)
+{
+    auto* ruler = child(QStringLiteral("EditorRuler"));
+    EXPECT_FALSE(ruler->isHidden());
+    // Cancel leaves it; OK takes the box's mark.
+    preferences([&](PrefsDialog& d) {
+        EXPECT_TRUE(d.columnRulerBox()->isChecked());
+        d.columnRulerBox()->setChecked(false);
+        dialogButton(d, "Button2")->click();
+    });
+    EXPECT_FALSE(ruler->isHidden());
+    preferences([&](PrefsDialog& d) {
+        d.columnRulerBox()->setChecked(false);
+        dialogButton(d, "Button1")->click();
+    });
+    EXPECT_TRUE(ruler->isHidden());
+
+    ASSERT_TRUE(restart());
+    EXPECT_NE(readBytes(stateFile()).find("ShowColumnRuler.Checked=FALSE\r\n"), std::string::npos);
+    EXPECT_TRUE(child(QStringLiteral("EditorRuler"))->isHidden());
+    EXPECT_FALSE(w->pointing().rulerAction()->isChecked());
 }
 
 TEST_F(SettingsTest, WindowStateIsAtMost800WideAndKeepsTheMarksOfControlsToCome)

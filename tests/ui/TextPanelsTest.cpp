@@ -172,11 +172,11 @@ TEST_F(TextPanelsTest, HtmlRealignWarnsAfterWritingTheResult)
     EXPECT_EQ(boxes, warning("Data has been overlayed!"));
 
     // The result lines come after the text, which keeps its own line breaks; new lines get the
-    // text's common one.
+    // text's common one, and a text that ended without a line break still does.
     w->editorSurface().setUtf8("Name\r\n       Age\nJoe\r\n       30");
     click(QStringLiteral("SpeedButton8"));
     EXPECT_EQ(std::string(w->editorSurface().utf8View()),
-              "Name\r\n       Age\nJoe\r\n       30\r\nName   Age\r\nJoe    30\r\n");
+              "Name\r\n       Age\nJoe\r\n       30\r\nName   Age\r\nJoe    30");
     EXPECT_TRUE(w->session().textChanged);
     click(QStringLiteral("SpeedButton4"));  // Undo
     EXPECT_EQ(text(), (Texts{"Name", "       Age", "Joe", "       30"}));

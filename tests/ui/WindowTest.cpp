@@ -2,6 +2,8 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusTipEvent>
 #include <QLabel>
 #include <QTest>
@@ -95,8 +97,9 @@ TEST_F(MainWindowTest, StatusBarHasSixPanelsOfTheirWidths)
     const char* texts[] = {"", "Row = 1", "Col = 1", "Total Chr = ?", "Total Blk = ?", "Total Chr to Cursor = ?"};
     for (int i = 0; i < 6; ++i) {
         auto* label = child<QLabel>(QStringLiteral("StatusPanel%1").arg(i + 1));
-        EXPECT_EQ(label->minimumWidth(), widths[i]);
-        EXPECT_EQ(label->maximumWidth(), widths[i]);
+        // The numbers' panels take at least these widths and grow with a longer text; the
+        // hint panel takes its width where there is room.
+        EXPECT_EQ(i == 0 ? label->maximumWidth() : label->minimumWidth(), widths[i]);
         EXPECT_EQ(label->text(), QString::fromLatin1(texts[i]));
     }
     // An edit of the text puts the totals back to unknown.
@@ -104,6 +107,53 @@ TEST_F(MainWindowTest, StatusBarHasSixPanelsOfTheirWidths)
     w->editor().insert(QStringLiteral("x"));
     EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel4"))->text(), QStringLiteral("Total Chr = ?"));
     EXPECT_TRUE(w->session().textChanged);
+}
+
+TEST_F(MainWindowTest, EveryControlOfEveryPanelIsReachableInANarrowWindow)
+{
+    ASSERT_TRUE(w->formCreate());
+    w->resize(640, 700);
+    w->show();
+    auto* scroll = child<QScrollArea>(QStringLiteral("PanelScroll"));
+    ASSERT_NE(scroll, nullptr);
+    for (const ModeInfo& m : modes()) {
+        SCOPED_TRACE(m.panel);
+        w->resetAll();
+        click(QString::fromLatin1(m.button));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QWidget* p = panel(m.panel);
+        if (p->isHidden())
+            continue;
+        EXPECT_LE(w->width(), 640);
+        for (QWidget* control : p->findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(p) || control->parentWidget() != p)
+                continue;
+            SCOPED_TRACE(control->objectName().toStdString());
+            // Scrolled to, the whole control shows.
+            const QPoint centre = control->mapTo(scroll->widget(), control->rect().center());
+            scroll->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1, control->height() / 2);
+            QCoreApplication::processEvents();
+            // Not squeezed below its own minimum, and within the window once scrolled to.
+            const int least = control->minimumWidth() > 0 ? control->minimumWidth() : control->minimumSizeHint().width();
+            EXPECT_GE(control->width(), least);
+            const QRect shown(control->mapTo(w.get(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(w->rect().contains(shown)) << shown.x() << "+" << shown.width();
+        }
+    }
+}
+
+TEST_F(MainWindowTest, TheInsertCrRulerReachesAcrossTheEditor)
+{
+    ASSERT_TRUE(w->formCreate());
+    w->show();
+    click(QString::fromLatin1(modeByNumber(43)->button));
+    QCoreApplication::processEvents();
+    QWidget* ruler = child(QStringLiteral("ColumnRuler"));
+    const int rulerRight = ruler->mapTo(w.get(), QPoint(ruler->width(), 0)).x();
+    QWidget* view = w->editor().viewport();
+    const int editorRight = view->mapTo(w.get(), QPoint(view->width(), 0)).x();
+    EXPECT_GE(rulerRight, editorRight - 20);
 }
 
 TEST(ProgressPieTest, FillsTwentyOneSegmentsAndHidesOnDoubleClick)

@@ -145,6 +145,13 @@ void ByteOutput::write(std::string_view bytes)
     }
 }
 
+void ByteOutput::truncate(long long size)
+{
+    // A device or a pipe cannot be cut back; what went there stays.
+    if (::ftruncate(fd_, static_cast<off_t>(size)) == 0)
+        ::lseek(fd_, static_cast<off_t>(size), SEEK_SET);
+}
+
 void ByteOutput::close()
 {
     const int fd = fd_;
@@ -180,13 +187,16 @@ bool forEachBlock(ByteInput& input, const BytePoll& poll, const StopCheck& stop,
 bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const BytePoll& poll,
                    const StopCheck& stop)
 {
-    // The record length may be far larger than the file: only the block is ever held.
+    // The record length may be far larger than the file: at most a block of a record is held.
+    // A record that fits in a block is held back until it is whole, so a stop between blocks
+    // leaves only whole records written; a longer one goes out as it comes, and the writer
+    // cuts it back after a stop (wholeRecordsSize).
     const auto length = static_cast<unsigned long long>(std::max(recordLength, 1LL));
+    const bool holdRecords = length <= kByteBlock;
     std::string out;
-    out.reserve(3 * kByteBlock + 2);
-    unsigned long long inRecord = 0;
-    return forEachBlock(input, poll, stop, [&](const char* block, std::size_t n) {
-        out.clear();
+    out.reserve(4 * kByteBlock + 2);
+    unsigned long long inRecord = 0;  // bytes of the record under way, the last ones of `out`
+    const bool completed = forEachBlock(input, poll, stop, [&](const char* block, std::size_t n) {
         std::size_t k = 0;
         while (k < n) {
             const auto take = static_cast<std::size_t>(std::min<unsigned long long>(n - k, length - inRecord));
@@ -198,8 +208,21 @@ bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sin
                 inRecord = 0;
             }
         }
-        sink(out);
+        const std::size_t whole = holdRecords ? out.size() - static_cast<std::size_t>(inRecord) : out.size();
+        if (whole > 0)
+            sink(std::string_view(out).substr(0, whole));
+        out.erase(0, whole);
     });
+    // The end of the input: a last piece shorter than a record ends the output without CR LF.
+    if (completed && !out.empty())
+        sink(out);
+    return completed;
+}
+
+long long wholeRecordsSize(long long written, long long recordLength)
+{
+    const long long record = std::max(recordLength, 1LL) + 2;
+    return written / record * record;
 }
 
 bool replaceByteStream(ByteInput& input, unsigned char find, unsigned char replace, const ByteSink& sink,
@@ -218,9 +241,12 @@ bool replaceByteStream(ByteInput& input, unsigned char find, unsigned char repla
 
 namespace {
 
+// `keptOnStop` gives, for the count of bytes written, how many of them a stop keeps (all when
+// it is not given).
 template <class Stream>
 Outcome runByteTool(Session& session, const std::string& input, const std::string& output,
-                    const ByteProgress& progress, Stream&& stream)
+                    const ByteProgress& progress, Stream&& stream,
+                    const std::function<long long(long long written)>& keptOnStop = {})
 {
     Host& host = session.host();
     RunScope run(session);
@@ -237,7 +263,11 @@ Outcome runByteTool(Session& session, const std::string& input, const std::strin
         if (progress.show)
             progress.show();
         shown = true;
-        const bool completed = stream(in, [&](std::string_view bytes) { out.write(bytes); }, [&](long long read) {
+        long long written = 0;
+        const bool completed = stream(in, [&](std::string_view bytes) {
+            out.write(bytes);
+            written += static_cast<long long>(bytes.size());
+        }, [&](long long read) {
             host.yield();
             if (session.stopRequest.raised())
                 return false;
@@ -245,6 +275,8 @@ Outcome runByteTool(Session& session, const std::string& input, const std::strin
                 progress.set(size > 0 ? static_cast<int>(std::min<long long>(1000, read * 1000 / size)) : 0);
             return true;
         });
+        if (!completed && keptOnStop && keptOnStop(written) != written)
+            out.truncate(keptOnStop(written));
         out.close();
         hide();
         if (!completed) {
@@ -270,7 +302,7 @@ Outcome runBreakUpFile(Session& session, const std::string& input, const std::st
     }
     return runByteTool(session, input, output, progress, [&](ByteInput& in, const ByteSink& sink, const BytePoll& poll) {
         return breakUpStream(in, recordLength, sink, poll);
-    });
+    }, [recordLength](long long written) { return wholeRecordsSize(written, recordLength); });
 }
 
 Outcome runReplaceByteInFile(Session& session, const std::string& input, const std::string& output,

@@ -55,9 +55,13 @@ using ByteSink = std::function<void(std::string_view)>;
 using BytePoll = std::function<bool(long long bytesRead)>;
 
 // Break Up File: records of `recordLength` bytes, each followed by CR LF; a last piece shorter
-// than a record ends the output without one. Returns false when stopped by the poll.
+// than a record ends the output without one. Returns false when stopped by the poll; the sink
+// has then been given whole records only, when a record fits in a block (kByteBlock). A longer
+// record is passed on in pieces: cut the output back to wholeRecordsSize after a stop.
 bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const BytePoll& poll,
                    const StopCheck& stop = {});
+// Of `written` bytes of Break Up File's output, how many make whole records (CR LF included).
+long long wholeRecordsSize(long long written, long long recordLength);
 // Replace Byte in File: every byte equal to `find` written as `replace`.
 bool replaceByteStream(ByteInput& input, unsigned char find, unsigned char replace, const ByteSink& sink,
                        const BytePoll& poll, const StopCheck& stop = {});
@@ -71,6 +75,8 @@ public:
     ByteOutput(const ByteOutput&) = delete;
     ByteOutput& operator=(const ByteOutput&) = delete;
     void write(std::string_view bytes);
+    // Cuts a regular file back to `size` bytes and goes on writing there.
+    void truncate(long long size);
     void close();
 
 private:

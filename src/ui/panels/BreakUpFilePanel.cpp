@@ -1,6 +1,7 @@
 #include "ui/panels/BreakUpFilePanel.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -14,11 +15,12 @@ BreakUpFilePanel::BreakUpFilePanel(PanelHost& host, QWidget* parent) : ByteToolP
     connect(run, &QToolButton::clicked, this, &BreakUpFilePanel::speedButton69Click);
     addLabel(QStringLiteral("Input (single record) file:"));
     input_ = addFileField(QStringLiteral("Edit17"), QStringLiteral("SpeedButton70"), false);
-    addLabel(QStringLiteral("Output file:"));
+    QLabel* outputLabel = addLabel(QStringLiteral("Output file:"));
     output_ = addFileField(QStringLiteral("Edit18"), QStringLiteral("SpeedButton71"), true);
     addLabel(QStringLiteral("New CR terminated record length:"));
     length_ = addNumber(QStringLiteral("umNumberEdit23"), 0);
     length_->setValue(0);
+    wrapAt(outputLabel);
     progress_ = addProgressBar(QStringLiteral("ProgressBar2"));
 }
 

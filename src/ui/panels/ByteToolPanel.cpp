@@ -4,17 +4,47 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionFrame>
 #include <QProgressBar>
 #include <QStyle>
 #include <QToolButton>
 
 #include "ui/Documents.h"
+#include "ui/panels/PanelRows.h"
 
 namespace tabulex::ui {
 
 namespace {
 
 constexpr int kProgressWidth = 360;
+
+// A file-name field that shows a path too long for it with its middle left out, so that both
+// the folder's start and the file's name stay readable; the whole path shows on hover.
+class FileNameField : public QLineEdit {
+public:
+    explicit FileNameField(QWidget* parent) : QLineEdit(parent)
+    {
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { setToolTip(text); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).adjusted(2, 0, -2, 0);
+        if (fontMetrics().horizontalAdvance(text()) <= area.width() || hasSelectedText()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+        painter.setPen(palette().color(QPalette::Text));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, area.width()));
+    }
+};
 
 }  // namespace
 
@@ -29,7 +59,9 @@ ByteToolPanel::ByteToolPanel(int number, PanelHost& host, QWidget* parent) : Too
 
 QLineEdit* ByteToolPanel::addFileField(const QString& fieldName, const QString& buttonName, bool forWriting)
 {
-    QLineEdit* field = addTextField(fieldName, 14);
+    auto* field = new FileNameField(this);
+    field->setObjectName(fieldName);
+    row()->addWidget(field);
     field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
     field->setMaximumWidth(QWIDGETSIZE_MAX);
     field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -41,11 +73,20 @@ QLineEdit* ByteToolPanel::addFileField(const QString& fieldName, const QString& 
     browse->setIcon(style()->standardIcon(forWriting ? QStyle::SP_DialogSaveButton : QStyle::SP_DialogOpenButton));
     browse->setStatusTip(forWriting ? QStringLiteral("Output file") : QStringLiteral("Input file"));
     row()->addWidget(browse);
+    fileFields_.push_back(field);
     connect(browse, &QToolButton::clicked, this, [this, field, forWriting] {
         field->clear();
         field->setText(chooseFile(forWriting));
     });
     return field;
+}
+
+void ByteToolPanel::wrapAt(QWidget* first)
+{
+    wrapRowAt(row(), first);
+    for (QHBoxLayout* r : row()->findChildren<QHBoxLayout*>())
+        for (QLineEdit* field : fileFields_)
+            r->setStretchFactor(field, 1);
 }
 
 QProgressBar* ByteToolPanel::addProgressBar(const QString& name)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "ops/text/ByteTools.h"
 #include "ui/panels/ToolPanel.h"
@@ -25,10 +26,16 @@ protected:
     // browse button, which clears the field and fills it from the file dialog.
     QLineEdit* addFileField(const QString& fieldName, const QString& buttonName, bool forWriting);
     QProgressBar* addProgressBar(const QString& name);
+    // Moves `first` and what follows into a second row, so the file fields have room to show
+    // their names; the file fields take the spare width of their rows.
+    void wrapAt(QWidget* first);
     // The progress of a run: the bar over the input field, 360 pixels wide.
     ops::ByteProgress progressOver(QProgressBar* bar, QLineEdit* inputField);
     // A file name as the file system spells it.
     static std::string fileName(const QLineEdit* field);
+
+private:
+    std::vector<QLineEdit*> fileFields_;
 };
 
 }  // namespace tabulex::ui

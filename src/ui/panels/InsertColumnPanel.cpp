@@ -25,7 +25,7 @@ InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPan
 void InsertColumnPanel::speedButton73Click()
 {
     // A final line break adds no data line.
-    ops::InsertColumnParams params{linesFromUtf8(data_->toPlainText().toStdString()), at_->value(),
+    ops::InsertColumnParams params{linesFromUtf8(memoText(data_).toStdString()), at_->value(),
                                    symmetrical_->isChecked()};
     RunRecord record{{}, {"insert-column", "--block-file", "BLOCK-FILE", "--at", std::to_string(params.at)}};
     if (params.symmetrical)

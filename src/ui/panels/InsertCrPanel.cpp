@@ -2,12 +2,13 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPainter>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include "ops/lines/InsertCr.h"
+#include "ui/BlockSelection.h"
+#include "ui/ColumnRuler.h"
+#include "ui/ModeTable.h"
 #include "ui/ScintillaSurface.h"
 #include "ui/panels/Regroup.h"
 
@@ -16,79 +17,8 @@ namespace tabulex::ui {
 namespace {
 
 constexpr int kRulerWidth = 831;
-constexpr int kRulerHeight = 18;
 // How long the pie stays full after a run, so the user sees that it completed.
 constexpr int kFullPieMs = 1000;
-
-// A tick for every character column of the editor's font, the digits 1 to 9 and 0 at every tenth
-// column; it follows the editor's font size and horizontal scrolling, so the ticks stand over
-// the editor's own columns.
-class ColumnRuler : public QWidget {
-public:
-    explicit ColumnRuler(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("ColumnRuler"));
-        // As wide as the panel allows, never wider than the editor it measures.
-        setFixedHeight(kRulerHeight);
-        setMinimumWidth(120);
-        setMaximumWidth(kRulerWidth);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void showEvent(QShowEvent*) override
-    {
-        if (editor() && !followed_) {
-            followed_ = true;
-            connect(editor()->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
-        }
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(255, 255, 250));
-        p.setPen(QColor(120, 125, 135));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        TextArea* area = editor();
-        const QFont font = editorFont(area ? area->fontSize() : 10);
-        const int column = std::max(1, QFontMetrics(font).horizontalAdvance(QLatin1Char('0')));
-        // Where the editor's first column stands, seen from the ruler.
-        int origin = 0;
-        if (area) {
-            int margins = 0;
-            for (int m = 0; m < 5; ++m)
-                margins += static_cast<int>(area->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, m));
-            margins += static_cast<int>(area->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT));
-            margins -= static_cast<int>(area->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET));
-            origin = area->viewport()->mapTo(window(), QPoint(0, 0)).x() + margins - mapTo(window(), QPoint(0, 0)).x();
-        }
-        QFont digits = font;
-        digits.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.8));
-        p.setFont(digits);
-        p.setPen(QColor(51, 65, 85));
-        for (int k = 0;; ++k) {
-            const int x = origin + k * column;
-            if (x > width())
-                break;
-            if (x < 0)
-                continue;
-            const int n = k + 1;  // the column whose left edge this is
-            if (n % 10 == 0) {
-                p.drawLine(x + column / 2, height() - 7, x + column / 2, height() - 1);
-                p.drawText(QRect(x - column, 0, 3 * column, height() - 6), Qt::AlignCenter,
-                           QString::number((n / 10) % 10));
-            } else {
-                const int tick = n % 5 == 0 ? 5 : 3;
-                p.drawLine(x + column / 2, height() - tick, x + column / 2, height() - 1);
-            }
-        }
-    }
-
-private:
-    TextArea* editor() const { return window() ? window()->findChild<TextArea*>(QStringLiteral("RichEdit3")) : nullptr; }
-    bool followed_ = false;
-};
 
 }  // namespace
 
@@ -100,7 +30,9 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
     auto* controls = new QHBoxLayout;
     controls->setSpacing(6);
     column->addLayout(controls);
-    row()->addLayout(column);
+    // The ruler's column takes the whole row, so the ruler reaches across the editor's
+    // visible columns.
+    row()->addLayout(column, 1);
 
     QToolButton* run = regroup(row(), addRunButton(QStringLiteral("SpeedButton19")), controls);
     run->setStatusTip(QStringLiteral("Insert carriage return at cursor."));
@@ -108,8 +40,18 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
     regroup(row(), addLabel(QStringLiteral("Insert carriage return at cursor.")), controls);
     nearest_ = regroup(row(), addCheckBox(QStringLiteral("CheckBox3"), QStringLiteral("Break at nearest space.")), controls);
     controls->addStretch();
-    column->addWidget(new ColumnRuler(this));
-    row()->addStretch();
+    // A tick for every character column of the editor's font, the digits 1 to 9 and 0 at every
+    // tenth column, standing over the editor's own columns.
+    auto* ruler = new ColumnRuler(
+        QStringLiteral("ColumnRuler"),
+        [this]() -> TextArea* { return window() ? window()->findChild<TextArea*>(QStringLiteral("RichEdit3")) : nullptr; },
+        ColumnRuler::Numbers::LastDigit, this);
+    // As wide as the panel allows, never wider than the editor it measures.
+    ruler->setMinimumWidth(120);
+    ruler->setMaximumWidth(kRulerWidth);
+    column->addWidget(ruler);
+    if (auto* editor = window()->findChild<TextArea*>(QStringLiteral("RichEdit3")))
+        ruler->follow(*editor);
 }
 
 void InsertCrPanel::speedButton19Click()
@@ -117,7 +59,13 @@ void InsertCrPanel::speedButton19Click()
     Session& session = host().session();
     // The width is the caret's column as the status bar shows it.
     session.recordCaret(session.editor());
-    const ops::InsertCrParams params{session.editor().caret(), nearest_->isChecked()};
+    ops::InsertCrParams params{session.editor().caret(), nearest_->isChecked()};
+    // A block selection marks the width with its right edge, wherever the caret stands in it.
+    if (const ModeInfo* mode = modeByPanel(kNumber); mode && mode->block.width) {
+        if (auto* area = window()->findChild<TextArea*>(QStringLiteral("RichEdit3")))
+            if (const auto block = blockSelection(*area))
+                params.caret = {static_cast<std::size_t>(block->firstRow - 1), static_cast<std::size_t>(block->end - 1)};
+    }
     Outcome outcome = Outcome::Refused;
     RunRecord record{{},
                      {"insert-cr", "--column", std::to_string(params.caret.column + 1), "--row",

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/OperationRunner.h"
+#include "ui/panels/ToolPanel.h"
 #include "ops/lines/LinesPerData.h"
 
 namespace tabulex::ui {
@@ -19,7 +20,7 @@ inline constexpr const char* kNotEnoughMemory = "Not enough memory for this oper
 inline Line fieldText(const QString& text) { return fromUtf8(text.toStdString()); }
 
 // The lines of a multi-line data field.
-inline Lines memoLines(const QPlainTextEdit* memo) { return ops::fieldLines(fieldText(memo->toPlainText())); }
+inline Lines memoLines(const QPlainTextEdit* memo) { return ops::fieldLines(fieldText(memoText(memo))); }
 
 // A history box that shares a crowded panel: narrower than a box alone in its panel, widening
 // with the window.

@@ -92,7 +92,7 @@ void ReadMePanel::setChangeList(const std::vector<std::string>& rules)
 
 std::vector<std::string> ReadMePanel::changeList() const
 {
-    const QString text = list_->toPlainText();
+    const QString text = memoText(list_);
     std::vector<std::string> out;
     if (text.isEmpty())
         return out;

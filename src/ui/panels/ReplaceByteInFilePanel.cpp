@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -37,7 +38,7 @@ ReplaceByteInFilePanel::ReplaceByteInFilePanel(PanelHost& host, QWidget* parent)
     connect(run, &QToolButton::clicked, this, &ReplaceByteInFilePanel::speedButton84Click);
     addLabel(QStringLiteral("Input file:"));
     input_ = addFileField(QStringLiteral("Edit20"), QStringLiteral("SpeedButton85"), false);
-    addLabel(QStringLiteral("Output file:"));
+    QLabel* outputLabel = addLabel(QStringLiteral("Output file:"));
     output_ = addFileField(QStringLiteral("Edit21"), QStringLiteral("SpeedButton86"), true);
     addLabel(QStringLiteral("Find:"));
     find_ = addChoiceBox(QStringLiteral("ComboBox2"), tokenNames(), false);
@@ -47,6 +48,7 @@ ReplaceByteInFilePanel::ReplaceByteInFilePanel(PanelHost& host, QWidget* parent)
         list->setCurrentIndex(-1);
         list->setMaxVisibleItems(20);
     }
+    wrapAt(outputLabel);
     progress_ = addProgressBar(QStringLiteral("ProgressBar3"));
 }
 

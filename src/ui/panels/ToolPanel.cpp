@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextDocument>
 #include <QToolButton>
 #include <map>
 
@@ -136,11 +137,25 @@ QPlainTextEdit* ToolPanel::addMemo(const QString& name, int lines)
     return memo;
 }
 
+QString memoText(const QPlainTextEdit* memo)
+{
+    // The document's plain text would turn no-break spaces into blanks; its raw text keeps
+    // them and separates the lines with paragraph separators.
+    QString text = memo->document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    }
+    return text;
+}
+
 QComboBox* ToolPanel::addChoiceBox(const QString& name, const QStringList& choices, bool editable)
 {
     auto* box = new QComboBox(this);
     box->setObjectName(name);
     box->setEditable(editable);
+    if (editable)
+        keepTypedText(box);
     box->addItems(choices);
     row_->addWidget(box);
     return box;

@@ -96,6 +96,10 @@ private:
 
 inline constexpr const char* kHighlightHint = "Double click to highlight";
 
+// The text of a multi-line data field as typed: lines joined with LF, every other character
+// kept as it is (a no-break space stays one, as the field's data is the user's own).
+QString memoText(const QPlainTextEdit* memo);
+
 // The panel ToolBarN: its own class where its controls exist, otherwise a panel naming the mode.
 ToolPanel* makePanel(int number, PanelHost& host, QWidget* parent);
 

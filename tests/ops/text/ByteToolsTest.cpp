@@ -62,6 +62,37 @@ TEST_F(ByteToolsTest, BreakUpFileCutsRecords)
     EXPECT_EQ(out.substr(out.size() - rest), std::string(rest, 'x'));
 }
 
+TEST_F(ByteToolsTest, BreakUpFileStoppedWritesOnlyWholeRecords)
+{
+    // Stopped after the first block: 80-byte records do not divide a block, so the block ends
+    // inside a record. Neither the stream nor the window's run may let that cut record out.
+    const std::string big(3 * kByteBlock, 'r');
+    const long long record = 80;
+    const std::size_t kept = kByteBlock / record * (record + 2);
+    write("in", big);
+    {
+        ByteInput in(file("in"));
+        std::string out;
+        int polls = 0;
+        EXPECT_FALSE(breakUpStream(in, record, [&](std::string_view p) { out += p; },
+                                   [&](long long) { return ++polls < 2; }));
+        EXPECT_EQ(out.size(), kept);
+        EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
+    }
+    host.raiseStopAtYield(session.stopRequest, 1);
+    EXPECT_EQ(runBreakUpFile(session, file("in"), file("out"), record), Outcome::Stopped);
+    const std::string out = read("out");
+    EXPECT_EQ(out.size(), kept);
+    EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
+
+    // Records longer than a block go out in pieces; the window cuts the output back to the
+    // records that were whole when the stop came.
+    const long long longRecord = static_cast<long long>(kByteBlock) + 3;
+    host.raiseStopAtYield(session.stopRequest, 2);
+    EXPECT_EQ(runBreakUpFile(session, file("in"), file("out"), longRecord), Outcome::Stopped);
+    EXPECT_EQ(read("out"), std::string(kByteBlock + 3, 'r') + "\r\n");
+}
+
 TEST_F(ByteToolsTest, ReplaceByteInFileKeepsTheSize)
 {
     write("in", std::string("a\r\nb\0\r", 6));

@@ -1,0 +1,137 @@
+#include "ui/ColumnRuler.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "ui/ScintillaSurface.h"
+
+namespace tabulex::ui {
+
+namespace {
+
+constexpr int kRulerHeight = 18;
+
+}  // namespace
+
+ColumnRuler::ColumnRuler(const QString& objectName, std::function<TextArea*()> editor, Numbers numbers,
+                         QWidget* parent)
+    : QWidget(parent), editor_(std::move(editor)), numbers_(numbers)
+{
+    setObjectName(objectName);
+    setFixedHeight(kRulerHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void ColumnRuler::follow(TextArea& area)
+{
+    auto repaint = [this] { update(); };
+    connect(area.horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
+    connect(&area, &QsciScintilla::cursorPositionChanged, this, repaint);
+    connect(&area, &TextArea::fontSizeChanged, this, repaint);
+}
+
+void ColumnRuler::setBand(std::optional<std::pair<long long, long long>> band)
+{
+    if (band == band_)
+        return;
+    band_ = band;
+    update();
+}
+
+bool ColumnRuler::fixedPitch(const TextArea& area)
+{
+    return QFontInfo(editorFont(area.fontSize())).fixedPitch();
+}
+
+double ColumnRuler::cellWidth() const
+{
+    // A character's advance is rarely a whole number of pixels: measured over a hundred.
+    constexpr int kSample = 100;
+    static const QByteArray sample(kSample, '0');
+    const TextArea* area = editor_ ? editor_() : nullptr;
+    const double width = area ? static_cast<double>(area->SendScintilla(
+                                    QsciScintillaBase::SCI_TEXTWIDTH, static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT),
+                                    sample.constData()))
+                              : QFontMetricsF(font()).horizontalAdvance(QString::fromLatin1(sample));
+    return std::max(1.0, width / kSample);
+}
+
+int ColumnRuler::origin() const
+{
+    const TextArea* area = editor_ ? editor_() : nullptr;
+    if (!area)
+        return 0;
+    // Where the editor draws the first character of a line (margins and sideways scrolling
+    // included), seen from the ruler.
+    const auto x = static_cast<int>(area->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 0L));
+    return area->viewport()->mapToGlobal(QPoint(x, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+}
+
+int ColumnRuler::tickX(long long column) const
+{
+    return static_cast<int>(leftOf(column) + cellWidth() / 2);
+}
+
+void ColumnRuler::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(255, 255, 250));
+    p.setPen(QColor(120, 125, 135));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const TextArea* area = editor_ ? editor_() : nullptr;
+    const double cell = cellWidth();
+    const int left = origin();
+    // The columns whose cells are in view.
+    const long long firstColumn = std::max(1LL, static_cast<long long>(-left / cell) + 1);
+    const long long lastColumn = static_cast<long long>((width() - left) / cell) + 1;
+
+    if (band_ && band_->second > band_->first) {
+        const long long from = std::max(band_->first, firstColumn);
+        const long long to = std::min(band_->second - 1, lastColumn);
+        if (to >= from) {
+            const auto x0 = static_cast<int>(leftOf(from));
+            const auto x1 = static_cast<int>(leftOf(to + 1));
+            p.fillRect(QRect(x0, 1, x1 - x0, height() - 2), QColor(40, 110, 230, 70));
+            p.setPen(QColor(20, 70, 180));
+            p.drawLine(x0, 1, x0, height() - 2);
+            p.drawLine(x1 - 1, 1, x1 - 1, height() - 2);
+        }
+    }
+
+    QFont digits = area ? editorFont(area->fontSize()) : font();
+    digits.setPointSizeF(std::max(6.0, digits.pointSizeF() * 0.8));
+    p.setFont(digits);
+    p.setPen(QColor(51, 65, 85));
+    for (long long n = firstColumn; n <= lastColumn; ++n) {
+        const int x = tickX(n);
+        if (n % 10 == 0) {
+            p.drawLine(x, height() - 7, x, height() - 1);
+            const QString label = numbers_ == Numbers::LastDigit ? QString::number((n / 10) % 10) : QString::number(n);
+            const int w = p.fontMetrics().horizontalAdvance(label) + 4;
+            p.drawText(QRect(x - w / 2, 0, w, height() - 6), Qt::AlignCenter, label);
+        } else {
+            const int tick = n % 5 == 0 ? 5 : 3;
+            p.drawLine(x, height() - tick, x, height() - 1);
+        }
+    }
+
+    if (marksCaret_ && area) {
+        const long pos = area->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const long line = area->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
+        const long start = area->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+        const long long column = area->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(start), pos) +
+                                 area->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE,
+                                                     static_cast<unsigned long>(area->SendScintilla(QsciScintillaBase::SCI_GETMAINSELECTION))) + 1;
+        // A small red triangle over the column just right of the caret.
+        const int x = tickX(column);
+        const QPolygon mark({QPoint(x - 4, 0), QPoint(x + 4, 0), QPoint(x, 6)});
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 30, 30));
+        p.drawPolygon(mark);
+    }
+}
+
+}  // namespace tabulex::ui

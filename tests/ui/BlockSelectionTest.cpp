@@ -1,0 +1,415 @@
+// Pointing at columns: block selections fill the shown mode's fields, the band is shaded on the
+// lines in view, the column ruler stands over the editor's cells, the status bar gives the size.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <map>
+#include <set>
+
+#include "WindowFixture.h"
+#include "ui/ColumnPointing.h"
+#include "ui/ColumnRuler.h"
+
+namespace tabulex::ui::test {
+namespace {
+
+using Base = QsciScintillaBase;
+constexpr auto kBlockKeys = Qt::AltModifier | Qt::ShiftModifier;
+
+class BlockSelectionTest : public WindowTest {
+protected:
+    long send(TextArea& area, unsigned int message, unsigned long wParam = 0, long lParam = 0)
+    {
+        return area.SendScintilla(message, wParam, lParam);
+    }
+    // Selects a mode by its button, as the user does.
+    void selectMode(int number) { click(QString::fromLatin1(modeByNumber(number)->button)); }
+    // A block made with the keys: the caret at `from`, then Alt+Shift+Right and Alt+Shift+Down
+    // (or Up for a negative count), each key released as the user does.
+    void keyBlock(TextArea& area, ScintillaSurface& surface, TextPosition from, int right, int down,
+                  Qt::KeyboardModifiers keys = kBlockKeys)
+    {
+        surface.setCaret(from);
+        for (int i = 0; i < right; ++i)
+            QTest::keyClick(&area, Qt::Key_Right, keys);
+        for (int i = 0; i < std::abs(down); ++i)
+            QTest::keyClick(&area, down > 0 ? Qt::Key_Down : Qt::Key_Up, keys);
+    }
+    void keyBlock(TextPosition from, int right, int down) { keyBlock(w->editor(), w->editorSurface(), from, right, down); }
+    // The x of a character position in the editor, in the coordinates of `widget`.
+    int xOf(QWidget* widget, long position)
+    {
+        const auto x = static_cast<int>(send(w->editor(), Base::SCI_POINTXFROMPOSITION, 0, position));
+        return w->editor().viewport()->mapToGlobal(QPoint(x, 0)).x() - widget->mapToGlobal(QPoint(0, 0)).x();
+    }
+    QPoint pointOf(TextPosition at)
+    {
+        const long line = send(w->editor(), Base::SCI_POSITIONFROMLINE, at.row);
+        const long pos = send(w->editor(), Base::SCI_POSITIONRELATIVE, static_cast<unsigned long>(line),
+                              static_cast<long>(at.column));
+        const auto x = static_cast<int>(send(w->editor(), Base::SCI_POINTXFROMPOSITION, 0, pos));
+        const auto y = static_cast<int>(send(w->editor(), Base::SCI_POINTYFROMPOSITION, 0, pos));
+        const int height = static_cast<int>(send(w->editor(), Base::SCI_TEXTHEIGHT, at.row));
+        return {x + 1, y + height / 2};
+    }
+    void showWindow()
+    {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    }
+    long long value(const char* name) { return number(QString::fromLatin1(name))->value(); }
+    QLabel* blockSize() { return child<QLabel>(QStringLiteral("BlockSizePanel")); }
+    NumberEdit* rowEdit() { return number(QStringLiteral("umNumberEdit1")); }
+    NumberEdit* toEdit() { return number(QStringLiteral("umNumberEdit9")); }
+};
+
+// Lines of 20 distinct ASCII characters.
+const Texts kGrid = {"abcdefghijklmnopqrst", "ABCDEFGHIJKLMNOPQRST", "0123456789abcdefghij",
+                     "KLMNOPQRSTUVWXYZklmn", "uvwxyz0123456789ABCD"};
+
+TEST_F(BlockSelectionTest, ABlockFillsTheColumnFieldsAndRowsOfEveryModeThatHasThem)
+{
+    // A block over rows 2 to 4 and columns 3 to 6 (E = 7), made with the keys.
+    struct Case {
+        int mode;
+        std::map<std::string, long long> fields;  // besides "Row:" and "To:"
+        bool rows;                                 // "Row:" 2, "To:" 4, "Auto reset" off
+    };
+    const std::vector<Case> cases = {
+        {2, {{"umNumberEdit3", 3}, {"umNumberEdit4", 7}}, true},     // Delete/Retain Column
+        {10, {{"umNumberEdit2", 3}}, true},                          // Insert Into Column
+        {28, {{"umNumberEdit20", 3}}, false},                        // Sort from a column
+        {47, {{"umNumberEdit15", 3}}, true},                         // Incrementing Numbers
+        {61, {{"umNumberEdit18", 3}, {"umNumberEdit19", 7}}, false}, // Replace in Column
+        {63, {{"umNumberEdit21", 3}, {"umNumberEdit22", 7}}, true},  // Total a Specified Column
+        {74, {{"umNumberEdit24", 3}}, false},                        // Insert a Column
+        {75, {{"umNumberEdit25", 3}, {"umNumberEdit26", 7}, {"umNumberEdit27", 9}}, false},  // target kept
+        {79, {{"umNumberEdit28", 3}}, false},                        // Spread Sheet Delimiter (Memo7)
+        {89, {{"umNumberEdit31", 3}}, true},                         // Incrementing Letters
+    };
+    // Every mode with column fields is in the table.
+    std::set<int> inTable, withColumns;
+    for (const Case& c : cases)
+        inTable.insert(c.mode);
+    for (const ModeInfo& m : modes())
+        if (m.block.any())
+            withColumns.insert(m.number);
+    EXPECT_EQ(inTable, withColumns);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        setText(kGrid);
+        selectMode(c.mode);
+        number(QStringLiteral("umNumberEdit27"))->setValue(9);
+        rowEdit()->setValue(0);
+        toEdit()->setValue(0);
+        box("CheckBox17")->setChecked(true);
+        const bool sheet = c.mode == 79;
+        TextArea& area = sheet ? w->spreadsheet() : w->editor();
+        keyBlock(area, sheet ? w->spreadsheetSurface() : w->editorSurface(), {1, 2}, 4, 2);
+        for (const auto& [name, expected] : c.fields)
+            EXPECT_EQ(value(name.c_str()), expected) << name;
+        EXPECT_EQ(rowEdit()->value(), c.rows ? 2 : 0);
+        EXPECT_EQ(toEdit()->value(), c.rows ? 4 : 0);
+        EXPECT_EQ(box("CheckBox17")->isChecked(), !c.rows);
+        click(QString::fromLatin1(modeByNumber(c.mode)->button));  // up again
+    }
+}
+
+TEST_F(BlockSelectionTest, TheRunActsOnExactlyTheBlock)
+{
+    setText(kGrid);
+    selectMode(2);
+    keyBlock({1, 2}, 4, 2);  // rows 2 to 4, columns 3 to 6
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(text(), (Texts{"abcdefghijklmnopqrst", "ABGHIJKLMNOPQRST", "016789abcdefghij",
+                             "KLQRSTUVWXYZklmn", "uvwxyz0123456789ABCD"}));
+}
+
+TEST_F(BlockSelectionTest, InsertCrTakesItsWidthFromTheBlocksRightEdge)
+{
+    setText({"0123456789abcdefghij", "ABCDEFGHIJ"});
+    selectMode(43);
+    keyBlock({0, 0}, 10, 1);  // columns 1 to 10 of both rows: lines of 10 characters
+    click(QStringLiteral("SpeedButton19"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(text(), (Texts{"0123456789", "abcdefghij", " ABCDEFGHI", "J "}));
+}
+
+TEST_F(BlockSelectionTest, ColumnsAreCountedInCharactersOnTheLineWhereTheBlockStarted)
+{
+    // A TAB is one column and a wide character one column, however wide they are drawn.
+    const Texts lines = {"\t\u65e5\u672c\u8a9eabc", "abcdefghijklmnopqrstuvwxyz", "x\ty\tz"};
+    struct Case {
+        TextPosition from;
+        int right, down;
+        long long start, end, firstRow, lastRow;
+    };
+    const Case cases[] = {
+        {{0, 1}, 2, 1, 2, 4, 1, 2},    // from the tab line: after the TAB, over two wide characters
+        {{2, 1}, 2, -2, 2, 4, 1, 3},   // from the line of TABs up over both others
+    };
+    selectMode(61);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.row);
+        setText(lines);
+        keyBlock(c.from, c.right, c.down);
+        EXPECT_EQ(value("umNumberEdit18"), c.start);
+        EXPECT_EQ(value("umNumberEdit19"), c.end);
+        const auto block = blockSelection(w->editor());
+        ASSERT_TRUE(block);
+        EXPECT_EQ(*block, (SelectedBlock{c.start, c.end, c.firstRow, c.lastRow}));
+    }
+}
+
+TEST_F(BlockSelectionTest, AltDragAndBlockModeSelectABlockWithTheMouse)
+{
+    showWindow();
+    setText(kGrid);
+    selectMode(61);
+    QWidget* view = w->editor().viewport();
+    // Alt+drag from row 1, column 2 to row 3 before column 6.
+    QTest::mousePress(view, Qt::LeftButton, Qt::AltModifier, pointOf({0, 1}));
+    QTest::mouseMove(view, pointOf({2, 5}));
+
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::AltModifier, pointOf({2, 5}));
+    EXPECT_EQ(blockSelection(w->editor()), (SelectedBlock{2, 6, 1, 3}));
+    EXPECT_EQ(value("umNumberEdit18"), 2);
+    EXPECT_EQ(value("umNumberEdit19"), 6);
+
+    // A plain drag selects a stream, and fills nothing.
+    number(QStringLiteral("umNumberEdit18"))->setValue(1);
+    // (A press inside a selection would drag its text: this one starts outside the block.)
+    QTest::mousePress(view, Qt::LeftButton, {}, pointOf({3, 8}));
+    QTest::mouseMove(view, pointOf({4, 12}));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, pointOf({4, 12}));
+    EXPECT_FALSE(blockSelection(w->editor()));
+    EXPECT_EQ(value("umNumberEdit18"), 1);
+
+    // Block Selection on (the key), a plain drag selects a block and Shift+arrows extend one.
+    QAction* toggle = w->pointing().blockAction();
+    EXPECT_EQ(toggle->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+    toggle->trigger();
+    EXPECT_TRUE(w->editor().blockMode());
+    EXPECT_TRUE(w->spreadsheet().blockMode());
+    EXPECT_TRUE(button(QStringLiteral("BlockSelectionButton"))->isChecked());
+    EXPECT_FALSE(child(QStringLiteral("BlockModeIndicator"))->isHidden());
+    QTest::mousePress(view, Qt::LeftButton, {}, pointOf({1, 3}));
+    QTest::mouseMove(view, pointOf({3, 8}));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, pointOf({3, 8}));
+    EXPECT_EQ(blockSelection(w->editor()), (SelectedBlock{4, 9, 2, 4}));
+    EXPECT_EQ(value("umNumberEdit18"), 4);
+    keyBlock(w->editor(), w->editorSurface(), {0, 10}, 3, 1, Qt::ShiftModifier);
+    EXPECT_EQ(blockSelection(w->editor()), (SelectedBlock{11, 14, 1, 2}));
+    EXPECT_EQ(value("umNumberEdit18"), 11);
+
+    // The toolbar button turns it off again.
+    click(QStringLiteral("BlockSelectionButton"));
+    EXPECT_FALSE(w->editor().blockMode());
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_TRUE(child(QStringLiteral("BlockModeIndicator"))->isHidden());
+}
+
+TEST_F(BlockSelectionTest, APlacedCaretOrAModeWithoutColumnFieldsLeavesTheFieldsAlone)
+{
+    showWindow();
+    setText(kGrid);
+    w->pointing().blockAction()->trigger();
+    selectMode(2);
+    number(QStringLiteral("umNumberEdit3"))->setValue(5);
+    number(QStringLiteral("umNumberEdit4"))->setValue(9);
+    // A click under block mode is an empty block of one row: the caret is placed, nothing filled.
+    QTest::mouseClick(w->editor().viewport(), Qt::LeftButton, {}, pointOf({2, 3}));
+    EXPECT_EQ(value("umNumberEdit3"), 5);
+    EXPECT_EQ(value("umNumberEdit4"), 9);
+    EXPECT_TRUE(box("CheckBox17")->isChecked());
+
+    // Delete Row has only row fields: a block does not touch them.
+    selectMode(3);
+    rowEdit()->setValue(0);
+    keyBlock({0, 1}, 2, 2);
+    EXPECT_EQ(rowEdit()->value(), 0);
+    EXPECT_TRUE(box("CheckBox17")->isChecked());
+}
+
+TEST_F(BlockSelectionTest, BandFromSelectionTakesAnySelection)
+{
+    setText(kGrid);
+    selectMode(63);
+    QAction* item = child<QAction>(QStringLiteral("BandFromSelection"));
+    emit w->captureMenu()->aboutToShow();
+    EXPECT_TRUE(item->isVisible());
+
+    // A selection inside one line.
+    send(w->editor(), Base::SCI_SETSEL, 22 + 2, 22 + 7);  // row 2, columns 3 to 7
+    w->editor().setFocus();
+    emit w->captureMenu()->aboutToShow();
+    item->trigger();
+    EXPECT_EQ(value("umNumberEdit21"), 3);
+    EXPECT_EQ(value("umNumberEdit22"), 8);
+    EXPECT_EQ(rowEdit()->value(), 2);
+    EXPECT_EQ(toEdit()->value(), 2);
+
+    // A selection over lines: its two ends give the columns, in order, and the rows.
+    send(w->editor(), Base::SCI_SETSEL, 22 * 3 + 9, 22 * 1 + 4);  // from row 4 column 10 back to row 2 column 5
+    item->trigger();
+    EXPECT_EQ(value("umNumberEdit21"), 5);
+    EXPECT_EQ(value("umNumberEdit22"), 10);
+    EXPECT_EQ(rowEdit()->value(), 2);
+    EXPECT_EQ(toEdit()->value(), 4);
+
+    // Hidden for a mode without column fields.
+    selectMode(3);
+    emit w->captureMenu()->aboutToShow();
+    EXPECT_FALSE(item->isVisible());
+}
+
+TEST_F(BlockSelectionTest, TheStatusBarGivesTheBlockSize)
+{
+    setText(kGrid);
+    EXPECT_TRUE(blockSize()->isHidden());
+    keyBlock({0, 2}, 5, 3);
+    EXPECT_FALSE(blockSize()->isHidden());
+    EXPECT_EQ(blockSize()->text(), QStringLiteral("Block: 4 \u00d7 5"));
+    QTest::keyClick(&w->editor(), Qt::Key_Right);
+    EXPECT_TRUE(blockSize()->isHidden());
+}
+
+// The shaded byte ranges of the rows given as (row from 0, first column from 0, after the last).
+std::vector<std::pair<long, long>> ranges(const Texts& lines, std::vector<std::array<int, 3>> cells)
+{
+    std::vector<long> starts;
+    long at = 0;
+    for (const std::string& l : lines) {
+        starts.push_back(at);
+        at += static_cast<long>(l.size()) + 2;  // CR LF
+    }
+    std::vector<std::pair<long, long>> out;
+    for (const auto& [row, from, to] : cells) {
+        // Byte offsets of character columns within the line.
+        const std::string& l = lines[static_cast<std::size_t>(row)];
+        auto byteOf = [&](int column) {
+            long b = 0;
+            for (int c = 0; c < column && b < static_cast<long>(l.size()); ++c) {
+                const auto lead = static_cast<unsigned char>(l[static_cast<std::size_t>(b)]);
+                b += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            }
+            return b;
+        };
+        out.emplace_back(starts[static_cast<std::size_t>(row)] + byteOf(from), starts[static_cast<std::size_t>(row)] + byteOf(to));
+    }
+    return out;
+}
+
+TEST_F(BlockSelectionTest, TheBandIsShadedWhereTheRunWillWork)
+{
+    showWindow();
+    const Texts lines = {"abcdefgh", "ab", "a\t\u00e9\u65e5efgh", "abcdefgh", "abcd", "abcdefgh"};
+    setText(lines);
+    BandShade& shade = w->pointing().shade();
+    EXPECT_TRUE(shade.shadedRanges().empty());
+
+    selectMode(2);
+    number(QStringLiteral("umNumberEdit3"))->setValue(3);
+    number(QStringLiteral("umNumberEdit4"))->setValue(6);
+    // "Auto reset" on: every row; a short row only as far as it reaches.
+    EXPECT_EQ(shade.shadedRanges(), ranges(lines, {{0, 2, 5}, {2, 2, 5}, {3, 2, 5}, {4, 2, 4}, {5, 2, 5}}));
+
+    // Rows 3 to 5 once the restraint is in force.
+    box("CheckBox17")->setChecked(false);
+    rowEdit()->setValue(3);
+    toEdit()->setValue(5);
+    EXPECT_EQ(shade.shadedRanges(), ranges(lines, {{2, 2, 5}, {3, 2, 5}, {4, 2, 4}}));
+
+    // Every keystroke in a field: the end column typed anew.
+    QLineEdit* end = number(QStringLiteral("umNumberEdit4"));
+    end->setFocus();
+    end->selectAll();
+    QTest::keyClick(end, Qt::Key_8);
+    EXPECT_EQ(shade.shadedRanges(), ranges(lines, {{2, 2, 7}, {3, 2, 7}, {4, 2, 4}}));
+
+    // Numbers the run would refuse shade nothing: an empty band, a restraint of one row.
+    QTest::keyClick(end, Qt::Key_Backspace);
+    EXPECT_TRUE(shade.shadedRanges().empty());
+    QTest::keyClick(end, Qt::Key_6);
+    toEdit()->setValue(3);
+    EXPECT_TRUE(shade.shadedRanges().empty());
+
+    // An edit above the band: the shade moves with the rows once the events are handled.
+    toEdit()->setValue(5);
+    w->editor().SendScintilla(Base::SCI_INSERTTEXT, 0UL, "new\r\n");
+    QCoreApplication::processEvents();
+    Texts edited = lines;
+    edited.insert(edited.begin(), "new");
+    EXPECT_EQ(shade.shadedRanges(), ranges(edited, {{3, 2, 5}, {4, 2, 5}}));
+
+    // The shade is never text.
+    EXPECT_EQ(text(), edited);
+
+    // A mode without a band takes the shade away.
+    selectMode(10);
+    EXPECT_TRUE(shade.shadedRanges().empty());
+    // Replace in Column works on every row.
+    selectMode(61);
+    number(QStringLiteral("umNumberEdit18"))->setValue(1);
+    number(QStringLiteral("umNumberEdit19"))->setValue(2);
+    EXPECT_EQ(shade.shadedRanges().size(), edited.size());
+}
+
+TEST_F(BlockSelectionTest, OnlyTheLinesInViewAreShadedAndScrollingBringsTheShadeAlong)
+{
+    showWindow();
+    Texts lines(5000, "abcdefghijklmnop");
+    setText(lines);
+    selectMode(61);
+    number(QStringLiteral("umNumberEdit18"))->setValue(2);
+    number(QStringLiteral("umNumberEdit19"))->setValue(4);
+    BandShade& shade = w->pointing().shade();
+    const long onScreen = send(w->editor(), Base::SCI_LINESONSCREEN);
+    const auto first = shade.shadedRanges();
+    ASSERT_FALSE(first.empty());
+    EXPECT_LE(static_cast<long>(first.size()), onScreen + 1);
+    EXPECT_EQ(first.front(), std::make_pair(1L, 3L));
+
+    send(w->editor(), Base::SCI_SETFIRSTVISIBLELINE, 3000);
+    QCoreApplication::processEvents();
+    const auto scrolled = shade.shadedRanges();
+    ASSERT_FALSE(scrolled.empty());
+    EXPECT_LE(static_cast<long>(scrolled.size()), onScreen + 1);
+    const long line3000 = 3000L * 18;
+    EXPECT_EQ(scrolled.front(), std::make_pair(line3000 + 1, line3000 + 3));
+}
+
+TEST_F(BlockSelectionTest, TheRulerTicksStandOverTheirCharacterCells)
+{
+    showWindow();
+    setText({"0123456789012345678901234567890123456789012345678901234567890"});
+    auto* ruler = child<ColumnRuler>(QStringLiteral("EditorRuler"));
+    ASSERT_FALSE(ruler->isHidden());
+    auto check = [&] {
+        for (long column : {1L, 40L}) {
+            SCOPED_TRACE(column);
+            const int x = ruler->tickX(column);
+            EXPECT_GE(x, xOf(ruler, column - 1));
+            EXPECT_LT(x, xOf(ruler, column));
+        }
+    };
+    check();
+    // Scrolled sideways by three cells, and in a larger font.
+    send(w->editor(), Base::SCI_SETXOFFSET, static_cast<unsigned long>(3 * ruler->cellWidth() + 1));
+    check();
+    w->editor().setFontSize(16);
+    check();
+
+    // The ruler goes away with its toggle.
+    w->pointing().rulerAction()->setChecked(false);
+    EXPECT_TRUE(ruler->isHidden());
+    w->pointing().rulerAction()->setChecked(true);
+    EXPECT_FALSE(ruler->isHidden());
+}
+
+}  // namespace
+}  // namespace tabulex::ui::test
