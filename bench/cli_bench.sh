@@ -193,3 +193,12 @@ byte_tool break-up-file 1.0 \
 byte_tool replace-byte-in-file 2.0 'cmp -s "$work/tool.out" "$work/out"' \
   "$cli" replace-byte-in-file --find '{Hex 3B}' --replace '{TAB}' -o "$work/tool.out" "$input" -- \
   sh -c "LC_ALL=C tr ';' '\\t' < '$input'"
+
+# --- recipe: five steps in one process against the same five commands piped ---
+printf '%s\n' '# five steps' 'delete-column --start 3 --end 6' "insert-into-column --data 'XY' --at 5" \
+  'replace-in-column --find a --replace X --start 1 --end 20' 'delete-trailing-blanks' 'append-data --data END' \
+  > "$work/five.tbr"
+compare recipe-5-steps 1.0 "$cli" recipe --file "$work/five.tbr" "$input" -- \
+  sh -c "'$cli' delete-column --start 3 --end 6 '$input' | '$cli' insert-into-column --data XY --at 5 |
+         '$cli' replace-in-column --find a --replace X --start 1 --end 20 | '$cli' delete-trailing-blanks |
+         '$cli' append-data --data END"

@@ -155,6 +155,24 @@ int main(int argc, char** argv)
     const QString shown = window.findChild<QComboBox*>(QStringLiteral("PieComboBox14"))->currentText();
     expect(!shown.isEmpty(), "the column total");
 
+    // Undo and Redo of Delete/Retain Column through the history: the shown text is packed for
+    // the way back and the step's text unpacked and shown.
+    std::vector<double> undoTimes, redoTimes;
+    restore();
+    button("SpeedButton2")->click();
+    field("umNumberEdit3")->setValue(11);
+    field("umNumberEdit4")->setValue(31);
+    button("SpeedButton12")->click();
+    QCoreApplication::processEvents();
+    for (int run = 0; run < kRuns; ++run) {
+        undoTimes.push_back(timeClick(button("SpeedButton4")));
+        expect(editor.utf8View() == original, "Undo");
+        redoTimes.push_back(timeClick(button("RedoButton")));
+        expect(editor.lineCount() == n && editor.line(0).size() == kColumns - 20, "Redo");
+    }
+    const double undo = median(undoTimes);
+    const double redo = median(redoTimes);
+
     if (failed)
         return 1;
     std::printf("lines: %lld x %d columns\n", rows, kColumns);
@@ -176,6 +194,8 @@ int main(int argc, char** argv)
         {"Copy/Move a Column", copyColumn},
         {"Replace in Column", replace},
         {"Total a Specified Column", total},
+        {"Undo (history step unpacked)", undo},
+        {"Redo (history step unpacked)", redo},
     };
     for (const Figure& f : figures)
         std::printf("%-40s %.3f s, ratio to file load %.2f (target <= 2)\n", f.what, f.time, f.time / load);

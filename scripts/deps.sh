@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libicu-dev libcli11-dev
-          libgtest-dev libbenchmark-dev xvfb xauth
+          libgtest-dev libbenchmark-dev libzstd-dev xvfb xauth
           # installing and packaging: the icon's renderer, the man pages, the Debian package's
           # dependencies, the desktop entry's check
           qt6-svg-dev help2man dpkg-dev desktop-file-utils

@@ -17,7 +17,7 @@ std::string CliHost::oneLine(std::string_view text)
 void CliHost::warn(std::string_view text)
 {
     hideProgress();
-    held_ += oneLine(text) + "\n";
+    held_ += prefix_ + oneLine(text) + "\n";
     if (!holding_)
         releaseMessages();
 }
@@ -37,13 +37,24 @@ Answer CliHost::ask(std::string_view, Buttons, PointerMove)
     return Answer::Yes;
 }
 
+void CliHost::beginStep(std::string label, std::string prefix)
+{
+    hideProgress();
+    if (!stepped_)
+        start_ = std::chrono::steady_clock::now();
+    stepped_ = true;
+    label_ = std::move(label);
+    prefix_ = std::move(prefix);
+}
+
 void CliHost::showProgress(long long maximum)
 {
     maximum_ = maximum;
     shownPercent_ = -1;
     shown_ = false;
     terminal_ = ::isatty(STDERR_FILENO) == 1;
-    start_ = std::chrono::steady_clock::now();
+    if (!stepped_)
+        start_ = std::chrono::steady_clock::now();
 }
 
 void CliHost::setProgress(long long position)

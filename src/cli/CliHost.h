@@ -21,6 +21,10 @@ public:
     void setProgress(long long position) override;
     void hideProgress() override;
 
+    // For the steps of a recipe: every message is prefixed (the step's "Step N (COMMAND): "),
+    // progress is labelled with `label` and timed from the first step on.
+    void beginStep(std::string label, std::string prefix);
+
     // From holdMessages on, boxes are kept back until releaseMessages shows them.
     void holdMessages() { holding_ = true; }
     void releaseMessages();
@@ -30,6 +34,8 @@ public:
 
 private:
     std::string label_;
+    std::string prefix_;
+    bool stepped_ = false;  // the clock runs from the first step of a recipe
     bool holding_ = false;
     std::string held_;
     long long maximum_ = 0;

@@ -1,5 +1,7 @@
 #include "cli/Completion.h"
 
+#include "core/ShellWords.h"
+
 #include <cctype>
 #include <string_view>
 #include <vector>
@@ -23,27 +25,13 @@ struct CommandEntry {
     bool takesFiles = false;  // has a positional argument
 };
 
-// A word in single quotes for bash.
-std::string bashQuoted(std::string_view word)
-{
-    std::string out = "'";
-    for (char c : word) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    out += '\'';
-    return out;
-}
-
 std::string joinQuoted(const std::vector<std::string>& words, std::string_view separator)
 {
     std::string out;
     for (const auto& w : words) {
         if (!out.empty())
             out += separator;
-        out += bashQuoted(w);
+        out += singleQuoted(w);
     }
     return out;
 }
@@ -253,7 +241,7 @@ _tabulex_cli_files()
 
     s += "    case $command in\n";
     for (const auto& c : commands) {
-        s += "        " + bashQuoted(c.name) + ")\n";
+        s += "        " + singleQuoted(c.name) + ")\n";
         s += "            case $option in\n";
         s += valueBranches(c.options, "                ");
         s += "            esac\n";

@@ -18,6 +18,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Completion.h"
 #include "cli/Operations.h"
+#include "cli/Recipe.h"
 #include "core/FileIO.h"
 #include "core/LargePages.h"
 #include "core/Sanitized.h"
@@ -284,6 +285,24 @@ std::string inputName(const Request& req)
     exitNow(Done);
 }
 
+// Writes the editor's lines in the text's format (or as UTF-8, with a notice, when Windows-1252
+// cannot hold them), then the messages held back during the run, and ends the program: here,
+// while the document is still in scope, so that it is not freed line by line.
+[[noreturn]] void writeResultAndEnd(const MemorySurface& editor, const TextFormat& format, const Request& req,
+                                    cli::CliHost& host)
+{
+    const TextEncoder encoder(editor.view(), editor.breaks(), format);
+    if (encoder.effectiveFormat().encoding != format.encoding) {
+        // A text that also holds UTF-8 characters cannot be written faithfully in any encoding.
+        if (holdsUtf8MultiByteSequences(editor.view()))
+            fail(Refused, cli::windows1252RefusalMessage(req.input));
+        std::cerr << cli::kUtf8Notice << '\n';
+    }
+    writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); });
+    host.releaseMessages();
+    exitNow(Done);
+}
+
 [[noreturn]] void runOperation(cli::Operation& op, const Request& req)
 {
     const std::string input = req.input.empty() ? "-" : req.input;
@@ -370,16 +389,58 @@ std::string inputName(const Request& req)
             exitNow(Done);
         }
 
-        const TextEncoder encoder(editor.view(), editor.breaks(), text.format);
-        if (encoder.effectiveFormat().encoding != text.format.encoding) {
-            if (holdsUtf8MultiByteSequences(editor.view()))
-                fail(Refused, cli::windows1252RefusalMessage(req.input));
-            std::cerr << cli::kUtf8Notice << '\n';
+        writeResultAndEnd(editor, text.format, req, host);
+    } catch (...) {
+        failForCurrentException(req);
+    }
+    exitNow(Done);
+}
+
+// Runs the steps of a recipe over the text of INPUT: every line is checked before anything is
+// read, the text is read once, each step runs on the result of the one before, and the result
+// is written once. A refused step ends the run with nothing written.
+[[noreturn]] void runRecipe(const std::string& recipe, const Request& req)
+{
+    cli::RecipeSteps steps;
+    try {
+        steps = cli::readRecipe(recipe);
+    } catch (const cli::RecipeError& e) {
+        fail(Refused, e.what());
+    } catch (...) {
+        failForCurrentException(req);
+    }
+    try {
+        DecodedText text = readInput(req.input.empty() ? "-" : req.input);
+        cli::CliHost host("recipe");
+        MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
+        editor.setLendsLines(true);
+        MemorySurface spreadsheet;
+        Session session(editor, spreadsheet, host);
+        session.undoSnapshot.setEnabled(false);
+        attachStopRequest(session.stopRequest);
+        // The steps' messages come after the result is written, as a single command's do.
+        host.holdMessages();
+        // The window runs recipes through this program and shows "step i of n" from these lines.
+        const bool stepLines = std::getenv("TABULEX_STEP_LINES") != nullptr;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            cli::RecipeStep& step = *steps[i];
+            if (stepLines) {
+                std::fprintf(stderr, "step %zu of %zu\n", i + 1, steps.size());
+                std::fflush(stderr);
+            }
+            host.beginStep("step " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " (" +
+                               step.op->name() + ")",
+                           cli::stepPrefix(i + 1, step));
+            const Outcome outcome = cli::runStep(session, step);
+            if (outcome == Outcome::Stopped || stopRequested())
+                fail(Stopped, kStoppedMessage);
+            if (outcome == Outcome::Refused) {
+                host.releaseMessages();
+                exitNow(Refused);
+            }
         }
-        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); });
-        host.releaseMessages();
-        // Ended here, while the document is still in scope, so that it is not freed line by line.
-        exitNow(Done);
+        host.beginStep("recipe", {});
+        writeResultAndEnd(editor, text.format, req, host);
     } catch (...) {
         failForCurrentException(req);
     }
@@ -422,6 +483,20 @@ int main(int argc, char** argv)
                "instead of the system ending the program. Set TABULEX_NO_MEMORY_LIMIT=1 to run without that\n"
                "limit (a build with a sanitizer never sets it).");
 
+    // recipe: the operations of a file, in order, over one text.
+    std::string recipeFile;
+    bool recipeChosen = false;
+    {
+        CLI::App* cmd = app.add_subcommand("recipe", cli::kRecipeDescription);
+        cmd->add_option("--file", recipeFile, "The recipe: a UTF-8 text file (.tbr), one operation a line")
+            ->required()
+            ->type_name("FILE");
+        cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
+        cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
+        cmd->footer(cli::kRecipeHelp);
+        cmd->callback([&recipeChosen] { recipeChosen = true; });
+    }
+
     try {
         cli::parseArguments(app, {argv + 1, argv + argc});
     } catch (const CLI::CallForHelp& e) {
@@ -448,10 +523,11 @@ int main(int argc, char** argv)
     if (list) {
         for (auto& op : operations)
             std::cout << op->name() << "\t" << op->description() << '\n';
+        std::cout << "recipe\t" << cli::kRecipeDescription << '\n';
         finishStandardOutput();
         return Done;
     }
-    if (!chosen) {
+    if (!chosen && !recipeChosen) {
         std::cerr << app.help();
         return Refused;
     }
@@ -476,6 +552,8 @@ int main(int argc, char** argv)
                      "INPUT must name a file\n";
         return Refused;
     }
+    if (recipeChosen)
+        runRecipe(recipeFile, req);
     if (chosen->kind() == cli::Operation::Kind::Files || chosen->kind() == cli::Operation::Kind::Streamed)
         runFiles(*chosen, req);
     runOperation(*chosen, req);

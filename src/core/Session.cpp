@@ -73,13 +73,79 @@ void Session::endRun()
         stopRequest.lower();
 }
 
+Surface& Session::undoTarget()
+{
+    return ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
+}
+
+void Session::recordStep(std::string name)
+{
+    if (!undoSnapshot.taken() || snapshotIsStep())
+        return;
+    recordedSnapshot_ = undoSnapshot.generation();
+    history.record(std::move(name), *undoSnapshot.utf8(), 0);
+}
+
+void Session::forgetUndo()
+{
+    undoSnapshot.forget();
+    recordedSnapshot_ = undoSnapshot.generation();
+    history.clear();
+}
+
+std::string Session::undoName() const
+{
+    if (undoSnapshot.taken() && !snapshotIsStep())
+        return {};
+    return history.undoName();
+}
+
+namespace {
+
+// The text a surface shows, as UTF-8 with every line's break (its own buffer where it has one).
+template <class F>
+auto withShownText(const Surface& surface, F&& f)
+{
+    if (const auto text = surface.utf8Text())
+        return f(*text);
+    const TextLines lines = surface.text();
+    return f(std::string_view(utf8WithLineBreaks(lines.lines, lines.breaks)));
+}
+
+}  // namespace
+
 void Session::undo()
 {
     // Before any command has taken a snapshot there is nothing to give back.
     if (!undoSnapshot.taken())
         return;
+    if (!snapshotIsStep()) {
+        recordedSnapshot_ = undoSnapshot.generation();
+        showRestored([this](Surface& s) { s.setText(undoSnapshot.text()); });
+        return;
+    }
+    if (history.canUndo()) {
+        std::string text = withShownText(undoTarget(), [this](std::string_view shown) { return history.undo(shown); });
+        showRestored([&text](Surface& s) { s.setUtf8Text(text); });
+        return;
+    }
+    // Once the history has been stepped through to its start, the start stays as it is.
+    if (!history.canRedo())
+        showRestored([this](Surface& s) { s.setText(undoSnapshot.text()); });
+}
+
+void Session::redo()
+{
+    if (!history.canRedo())
+        return;
+    std::string text = withShownText(undoTarget(), [this](std::string_view shown) { return history.redo(shown); });
+    showRestored([&text](Surface& s) { s.setUtf8Text(text); });
+}
+
+void Session::showRestored(const std::function<void(Surface&)>& put)
+{
     if (ShellView::ask(shell.spreadsheetModeDown)) {
-        spreadsheet_.setText(undoSnapshot.text());
+        put(spreadsheet_);
         return;
     }
     // Giving the text back is no paste: the latch keeps the Read Me formatting from starting
@@ -87,7 +153,7 @@ void Session::undo()
     const int latch = autoStartLatch;
     autoStartLatch = 1;
     busyFlag = 1;
-    editor_.setText(undoSnapshot.text());
+    put(editor_);
     goToLine(0);
     busyFlag = 0;
     richEdit3Change();
@@ -117,12 +183,15 @@ void Session::clear()
 {
     if (host_.ask(kClearQuestion, Buttons::YesNo) != Answer::Yes)
         return;
+    const std::uint64_t snapshots = undoSnapshot.generation();
     if (editor_.lineCount() > 0)
         snapshotFrom(editor_);
     if (ShellView::ask(shell.spreadsheetModeDown))
         snapshotFrom(spreadsheet_);
     editor_.setLines({});
     spreadsheet_.setLines({});
+    if (undoSnapshot.generation() != snapshots)
+        recordStep("Clear");
 }
 
 }  // namespace tabulex

@@ -6,6 +6,7 @@
 #include "core/Host.h"
 #include "core/State.h"
 #include "core/Surface.h"
+#include "core/UndoHistory.h"
 
 namespace tabulex {
 
@@ -72,8 +73,26 @@ public:
     // Records the caret of a surface into CaretRow/CaretColumn and the status bar.
     void recordCaret(const Surface& surface);
 
-    // Toolbar commands.
+    // Many levels of Undo and Redo: the snapshots of the commands that replaced the text.
+    UndoHistory history;
+    // A command named `name` took the snapshot and then replaced the text: the snapshot becomes
+    // the newest step of the history and what could be redone goes. Nothing happens when no
+    // snapshot was taken since the last step.
+    void recordStep(std::string name);
+    // A new document (opened, or the text replaced as a whole): neither the snapshot nor the
+    // history gives back a text from before it.
+    void forgetUndo();
+    // What Undo and Redo would do now, for their hints ("" when Undo gives back the snapshot of
+    // a command that changed nothing, or when there is nothing).
+    std::string undoName() const;
+    std::string redoName() const { return history.redoName(); }
+    bool canRedo() const { return history.canRedo(); }
+
+    // Toolbar commands. Undo first gives back a snapshot that is no step of the history (a
+    // command that replaced nothing took it), exactly as the one level of Undo does; then it
+    // steps back through the history. Redo steps forward again.
     void undo();
+    void redo();
     void stopProcessing() { stopRequest.raise(); }
     void toTop();
     void toBottom();
@@ -82,12 +101,18 @@ public:
 
 private:
     Surface& caretTarget();
+    bool snapshotIsStep() const { return undoSnapshot.generation() == recordedSnapshot_; }
+    // Puts a text back where Undo puts the snapshot (`put` writes it into the surface given),
+    // with what Undo does around it.
+    void showRestored(const std::function<void(Surface&)>& put);
+    Surface& undoTarget();
 
     Surface& editor_;
     Surface& spreadsheet_;
     Host& host_;
     int runDepth_ = 0;
     bool stopPendingAtStart_ = false;
+    std::uint64_t recordedSnapshot_ = 0;  // the snapshot generation of the newest step
 };
 
 // Marks a run under way for as long as it lives.

@@ -8,6 +8,7 @@ void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks)
     if (!enabled_)
         return;
     taken_ = true;
+    ++generation_;
     common_ = breaks.common();
     text_ = std::make_shared<const std::string>(utf8WithLineBreaks(lines, breaks));
 }
@@ -18,6 +19,7 @@ void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
     if (!enabled_)
         return;
     taken_ = true;
+    ++generation_;
     common_ = common;
     const std::string_view brk = lineBreakBytes(common);
     auto copy = std::make_shared<std::string>();

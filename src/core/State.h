@@ -31,7 +31,15 @@ public:
     bool empty() const { return text_->empty(); }
     // Whether any command has stored a snapshot yet; before that, Undo has nothing to give back.
     bool taken() const { return taken_; }
+    // Counts the snapshots stored, so a later look can tell whether a new one was taken.
+    std::uint64_t generation() const { return generation_; }
     void clear();
+    // Back to the state before any snapshot: Undo has nothing to give back (a new document).
+    void forget()
+    {
+        clear();
+        taken_ = false;
+    }
     // The command line has no undo; there the snapshot is switched off and stores nothing.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
@@ -41,6 +49,7 @@ private:
     LineBreak common_ = LineBreak::CrLf;
     bool enabled_ = true;
     bool taken_ = false;
+    std::uint64_t generation_ = 0;
 };
 
 // Raised only by Stop Processing (or Ctrl-C on the command line), lowered only by StopProcess.

@@ -126,12 +126,22 @@ void Preferences::confirm(bool showHints, int colorIndex, std::string fontSizeTe
     tabSpacing = std::move(tabSpacingText);
 }
 
+std::size_t Preferences::undoBudgetMegabytes() const
+{
+    if (undoBudget.empty() || undoBudget.size() > 9 || undoBudget.find_first_not_of("0123456789") != std::string::npos)
+        return kDefaultUndoBudgetMb;
+    return static_cast<std::size_t>(std::stoull(undoBudget));
+}
+
 std::optional<Preferences> parsePreferences(std::string_view bytes)
 {
     DataLines lines = decodeTextLines(bytes);
     if (lines.size() < 3)
         return std::nullopt;
-    return Preferences{std::move(lines[0]), std::move(lines[1]), std::move(lines[2])};
+    Preferences prefs{std::move(lines[0]), std::move(lines[1]), std::move(lines[2])};
+    if (lines.size() > 3 && !lines[3].empty() && lines[3].find_first_not_of("0123456789") == std::string::npos)
+        prefs.undoBudget = std::move(lines[3]);
+    return prefs;
 }
 
 std::optional<Preferences> readPreferences(const std::string& path)
@@ -145,7 +155,9 @@ std::optional<Preferences> readPreferences(const std::string& path)
 
 std::string formatPreferences(const Preferences& prefs)
 {
-    return joinDataLines({prefs.flags, prefs.fontSize, prefs.tabSpacing});
+    if (prefs.undoBudget == Preferences{}.undoBudget)
+        return joinDataLines({prefs.flags, prefs.fontSize, prefs.tabSpacing});
+    return joinDataLines({prefs.flags, prefs.fontSize, prefs.tabSpacing, prefs.undoBudget});
 }
 
 void writePreferences(const std::string& path, const Preferences& prefs)

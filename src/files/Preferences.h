@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/UndoHistory.h"
+
 namespace tabulex::files {
 
 inline constexpr std::string_view kPrefsFileName = "prefs.tbx";
@@ -71,8 +73,14 @@ struct Preferences {
     std::string flags = "0000000";
     std::string fontSize = "8";
     std::string tabSpacing = "5";
+    // A fourth line, written only when it differs from the default: the memory the Undo history
+    // may use, in megabytes.
+    std::string undoBudget = std::to_string(kDefaultUndoBudgetMb);
 
     bool operator==(const Preferences&) const = default;
+
+    // The Undo history's budget: the fourth line's number; empty or not a whole number gives 512.
+    std::size_t undoBudgetMegabytes() const;
 
     // Character 1 of the flag string is '1'.
     bool hints() const;
@@ -93,13 +101,15 @@ struct Preferences {
     void confirm(bool showHints, int colorIndex, std::string fontSizeText, std::string tabSpacingText);
 };
 
-// Reads the preferences from the bytes of "prefs.tbx" (lines end in CR LF, CR or LF; lines after
-// the third are ignored). Fewer than three lines: nullopt, the file is unusable.
+// Reads the preferences from the bytes of "prefs.tbx" (lines end in CR LF, CR or LF; a fourth line
+// that is a whole number is the Undo budget, anything else after the third line is ignored).
+// Fewer than three lines: nullopt, the file is unusable.
 std::optional<Preferences> parsePreferences(std::string_view bytes);
 // Reads "prefs.tbx"; nullopt when it cannot be read or has fewer than three lines (the caller
 // then shows its message and ends the program).
 std::optional<Preferences> readPreferences(const std::string& path);
-// The bytes written: the three lines, each followed by CR LF.
+// The bytes written: the three lines (and the Undo budget when it is not the default), each
+// followed by CR LF.
 std::string formatPreferences(const Preferences& prefs);
 // Replaces "prefs.tbx". Throws FileError "Cannot create file NAME".
 void writePreferences(const std::string& path, const Preferences& prefs);

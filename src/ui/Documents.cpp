@@ -126,9 +126,9 @@ bool Documents::read(const std::string& path)
     try {
         DecodedText document = files::readDocument(path, files::readModeForName(path));
         format_ = document.format;
-        // The snapshot belongs to the document that goes: Undo must not bring its text back
-        // under the new name.
-        window_.session().undoSnapshot = UndoSnapshot();
+        // The snapshot and the history belong to the document that goes: Undo must not bring
+        // its text back under the new name.
+        window_.documentReplaced();
         window_.editorSurface().setText({std::move(document.lines), std::move(document.breaks)},
                                         document.format.finalBreak);
         window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(path)));
@@ -258,6 +258,7 @@ void Documents::speedButton25Click()
         if (fileMode_ == files::FileMode::PlainText)
             format_ = format;  // the file now holds this encoding
         window_.session().textChanged = false;
+        window_.documentSaved();
         window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(*plan.fileName)));
     } catch (const FileError& e) {
         window_.host().error(e.what());

@@ -230,7 +230,7 @@ void FindReplaceDialog::replaceDialog1Replace(ops::SearchAction action)
     window_.runOperation([&] {
         result = ops::findReplaceAction(window_.session(), view, params, action, progress);
         return result == ops::SearchResult::Stopped ? Outcome::Stopped : Outcome::Completed;
-    });
+    }, {"Find/Replace", {}, {}});
     if (result == ops::SearchResult::NotFound)
         label3_->show();
 }

@@ -688,6 +688,27 @@ const Entry kGlyphs[] = {
      [](const Pen& g) {
          g.arrow(curve({19.5, 20}, {23, 12}, {17, 7}, {4, 8}), g.accent(), 2.5, 4);
      }},
+    {"SaveRecipeButton", Family::Files,  // Save Steps as Recipe: a list of steps going into a file
+     [](const Pen& g) {
+         g.box(QRectF(2.5, 2.5, 13, 18));
+         g.lines(5, {13, 11, 13}, 6, 4, g.accent());
+         g.arrow(QPointF(19.5, 8), QPointF(19.5, 21), g.accent(), 2, 3.5);
+     }},
+    {"RunRecipeButton", Family::Files,  // Run Recipe: a list of steps and a play triangle
+     [](const Pen& g) {
+         g.box(QRectF(2.5, 2.5, 13, 18));
+         g.lines(5, {13, 11, 13}, 6, 4, g.accent());
+         QPainterPath play;
+         play.moveTo(15, 12);
+         play.lineTo(22, 16.5);
+         play.lineTo(15, 21);
+         play.closeSubpath();
+         g.path(play, g.accent(), 1.5, g.accent());
+     }},
+    {"RedoButton", Family::Commands,  // Redo: Undo's arrow turned the other way
+     [](const Pen& g) {
+         g.arrow(curve({4.5, 20}, {1, 12}, {7, 7}, {20, 8}), g.accent(), 2.5, 4);
+     }},
     {"SpeedButton77", Family::Stop,  // Stop Processing: a stop sign
      [](const Pen& g) {
          QPainterPath octagon;
@@ -774,6 +795,12 @@ const Entry kGlyphs[] = {
          g.box(QRectF(2.5, 2.5, 12, 15));
          g.box(QRectF(9.5, 6.5, 12, 15));
          g.lines(12, {19, 17, 19}, 10, 4, g.accent());
+     }},
+    {"CopyCommandButton", Family::Commands,  // Copy as Command Line: a sheet with a prompt
+     [](const Pen& g) {
+         g.box(QRectF(2.5, 3.5, 19, 17));
+         g.path(polyline({{6, 8}, {10, 12}, {6, 16}}), g.accent(), 2);
+         g.bar(12, 18, 15, g.accent());
      }},
     {"SpeedButton22", Family::Commands,  // Paste From Clipboard: a clipboard with a sheet
      [](const Pen& g) {

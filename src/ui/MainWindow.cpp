@@ -9,8 +9,13 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,13 +30,17 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 
+#include "core/FileIO.h"
+#include "core/ShellWords.h"
 #include "ui/ColumnPointing.h"
 #include "ui/FlowLayout.h"
 #include "ui/Glyphs.h"
@@ -58,9 +67,12 @@ struct CommandButton {
 constexpr CommandButton kCommands[] = {
     {"SpeedButton26", "Open File (right click for recent)", nullptr},
     {"SpeedButton25", "Save File", nullptr},
+    {"SaveRecipeButton", "Save Steps as Recipe…", &MainWindow::saveStepsClick},
+    {"RunRecipeButton", "Run Recipe…", &MainWindow::runRecipeClick},
     {"SpeedButton5", "Print", nullptr},
     {nullptr, nullptr, nullptr},
     {"SpeedButton4", "Undo", &MainWindow::speedButton4Click},
+    {"RedoButton", "Redo", &MainWindow::redoClick},
     {"SpeedButton77", "Stop Processing", &MainWindow::speedButton77Click},
     {"SpeedButton81", "To Top", &MainWindow::speedButton81Click},
     {"SpeedButton58", "To Bottom", &MainWindow::speedButton58Click},
@@ -69,6 +81,7 @@ constexpr CommandButton kCommands[] = {
     {"SpeedButton30", "Find/Replace", nullptr},
     {"SpeedButton80", "Replace with Special Character", nullptr},
     {"SpeedButton29", "Copy To Clipboard", nullptr},
+    {"CopyCommandButton", "Copy as Command Line", &MainWindow::copyCommandLineClick},
     {"SpeedButton22", "Paste From Clipboard", nullptr},
     {"SpeedButton48", "Append To Scratch Pad", nullptr},
     {"SpeedButton21", "Convert to Courier Font", nullptr},
@@ -97,6 +110,33 @@ constexpr int kReadMePanel = 19;
 constexpr const char* kReadMeButton = "SpeedButton56";
 constexpr const char* kCourierButton = "SpeedButton21";
 constexpr const char* kTitle = "Tabulex v5.37";
+
+// "delete-column --start 5 --end 9" gives "Delete Column 5-9": the command's words with
+// capitals, and the band of columns when the command has one.
+std::string commandStepName(const std::vector<std::string>& command)
+{
+    std::string name;
+    bool wordStart = true;
+    for (char c : command.front()) {
+        if (c == '-') {
+            name += ' ';
+            wordStart = true;
+            continue;
+        }
+        name += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        wordStart = false;
+    }
+    std::string start, end;
+    for (std::size_t i = 1; i + 1 < command.size(); ++i) {
+        if (command[i] == "--start")
+            start = command[i + 1];
+        else if (command[i] == "--end")
+            end = command[i + 1];
+    }
+    if (!start.empty() && !end.empty())
+        name += " " + start + "-" + end;
+    return name;
+}
 
 QFrame* makeSeparator(QWidget* parent)
 {
@@ -211,6 +251,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     buildCaptureMenu();
     buildStatusBar();
     wireSession();
+    updateUndoRedo();
 
     host_.setParentWindow(this);
     host_.setPie(pie_);
@@ -308,7 +349,7 @@ void MainWindow::buildToolbar(QWidget* toolbar)
             separator();
             continue;
         }
-        QToolButton* b = addButton(toolbar, QString::fromLatin1(c.name), QString::fromLatin1(c.hint), false);
+        QToolButton* b = addButton(toolbar, QString::fromLatin1(c.name), QString::fromUtf8(c.hint), false);
         if (c.handler)
             connect(b, &QToolButton::clicked, this, c.handler);
         else
@@ -483,13 +524,38 @@ void MainWindow::wireSession()
             hooks.editorMouseUp();
     });
     connect(richEdit3_, &TextArea::keyDown, this, [this] { session_->recordCaret(*editorSurface_); });
-    // Ctrl+Z undoes the last operation while that was the last change of the text.
-    connect(richEdit3_, &QsciScintilla::textChanged, this, [this] { operationWasLastChange_ = false; });
+    // Ctrl+Z undoes the last operation while that was the last change of the text; Ctrl+Y and
+    // Ctrl+Shift+Z redo it while an Undo or Redo was. Otherwise they are the editor's own.
+    connect(richEdit3_, &QsciScintilla::textChanged, this, [this] {
+        operationWasLastChange_ = false;
+        textReplaced_ = true;
+    });
+    connect(memo7_, &QsciScintilla::textChanged, this, [this] { textReplaced_ = true; });
     richEdit3_->undoOverride = [this] {
         if (!operationWasLastChange_)
             return false;
         speedButton4Click();
         return true;
+    };
+    richEdit3_->redoOverride = [this] {
+        if (!operationWasLastChange_ || !session_->canRedo())
+            return false;
+        redoClick();
+        return true;
+    };
+    richEdit3_->extendMenu = [this](QMenu* menu) {
+        menu->addSeparator();
+        QAction* undo = menu->addAction(toolButton(QStringLiteral("SpeedButton4"))->statusTip(), this,
+                                        &MainWindow::speedButton4Click);
+        undo->setObjectName(QStringLiteral("UndoItem"));
+        QAction* redo =
+            menu->addAction(toolButton(QStringLiteral("RedoButton"))->statusTip(), this, &MainWindow::redoClick);
+        redo->setObjectName(QStringLiteral("RedoItem"));
+        redo->setEnabled(session_->canRedo());
+        QAction* copy = menu->addAction(QStringLiteral("Copy as Command Line"), this,
+                                        &MainWindow::copyCommandLineClick);
+        copy->setObjectName(QStringLiteral("CopyCommandItem"));
+        copy->setEnabled(!lastCommand_.command.empty());
     };
     connect(richEdit3_, &TextArea::keyUp, this, [this] { session_->recordCaret(*editorSurface_); });
     connect(memo7_, &TextArea::mouseReleased, this, [this] { session_->recordCaret(*memo7Surface_); });
@@ -612,7 +678,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 // ---- Operations and history -------------------------------------------------------------
 
-void MainWindow::runOperation(const std::function<Outcome()>& operation)
+void MainWindow::runOperation(const std::function<Outcome()>& operation, RunRecord record)
 {
     if (refusedWhileBusy())
         return;
@@ -621,6 +687,15 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation)
         MainWindow* w;
         ~Done() { w->running_ = false; }
     } done{this};
+    const std::uint64_t snapshots = session_->undoSnapshot.generation();
+    textReplaced_ = false;
+    // The Row/To restraint as the run reads it (the frame normalises the fields afterwards).
+    const RowRestraint& rows = session_->rowRestraint;
+    const ModeInfo* shownMode = modeByNumber(mode_);
+    if (!record.command.empty() && shownMode && shownMode->rowTo && !rows.autoReset()) {
+        record.command.insert(record.command.end(), {"--from", std::to_string(rows.from()), "--to",
+                                                     std::to_string(rows.to())});
+    }
     {
         RunScope run(*session_);
         // Only a run that replaced the text makes Ctrl+Z undo it; a run that left the text
@@ -639,8 +714,18 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation)
         QCoreApplication::processEvents();
         if (outcome == Outcome::Completed)
             showCaretAfterRun();
-        if (editorSurface_->writeCount() != writesBefore)
-            operationWasLastChange_ = true;
+        // Only a run that replaced the text is a step to undo, by the button or by Ctrl+Z; a run
+        // that left the text alone (a search, a file tool, nothing found) leaves Ctrl+Z to the
+        // user's typing.
+        const bool replaced = textReplaced_ || editorSurface_->writeCount() != writesBefore;
+        operationWasLastChange_ = replaced;
+        if (replaced && session_->undoSnapshot.generation() != snapshots)
+            session_->recordStep(stepName(record));
+        if (outcome == Outcome::Completed && !record.command.empty()) {
+            steps_.push_back(record);
+            lastCommand_ = std::move(record);
+        }
+        updateUndoRedo();
     }
     // A stop that was pending and met no poll still waits; one the run took is gone.
     showStopPending();
@@ -990,8 +1075,220 @@ bool MainWindow::modeChangeCopiesText(int newMode) const
 
 void MainWindow::speedButton4Click()
 {
-    if (!refusedWhileRunning())
-        session_->undo();
+    if (refusedWhileRunning())
+        return;
+    session_->undo();
+    // Ctrl+Z goes on stepping back through the history.
+    operationWasLastChange_ = session_->undoSnapshot.taken();
+    updateUndoRedo();
+}
+
+void MainWindow::redoClick()
+{
+    if (refusedWhileRunning())
+        return;
+    session_->redo();
+    operationWasLastChange_ = session_->undoSnapshot.taken();
+    updateUndoRedo();
+}
+
+QString MainWindow::lastCommandLine() const
+{
+    if (lastCommand_.command.empty())
+        return {};
+    std::vector<std::string> words{"tabulex-cli"};
+    words.insert(words.end(), lastCommand_.command.begin(), lastCommand_.command.end());
+    return QString::fromStdString(shellCommandLine(words));
+}
+
+void MainWindow::copyCommandLineClick()
+{
+    if (lastCommand_.command.empty()) {
+        host_.beep();
+        return;
+    }
+    host_.setClipboardText(lastCommandLine().toStdString());
+}
+
+void MainWindow::saveStepsClick()
+{
+    if (steps_.empty()) {
+        host_.warn("No operation has run since the document was opened or saved.");
+        return;
+    }
+    std::optional<QString> name = recipeSaveName ? recipeSaveName()
+                                                 : std::optional<QString>(QFileDialog::getSaveFileName(
+                                                       this, QStringLiteral("Save Steps as Recipe"), QString(),
+                                                       QStringLiteral("Recipes (*.tbr)")));
+    if (!name || name->isEmpty())
+        return;
+    if (QFileInfo(*name).suffix().isEmpty())
+        *name += QStringLiteral(".tbr");
+    try {
+        writeRecipe(*name);
+    } catch (const FileError& e) {
+        host_.error(e.what());
+    }
+}
+
+void MainWindow::writeRecipe(const QString& path) const
+{
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const std::string base = file.stem().string();
+    std::string recipe = "# Tabulex recipe: " + std::to_string(steps_.size()) + " steps\n";
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        std::vector<std::string> words = steps_[i].command;
+        int field = 0;
+        for (const auto& [word, text] : steps_[i].fieldFiles) {
+            // Named relative to the recipe, which reads it from its own folder.
+            const std::string name = base + ".step" + std::to_string(i + 1) +
+                                     (field++ > 0 ? "-" + std::to_string(field) : std::string()) + ".txt";
+            writeFileBytes((file.parent_path() / name).string(), text);
+            words.at(word) = name;
+        }
+        recipe += shellCommandLine(words) + "\n";
+    }
+    writeFileBytes(file.string(), recipe);
+}
+
+void MainWindow::runRecipeClick()
+{
+    if (refusedWhileBusy())
+        return;
+    const std::optional<QString> name =
+        recipeOpenName ? recipeOpenName()
+                       : std::optional<QString>(QFileDialog::getOpenFileName(
+                             this, QStringLiteral("Run Recipe"), QString(), QStringLiteral("Recipes (*.tbr);;All files (*)")));
+    if (name && !name->isEmpty())
+        runRecipe(*name);
+}
+
+void MainWindow::runRecipe(const QString& path)
+{
+    if (refusedWhileBusy())
+        return;
+    ScintillaSurface& target = delimiterSurfaceActive ? *memo7Surface_ : *editorSurface_;
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        host_.error(cannotCreateMessage(QDir::tempPath().toStdString()));
+        return;
+    }
+    const QString input = work.filePath(QStringLiteral("text.txt"));
+    const QString output = work.filePath(QStringLiteral("result.txt"));
+    try {
+        writeFileBytes(QFile::encodeName(input).toStdString(), target.utf8View());
+    } catch (const FileError& e) {
+        host_.error(e.what());
+        return;
+    }
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tabulex-cli");
+    if (!QFileInfo(program).isExecutable())
+        program = QStringLiteral("tabulex-cli");
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TABULEX_STEP_LINES"), QStringLiteral("1"));
+    cli.setProcessEnvironment(environment);
+    cli.setProgram(program);
+    cli.setArguments({QStringLiteral("recipe"), QStringLiteral("--file"), path, input, QStringLiteral("-o"), output});
+
+    running_ = true;
+    struct Done {
+        MainWindow* w;
+        ~Done() { w->running_ = false; }
+    } done{this};
+    RunScope run(*session_);
+    cli.start();
+    if (!cli.waitForStarted()) {
+        host_.error("Cannot run " + program.toStdString());
+        return;
+    }
+    // Progress "step i of n" from the program's step lines; its other lines are its messages.
+    QString messages;
+    QByteArray pending;
+    bool stopped = false;
+    static const QRegularExpression stepLine(QStringLiteral("^step (\\d+) of (\\d+)$"));
+    auto readLines = [&] {
+        pending += cli.readAllStandardError();
+        qsizetype end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            const QRegularExpressionMatch m = stepLine.match(line);
+            if (m.hasMatch()) {
+                host_.showProgress(m.captured(2).toLongLong());
+                host_.setProgress(m.captured(1).toLongLong());
+                session_->status.setText(StatusPanels::Hint, line.toStdString());
+            } else {
+                messages += line + QLatin1Char('\n');
+            }
+        }
+    };
+    while (!cli.waitForFinished(20)) {
+        readLines();
+        QCoreApplication::processEvents();
+        if (session_->stopRequest.raised() && !stopped) {
+            stopped = true;
+            cli.terminate();
+        }
+    }
+    readLines();
+    host_.hideProgress();
+    session_->status.setText(StatusPanels::Hint, {});
+    if (stopped || cli.exitCode() == 3) {
+        session_->stopProcess();
+        return;
+    }
+    if (cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
+        host_.warn(messages.trimmed().toStdString());
+        return;
+    }
+    std::string result;
+    try {
+        result = readFileBytes(QFile::encodeName(output).toStdString());
+    } catch (const FileError& e) {
+        host_.error(e.what());
+        return;
+    }
+    session_->snapshotFrom(target);
+    target.setUtf8Text(result);
+    session_->recordStep("Run Recipe " + QFileInfo(path).fileName().toStdString());
+    operationWasLastChange_ = true;
+    updateUndoRedo();
+    if (!messages.trimmed().isEmpty())
+        host_.warn(messages.trimmed().toStdString());
+}
+
+void MainWindow::documentReplaced()
+{
+    steps_.clear();
+    session_->forgetUndo();
+    operationWasLastChange_ = false;
+    updateUndoRedo();
+}
+
+void MainWindow::updateUndoRedo()
+{
+    auto label = [](const char* command, const std::string& step) {
+        return step.empty() ? QString::fromLatin1(command)
+                            : QString::fromLatin1(command) + QLatin1Char(' ') + QString::fromStdString(step);
+    };
+    QToolButton* undo = toolButton(QStringLiteral("SpeedButton4"));
+    undo->setStatusTip(label("Undo", session_->undoName()));
+    undo->setAccessibleName(undo->statusTip());
+    QToolButton* redo = toolButton(QStringLiteral("RedoButton"));
+    redo->setStatusTip(label("Redo", session_->redoName()));
+    redo->setAccessibleName(redo->statusTip());
+    redo->setEnabled(session_->canRedo());
+}
+
+std::string MainWindow::stepName(const RunRecord& record) const
+{
+    if (!record.name.empty())
+        return record.name;
+    if (!record.command.empty())
+        return commandStepName(record.command);
+    const ModeInfo* m = modeByNumber(mode_);
+    return m ? m->name : std::string();
 }
 
 void MainWindow::speedButton77Click()

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/Session.h"
 #include "ui/ModeTable.h"
@@ -62,7 +64,7 @@ public:
 
     // PanelHost
     Session& session() override { return *session_; }
-    void runOperation(const std::function<Outcome()>& operation) override;
+    void runOperation(const std::function<Outcome()>& operation, RunRecord record = {}) override;
     void loadHistory(QComboBox* box, int fileNumber) override;
     void saveHistory(QComboBox* box, int fileNumber) override;
 
@@ -114,6 +116,30 @@ public:
 
     // Commands.
     void speedButton4Click();   // Undo
+    void redoClick();           // Redo
+    // Copy as Command Line: the tabulex-cli command of the last run, quoted for a POSIX shell.
+    void copyCommandLineClick();
+    // The command of the last completed run that has one, as copied ("" when there is none).
+    QString lastCommandLine() const;
+    // A document replaced the text as a whole (opened): Undo and Redo forget the old one, and
+    // the steps to save as a recipe start again.
+    void documentReplaced();
+    // The document was saved: the steps to save as a recipe start again.
+    void documentSaved() { steps_.clear(); }
+    // Save Steps as Recipe…: the runs since the document was opened or saved, in order, as a
+    // recipe file.
+    void saveStepsClick();
+    // Writes those steps as the recipe `path` (one command line a step); the text of a field a
+    // step took its block or list from goes beside it as NAME.stepN.txt, named by the step.
+    // Throws FileError.
+    void writeRecipe(const QString& path) const;
+    // Asks for the recipe's file name (tests answer it themselves); nullopt: cancelled.
+    std::function<std::optional<QString>()> recipeSaveName;
+    // Run Recipe…: the steps of a recipe file over the shown text, as one step to undo; run by
+    // tabulex-cli beside the program, Stop Processing ending it with the text as it was.
+    void runRecipeClick();
+    void runRecipe(const QString& path);
+    std::function<std::optional<QString>()> recipeOpenName;
     void speedButton77Click();  // Stop Processing
     void speedButton81Click();  // To Top
     void speedButton58Click();  // To Bottom
@@ -176,6 +202,10 @@ private:
     // After a completed run: the editor that shows gets the focus, its caret in view and in
     // the status bar.
     void showCaretAfterRun();
+    // The Undo and Redo buttons' hints name their steps; Redo is enabled when there is one.
+    void updateUndoRedo();
+    // The name of a run's step in the history.
+    std::string stepName(const RunRecord& record) const;
     // The box for an operation whose text or result does not fit in memory.
     void notEnoughMemory();
     // Stop Processing is down while a stop request waits for the next run.
@@ -229,6 +259,9 @@ private:
     bool running_ = false;
     bool closeAfterRun_ = false;
     bool operationWasLastChange_ = false;  // Ctrl+Z in the editor undoes the operation
+    bool textReplaced_ = false;            // a surface's text changed since the run began
+    RunRecord lastCommand_;                // the last completed run that has a command
+    std::vector<RunRecord> steps_;         // the runs with a command since opening or saving
     bool placed_ = false;
     std::string firstActivationMarker_ = "0000000";
 };

@@ -46,12 +46,18 @@ PrefsDialog::PrefsDialog(Settings& settings)
     tabSpacing_ = preferenceField(QStringLiteral("umNumberEdit2"), files::kDefaultTabSpacing, this);
     showHints_ = new QCheckBox(QStringLiteral("Show Hints"), this);
     showHints_->setObjectName(QStringLiteral("CheckBox1"));
+    // The memory the Undo history may use; the newest step is kept whatever its size.
+    undoBudget_ = new NumberEdit(QStringLiteral("UndoBudgetEdit"), this);
+    undoBudget_->setMaxLength(9);
+    undoBudget_->setValue(static_cast<long long>(kDefaultUndoBudgetMb));
+    undoBudget_->setFixedWidth(undoBudget_->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 14);
     columnRuler_ = new QCheckBox(QStringLiteral("Column ruler"), this);
     columnRuler_->setObjectName(QStringLiteral("ColumnRulerBox"));
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Font size:"), fontSize_);
     fields->addRow(QStringLiteral("Tab spacing:"), tabSpacing_);
+    fields->addRow(QStringLiteral("Undo memory (MB):"), undoBudget_);
     fields->addRow(showHints_);
     fields->addRow(columnRuler_);
     layOut(fields);
@@ -74,6 +80,8 @@ void PrefsDialog::formActivate()
     fontSize_->setText(fieldText(p.fontSize, p.fontSizePoints(), *fontSize_));
     tabSpacing_->setText(fieldText(p.tabSpacing, p.tabSpacingValue(), *tabSpacing_));
     showHints_->setChecked(p.hints());
+    undoBudget_->setValue(static_cast<long long>(p.undoBudgetMegabytes()));
+    budgetShown_ = true;
     columnRuler_->setChecked(settings_.window().pointing().rulerAction()->isChecked());
 }
 
@@ -89,6 +97,10 @@ void PrefsDialog::umNumberEdit1Change()
 
 void PrefsDialog::button1Click()
 {
+    // A close of the window confirms the dialog too, also when it was never opened: the saved
+    // budget then stays.
+    if (budgetShown_)
+        settings_.prefs.undoBudget = std::to_string(undoBudget_->value());
     settings_.confirm(showHints_->isChecked(), fontSize_->text().toStdString(),
                       tabSpacing_->text().toStdString());
     settings_.window().pointing().rulerAction()->setChecked(columnRuler_->isChecked());

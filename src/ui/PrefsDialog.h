@@ -30,6 +30,7 @@ public:
     NumberEdit* fontSizeField() const { return fontSize_; }
     NumberEdit* tabSpacingField() const { return tabSpacing_; }
     QCheckBox* showHintsBox() const { return showHints_; }
+    NumberEdit* undoBudgetField() const { return undoBudget_; }
     QCheckBox* columnRulerBox() const { return columnRuler_; }
 
 protected:
@@ -40,6 +41,8 @@ private:
     NumberEdit* fontSize_;    // umNumberEdit1 "Font size:"
     NumberEdit* tabSpacing_;  // umNumberEdit2 "Tab spacing:"
     QCheckBox* showHints_;    // CheckBox1 "Show Hints"
+    NumberEdit* undoBudget_;  // UndoBudgetEdit "Undo memory (MB):"
+    bool budgetShown_ = false;  // the field holds the saved budget (the dialog was activated)
     QCheckBox* columnRuler_;  // "Column ruler" over the editor (kept in the window state)
 };
 

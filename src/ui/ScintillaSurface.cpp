@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
+#include <memory>
 
 namespace tabulex::ui {
 
@@ -192,6 +193,13 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool redoKey = (event->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+                         (event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier));
+    if (redoKey && redoOverride && redoOverride()) {
+        event->accept();
+        return;
+    }
     emit keyDown();
     if (blockMode_ && extendsBlock(*event)) {
         QKeyEvent block(event->type(), event->key(), event->modifiers() | Qt::AltModifier, event->nativeScanCode(),
@@ -245,7 +253,15 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event)
         menu->exec(event->globalPos());
         return;
     }
-    QsciScintilla::contextMenuEvent(event);
+    if (!extendMenu) {
+        QsciScintilla::contextMenuEvent(event);
+        return;
+    }
+    std::unique_ptr<QMenu> own(createStandardContextMenu());
+    if (!own)
+        return;
+    extendMenu(own.get());
+    own->exec(event->globalPos());
 }
 
 

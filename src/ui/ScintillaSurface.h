@@ -24,6 +24,10 @@ public:
     std::function<QMenu*()> captureMenu;
     // Asked on Ctrl+Z: true when it has undone something else than the editor's own typing.
     std::function<bool()> undoOverride;
+    // Asked on Ctrl+Y and Ctrl+Shift+Z: true when it has redone something else than typing.
+    std::function<bool()> redoOverride;
+    // Adds the window's own items to the editor's right-click menu.
+    std::function<void(QMenu*)> extendMenu;
 
     // Widens the line-number margin to the number of digits the line count needs.
     void fitLineNumberMargin();

@@ -58,6 +58,7 @@ bool Settings::loadDataFiles()
     }
     prefs = *read;
     backgroundColorIndex = prefs.backgroundColorIndex();
+    window_.session().history.setBudget(prefs.undoBudgetMegabytes() << 20);
     try {
         readMeList_ = files::readTextLines(files::programFile(files::kReadMeListFileName));
     } catch (const FileError&) {
@@ -101,6 +102,7 @@ void Settings::confirm(bool showHints, std::string fontSizeText, std::string tab
     prefs.confirm(showHints, backgroundColorIndex, std::move(fontSizeText), std::move(tabSpacingText));
     window_.setHintsEnabled(showHints);
     setTabSpacing(prefs.tabSpacingValue());
+    window_.session().history.setBudget(prefs.undoBudgetMegabytes() << 20);
     try {
         files::writePreferences(files::programFile(files::kPrefsFileName), prefs);
     } catch (const FileError& e) {

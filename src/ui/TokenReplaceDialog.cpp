@@ -178,7 +178,8 @@ void ReplaceSpecialDialog::button2Click()
     if (refusedWhileRunning())
         return;
     const ops::ReplaceSpecialParams p = params();
-    window_.runOperation([&] { return ops::replaceSpecialOnce(window_.session(), window_.spreadsheetSurface(), p); });
+    window_.runOperation([&] { return ops::replaceSpecialOnce(window_.session(), window_.spreadsheetSurface(), p); },
+                         {"Replace Special", {}, {}});
 }
 
 void ReplaceSpecialDialog::button3Click()
@@ -186,7 +187,8 @@ void ReplaceSpecialDialog::button3Click()
     if (refusedWhileRunning())
         return;
     const ops::ReplaceSpecialParams p = params();
-    window_.runOperation([&] { return ops::replaceSpecialAll(window_.session(), window_.spreadsheetSurface(), p); });
+    window_.runOperation([&] { return ops::replaceSpecialAll(window_.session(), window_.spreadsheetSurface(), p); },
+                         {"Replace Special", {}, {}});
 }
 
 void ReplaceSpecialDialog::button4Click()

@@ -132,3 +132,95 @@ TEST(State, UndoSnapshotKeepsAnyText)
     EXPECT_TRUE(u.lines().empty());
     EXPECT_TRUE(u.taken());
 }
+
+// Three steps walked back and forth; a new step after two Undos drops the redo branch.
+TEST(SessionHistory, UndoAndRedoWalkTheStepsAndANewStepDropsWhatCouldBeRedone)
+{
+    SessionFixture f({U"a", U"b"});
+    auto shown = [&] { return f.editor.view().at(0); };
+    for (const char* name : {"Mark 1", "Mark 2", "Mark 3"}) {
+        f.markRows();
+        f.session.recordStep(name);
+    }
+    ASSERT_EQ(f.editor.view(), (Lines{U"a***", U"b***"}));
+    EXPECT_EQ(f.session.undoName(), "Mark 3");
+    EXPECT_FALSE(f.session.canRedo());
+    const std::vector<std::pair<Line, std::string>> back = {{U"a**", "Mark 2"}, {U"a*", "Mark 1"}, {U"a", ""}};
+    for (const auto& [text, nextUndo] : back) {
+        f.session.undo();
+        EXPECT_EQ(shown(), text);
+        EXPECT_EQ(f.session.undoName(), nextUndo);
+    }
+    f.session.undo();  // at the start: stays
+    EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
+    EXPECT_EQ(f.session.redoName(), "Mark 1");
+    for (const Line& text : {Line(U"a*"), Line(U"a**"), Line(U"a***")}) {
+        f.session.redo();
+        EXPECT_EQ(shown(), text);
+    }
+    EXPECT_FALSE(f.session.canRedo());
+    f.session.redo();
+    EXPECT_EQ(shown(), U"a***");
+
+    f.session.undo();
+    f.session.undo();
+    ASSERT_EQ(shown(), U"a*");
+    f.markRows();
+    f.session.recordStep("Mark 4");
+    EXPECT_FALSE(f.session.canRedo());
+    EXPECT_EQ(f.session.undoName(), "Mark 4");
+    f.session.undo();
+    EXPECT_EQ(shown(), U"a*");
+    f.session.undo();
+    EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
+}
+
+// A command that took the snapshot but replaced nothing is no step: the first Undo gives back
+// its snapshot, as the one level of Undo does, and only then the history steps back.
+TEST(SessionHistory, TheFirstUndoAfterACommandThatReplacedNothingIsTheOneLevel)
+{
+    SessionFixture f({U"a", U"b"});
+    f.markRows();
+    f.session.recordStep("Mark");
+    restrain(f, 2, 1);
+    ASSERT_EQ(f.markRows(), Outcome::Refused);  // the window records no step for it
+    f.session.rowRestraint.setAutoReset(true);
+    EXPECT_EQ(f.session.undoName(), "");
+    f.editor.setLines({U"typed"});
+    f.session.undo();
+    EXPECT_EQ(f.editor.view(), (Lines{U"a*", U"b*"}));
+    EXPECT_EQ(f.session.undoName(), "Mark");
+    f.session.undo();
+    EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
+}
+
+TEST(SessionHistory, ANewDocumentForgetsTheSnapshotAndTheHistory)
+{
+    SessionFixture f({U"old"});
+    f.markRows();
+    f.session.recordStep("Mark");
+    f.session.forgetUndo();
+    f.editor.setLines({U"new document"});
+    f.session.undo();
+    f.session.redo();
+    EXPECT_EQ(f.editor.view(), Lines{U"new document"});
+    EXPECT_FALSE(f.session.history.canUndo());
+}
+
+TEST(SessionHistory, ClearIsAStepAndEachLinesBreakComesBack)
+{
+    SessionFixture f;
+    f.editor.setText(textLinesFromUtf8("one\r\ntwo\nthree\r\n", LineBreak::CrLf));
+    f.markRows();
+    f.session.recordStep("Mark");
+    f.host.answers = {Answer::Yes};
+    f.session.clear();
+    EXPECT_EQ(f.session.undoName(), "Clear");
+    f.session.undo();
+    EXPECT_EQ(utf8WithLineBreaks(f.editor.view(), f.editor.breaks()), "one*\r\ntwo*\nthree*\r\n");
+    f.session.undo();
+    EXPECT_EQ(utf8WithLineBreaks(f.editor.view(), f.editor.breaks()), "one\r\ntwo\nthree\r\n");
+    f.session.redo();
+    f.session.redo();
+    EXPECT_TRUE(f.editor.view().empty());
+}

@@ -23,6 +23,31 @@ TEST(Preferences, ReadsThreeLinesWhateverTheLineEnds)
     }
 }
 
+// A fourth line that is a whole number is the Undo history's budget in megabytes; it is written
+// only when it is not the default, so a file with the default keeps its three lines.
+TEST(Preferences, TheUndoBudgetIsAFourthLineWrittenOnlyWhenSet)
+{
+    struct Case {
+        std::string_view bytes;
+        std::size_t megabytes;
+    };
+    for (const Case& c : {Case{"0000000\r\n8\r\n5\r\n", 512}, Case{"0000000\r\n8\r\n5\r\n64\r\n", 64},
+                          Case{"0000000\r\n8\r\n5\r\n0\r\n", 0}, Case{"0000000\r\n8\r\n5\r\nextra\r\n", 512},
+                          Case{"0000000\r\n8\r\n5\r\n\r\n", 512}}) {
+        SCOPED_TRACE(c.bytes);
+        const auto prefs = parsePreferences(c.bytes);
+        ASSERT_TRUE(prefs);
+        EXPECT_EQ(prefs->undoBudgetMegabytes(), c.megabytes);
+    }
+    Preferences p;
+    EXPECT_EQ(formatPreferences(p), "0000000\r\n8\r\n5\r\n");
+    p.undoBudget = "64";
+    EXPECT_EQ(formatPreferences(p), "0000000\r\n8\r\n5\r\n64\r\n");
+    EXPECT_EQ(parsePreferences(formatPreferences(p)), p);
+    p.undoBudget = "99999999999999999999";  // more than any memory: the default
+    EXPECT_EQ(p.undoBudgetMegabytes(), 512u);
+}
+
 TEST(Preferences, FewerThanThreeLinesIsUnusable)
 {
     for (std::string_view bytes : {"", "0000000\r\n", "0000000\r\n8\r\n", "0000000\r\n8"})

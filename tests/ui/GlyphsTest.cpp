@@ -22,6 +22,7 @@ const char* const kButtons[] = {
     "SpeedButton7",   "SpeedButton5",   "SpeedButton6",   "SpeedButton26",  "SpeedButton25",
     "SpeedButton30",  "SpeedButton80",  "SpeedButton48",  "SpeedButton29",  "SpeedButton22",
     "SpeedButton21",  "SpeedButton91",  "SpeedButton92",  "SpeedButton90",  "SpeedButton104", "BlockSelectionButton",
+    "RedoButton",     "CopyCommandButton", "SaveRecipeButton", "RunRecipeButton",
 };
 
 QImage image(const QString& name, QIcon::Mode mode = QIcon::Normal)

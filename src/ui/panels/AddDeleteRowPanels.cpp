@@ -37,8 +37,10 @@ void AddRowPanel::speedButton13Click()
     QString text = data_->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
     ops::AddRowParams params{ops::blockRows(fromUtf8(text.toStdString())), every_->value()};
-    host().runOperation(
-        [this, params = std::move(params)] { return ops::runAddRow(host().session(), params); });
+    RunRecord record{{}, {"add-row", "--block-file", "BLOCK-FILE", "--every", std::to_string(params.every)}};
+    record.fieldFiles.emplace_back(2, text.toStdString());
+    host().runOperation([this, params = std::move(params)] { return ops::runAddRow(host().session(), params); },
+                        std::move(record));
 }
 
 DeleteRowPanel::DeleteRowPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
@@ -67,8 +69,10 @@ void DeleteRowPanel::modeButtonClicked(bool, bool keepFields)
 void DeleteRowPanel::speedButton14Click()
 {
     ops::DeleteRowParams params{first_->value(), every_->value(), [this] { every_->setValue(2); }};
-    host().runOperation(
-        [this, params = std::move(params)] { return ops::runDeleteRow(host().session(), params); });
+    RunRecord record{{},
+                     {"delete-row", "--first-row", std::to_string(params.first), "--every", std::to_string(params.every)}};
+    host().runOperation([this, params = std::move(params)] { return ops::runDeleteRow(host().session(), params); },
+                        std::move(record));
 }
 
 }  // namespace tabulex::ui

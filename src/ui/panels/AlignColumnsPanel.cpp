@@ -20,7 +20,9 @@ AlignColumnsPanel::AlignColumnsPanel(PanelHost& host, QWidget* parent) : ToolPan
 void AlignColumnsPanel::speedButton97Click()
 {
     const ops::AlignColumnsParams params{rightJustify_->isChecked()};
-    host().runOperation([this, params] { return ops::runAlignColumns(host().session(), params); });
+    host().runOperation([this, params] { return ops::runAlignColumns(host().session(), params); },
+                        {{}, params.rightJustify ? std::vector<std::string>{"align-columns", "--right-justify"}
+                                                 : std::vector<std::string>{"align-columns"}});
 }
 
 }  // namespace tabulex::ui

@@ -44,6 +44,9 @@ void AppendDataPanel::speedButton55Click()
 {
     ops::AppendDataParams p{fieldText(data_->currentText()), onlyWith_->isChecked(), fieldText(find_->currentText()),
                             blanks_->value()};
+    RunRecord record{{}, {"append-data", "--data", data_->currentText().toStdString(), "--blanks", std::to_string(p.blanks)}};
+    if (p.onlyContaining)
+        record.command.insert(record.command.end(), {"--find", find_->currentText().toStdString()});
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] {
             return ops::runAppendData(host().session(), p, [this] {
@@ -51,7 +54,7 @@ void AppendDataPanel::speedButton55Click()
                 host().saveHistory(find_, kFindHistory);
             });
         });
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui

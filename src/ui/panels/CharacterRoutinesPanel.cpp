@@ -66,33 +66,39 @@ SpecialRoutinesPanel::SpecialRoutinesPanel(PanelHost& host, QWidget* parent) : T
 
 void SpecialRoutinesPanel::speedButton38Click()
 {
-    host().runOperation([this] { return ops::runAllCapitalLetters(host().session()); });
+    host().runOperation([this] { return ops::runAllCapitalLetters(host().session()); }, {{}, {"all-capital-letters"}});
 }
 
 void SpecialRoutinesPanel::speedButton45Click()
 {
-    host().runOperation([this] { return ops::runAllSmallLetters(host().session()); });
+    host().runOperation([this] { return ops::runAllSmallLetters(host().session()); }, {{}, {"all-small-letters"}});
 }
 
 void SpecialRoutinesPanel::speedButton36Click()
 {
     const ops::CapitalizeEach each = sentence_->isChecked() ? ops::CapitalizeEach::Sentence : ops::CapitalizeEach::Word;
-    host().runOperation([this, each] { return ops::runCapitalizeFirstLetter(host().session(), each); });
+    host().runOperation([this, each] { return ops::runCapitalizeFirstLetter(host().session(), each); },
+                        {{},
+                         {"capitalize-first-letter", "--each",
+                          each == ops::CapitalizeEach::Sentence ? "sentence" : "word"}});
 }
 
 void SpecialRoutinesPanel::speedButton50Click()
 {
-    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Letters); });
+    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Letters); },
+                        {{}, {"delete-all-letters"}});
 }
 
 void SpecialRoutinesPanel::speedButton51Click()
 {
-    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Numerics); });
+    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Numerics); },
+                        {{}, {"delete-all-numerics"}});
 }
 
 void SpecialRoutinesPanel::speedButton52Click()
 {
-    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Specials); });
+    host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Specials); },
+                        {{}, {"delete-all-special-characters"}});
 }
 
 void SpecialRoutinesPanel::speedButton53Click()
@@ -105,12 +111,13 @@ void SpecialRoutinesPanel::speedButton53Click()
 
 void SpecialRoutinesPanel::speedButton54Click()
 {
-    host().runOperation([this] { return ops::runDeleteHtmlTags(host().session()); });
+    host().runOperation([this] { return ops::runDeleteHtmlTags(host().session()); }, {{}, {"delete-html-tags"}});
 }
 
 void SpecialRoutinesPanel::speedButton98Click()
 {
-    host().runOperation([this] { return ops::runTruncateMultipleBlanks(host().session()); });
+    host().runOperation([this] { return ops::runTruncateMultipleBlanks(host().session()); },
+                        {{}, {"truncate-multiple-blanks"}});
 }
 
 }  // namespace tabulex::ui

@@ -40,7 +40,15 @@ void ConcatenationPanel::modeButtonClicked(bool, bool keepFields)
 
 void ConcatenationPanel::runClick()
 {
-    host().runOperation([this] { return run(); });
+    const bool vertical = number() == VerticalConcatPanel::kNumber;
+    RunRecord record{{},
+                     {vertical ? "vertical-concat" : "horizontal-concat", vertical ? "--lower-row" : "--rows",
+                      std::to_string(row_->value()), "--blanks", std::to_string(blanks_->value())}};
+    if (symmetrical_->isChecked())
+        record.command.push_back("--symmetrical");
+    if (rightJustify_->isChecked())
+        record.command.push_back("--right-justify");
+    host().runOperation([this] { return run(); }, std::move(record));
 }
 
 VerticalConcatPanel::VerticalConcatPanel(PanelHost& host, QWidget* parent)

@@ -27,7 +27,10 @@ CopyColumnPanel::CopyColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel(k
 void CopyColumnPanel::speedButton76Click()
 {
     const ops::CopyColumnParams params{start_->value(), end_->value(), at_->value()};
-    host().runOperation([this, params] { return ops::runCopyColumn(host().session(), params); });
+    host().runOperation([this, params] { return ops::runCopyColumn(host().session(), params); },
+                        {{},
+                         {"copy-column", "--start", std::to_string(params.start), "--end", std::to_string(params.end),
+                          "--at", std::to_string(params.at)}});
 }
 
 }  // namespace tabulex::ui

@@ -40,9 +40,13 @@ void DeleteLinesPerDataPanel::speedButton40Click()
     p.retain = retain_->isChecked();
     p.side = same_->isChecked() ? ops::Side::Same : before_->isChecked() ? ops::Side::Before : ops::Side::After;
     p.items = memoLines(data_);
+    RunRecord record{{},
+                     {p.retain ? "retain-lines-per-data" : "delete-lines-per-data", "--list-file", "LIST-FILE",
+                      p.side == ops::Side::Same ? "--same" : p.side == ops::Side::Before ? "--before" : "--after"}};
+    record.fieldFiles.emplace_back(2, data_->toPlainText().toStdString());
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] { return ops::runDeleteLinesPerData(host().session(), p); });
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui

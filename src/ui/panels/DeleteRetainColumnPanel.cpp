@@ -49,7 +49,10 @@ void DeleteRetainColumnPanel::speedButton12Click()
 {
     const ops::DeleteRetainColumnParams params{deleteButton_->isChecked(), start_->value(),
                                                end_->value()};
-    host().runOperation([this, params] { return ops::runDeleteRetainColumn(host().session(), params); });
+    host().runOperation([this, params] { return ops::runDeleteRetainColumn(host().session(), params); },
+                        {{},
+                         {params.deleteBand ? "delete-column" : "retain-column", "--start", std::to_string(params.start),
+                          "--end", std::to_string(params.end)}});
 }
 
 }  // namespace tabulex::ui

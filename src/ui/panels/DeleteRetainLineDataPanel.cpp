@@ -37,12 +37,16 @@ void DeleteRetainLineDataPanel::speedButton64Click()
 {
     ops::DeleteRetainLineDataParams p{retain_->isChecked(), after_->isChecked(), fieldText(find_->currentText()),
                                       offset_->text().toStdString()};
+    RunRecord record{{},
+                     {retain_->isChecked() ? "retain-line-data" : "delete-line-data", "--find",
+                      find_->currentText().toStdString(), after_->isChecked() ? "--after" : "--before", "--offset",
+                      offset_->text().toStdString()}};
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] {
             return ops::runDeleteRetainLineData(host().session(), p,
                                                 [this] { host().saveHistory(find_, kFindHistory); });
         });
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui

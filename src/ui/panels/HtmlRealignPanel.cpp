@@ -17,7 +17,7 @@ HtmlRealignPanel::HtmlRealignPanel(PanelHost& host, QWidget* parent) : ToolPanel
 
 void HtmlRealignPanel::speedButton8Click()
 {
-    host().runOperation([this] { return ops::runHtmlRealign(host().session()); });
+    host().runOperation([this] { return ops::runHtmlRealign(host().session()); }, {{}, {"html-realign"}});
 }
 
 }  // namespace tabulex::ui

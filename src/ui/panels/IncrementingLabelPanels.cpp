@@ -78,7 +78,14 @@ void IncrementingNumbersPanel::speedButton46Click()
 {
     const ops::InsertNumbersParams params{first_->value(), at_->value(), every_->value(), replace_->value(),
                                           symmetrical_->isChecked()};
-    host().runOperation([this, params] { return ops::runInsertNumbers(host().session(), params); });
+    RunRecord record{{},
+                     {"insert-numbers", "--first", std::to_string(params.first), "--at", std::to_string(params.at),
+                      "--every", std::to_string(params.every)}};
+    if (params.replaceLength)
+        record.command.insert(record.command.end(), {"--replace-length", std::to_string(*params.replaceLength)});
+    if (params.symmetrical)
+        record.command.push_back("--zero-pad");
+    host().runOperation([this, params] { return ops::runInsertNumbers(host().session(), params); }, std::move(record));
 }
 
 IncrementingLettersPanel::IncrementingLettersPanel(PanelHost& host, QWidget* parent)
@@ -112,7 +119,12 @@ void IncrementingLettersPanel::modeButtonClicked(bool, bool keepFields)
 void IncrementingLettersPanel::speedButton88Click()
 {
     const ops::InsertLettersParams params{at_->value(), every_->value(), replace_->value(), capitals_->isChecked()};
-    host().runOperation([this, params] { return ops::runInsertLetters(host().session(), params); });
+    RunRecord record{{}, {"insert-letters", "--at", std::to_string(params.at), "--every", std::to_string(params.every)}};
+    if (params.replaceLength)
+        record.command.insert(record.command.end(), {"--replace-length", std::to_string(*params.replaceLength)});
+    if (params.capitals)
+        record.command.push_back("--capitals");
+    host().runOperation([this, params] { return ops::runInsertLetters(host().session(), params); }, std::move(record));
 }
 
 }  // namespace tabulex::ui

@@ -27,9 +27,13 @@ void InsertColumnPanel::speedButton73Click()
     // A final line break adds no data line.
     ops::InsertColumnParams params{linesFromUtf8(memoText(data_).toStdString()), at_->value(),
                                    symmetrical_->isChecked()};
+    RunRecord record{{}, {"insert-column", "--block-file", "BLOCK-FILE", "--at", std::to_string(params.at)}};
+    if (params.symmetrical)
+        record.command.push_back("--symmetrical");
+    record.fieldFiles.emplace_back(2, data_->toPlainText().toStdString());
     host().runOperation([this, params = std::move(params)]() mutable {
         return ops::runInsertColumn(host().session(), std::move(params));
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui

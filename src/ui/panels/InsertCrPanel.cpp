@@ -67,7 +67,12 @@ void InsertCrPanel::speedButton19Click()
                 params.caret = {static_cast<std::size_t>(block->firstRow - 1), static_cast<std::size_t>(block->end - 1)};
     }
     Outcome outcome = Outcome::Refused;
-    host().runOperation([&] { return outcome = ops::runInsertCr(session, params); });
+    RunRecord record{{},
+                     {"insert-cr", "--column", std::to_string(params.caret.column + 1), "--row",
+                      std::to_string(params.caret.row + 1)}};
+    if (params.nearestBlank)
+        record.command.push_back("--break-at-nearest-space");
+    host().runOperation([&] { return outcome = ops::runInsertCr(session, params); }, std::move(record));
     if (outcome == Outcome::Completed) {
         // The full pie stays a moment; the window goes on meanwhile.
         Host& h = session.host();

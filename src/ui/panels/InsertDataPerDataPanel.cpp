@@ -37,6 +37,10 @@ void InsertDataPerDataPanel::speedButton37Click()
 {
     ops::InsertDataPerDataParams p{fieldText(data_->currentText()), fieldText(find_->currentText()),
                                    after_->isChecked(), offset_->text().toStdString()};
+    RunRecord record{{},
+                     {"insert-data-per-data", "--data", data_->currentText().toStdString(), "--find",
+                      find_->currentText().toStdString(), after_->isChecked() ? "--after" : "--before", "--offset",
+                      offset_->text().toStdString()}};
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] {
             return ops::runInsertDataPerData(host().session(), p, [this] {
@@ -44,7 +48,7 @@ void InsertDataPerDataPanel::speedButton37Click()
                 host().saveHistory(find_, kFindHistory);
             });
         });
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui

@@ -38,10 +38,14 @@ void InsertIntoColumnPanel::modeButtonClicked(bool down, bool keepFields)
 void InsertIntoColumnPanel::speedButton9Click()
 {
     ops::InsertIntoColumnParams params{fromUtf8(data_->currentText().toStdString()), at_->value()};
-    host().runOperation([this, params = std::move(params)] {
-        return ops::runInsertIntoColumn(host().session(), params,
-                                        [this] { host().saveHistory(data_, kHistoryFile); });
-    });
+    RunRecord record{{}, {"insert-into-column", "--data", data_->currentText().toStdString(), "--at",
+                          std::to_string(params.at)}};
+    host().runOperation(
+        [this, params = std::move(params)] {
+            return ops::runInsertIntoColumn(host().session(), params,
+                                            [this] { host().saveHistory(data_, kHistoryFile); });
+        },
+        std::move(record));
 }
 
 }  // namespace tabulex::ui

@@ -27,14 +27,15 @@ void MarkDuplicateLinesPanel::speedButton101Click()
     const bool squeeze = ignoreBlanks_->isChecked();
     host().runOperation([this, squeeze] {
         return withinMemory(host().session(), [&] { return ops::runMarkDuplicateLines(host().session(), squeeze); });
-    });
+    }, {{}, squeeze ? std::vector<std::string>{"mark-duplicate-lines", "--ignore-multiple-blanks"}
+                    : std::vector<std::string>{"mark-duplicate-lines"}});
 }
 
 void MarkDuplicateLinesPanel::speedButton102Click()
 {
     host().runOperation([this] {
         return withinMemory(host().session(), [&] { return ops::runRemoveMarkers(host().session()); });
-    });
+    }, {{}, {"remove-markers"}});
 }
 
 }  // namespace tabulex::ui

@@ -107,9 +107,21 @@ void ReadMePanel::speedButton49Click()
     params.deleteWebAddresses = deleteAddresses_->isChecked();
     params.deleteTabbedLines = deleteTabbed_->isChecked();
     params.deleteHtmlTags = deleteTags_->isChecked();
-    for (const std::string& rule : changeList())
+    RunRecord record{{}, {"read-me", "--list-file", "LIST-FILE"}};
+    std::string list;
+    for (const std::string& rule : changeList()) {
         params.changeList.push_back(fromUtf8(rule));
-    host().runOperation([this, params = std::move(params)] { return ops::runReadMe(host().session(), params); });
+        list += rule + "\n";
+    }
+    record.fieldFiles.emplace_back(2, std::move(list));
+    if (params.deleteHtmlTags)
+        record.command.push_back("--delete-html-tags");
+    if (!params.deleteTabbedLines)
+        record.command.push_back("--no-delete-tabbed-lines");
+    if (!params.deleteWebAddresses)
+        record.command.push_back("--no-delete-web-addresses");
+    host().runOperation([this, params = std::move(params)] { return ops::runReadMe(host().session(), params); },
+                        std::move(record));
 }
 
 void ReadMePanel::autoStart()

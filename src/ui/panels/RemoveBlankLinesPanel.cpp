@@ -20,7 +20,7 @@ void RemoveBlankLinesPanel::speedButton33Click()
 {
     host().runOperation([this] {
         return withinMemory(host().session(), [&] { return ops::runRemoveBlankLines(host().session()); });
-    });
+    }, {{}, {"remove-blank-lines"}});
 }
 
 }  // namespace tabulex::ui

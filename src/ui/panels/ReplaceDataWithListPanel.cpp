@@ -27,10 +27,12 @@ void ReplaceDataWithListPanel::speedButton82Click()
     // One entry per line of the field; a final line break adds no entry.
     ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()),
                                       linesFromUtf8(memoText(list_).toStdString())};
+    RunRecord record{{}, {"replace-data-with-list", "--find", find_->currentText().toStdString(), "--list-file", "LIST-FILE"}};
+    record.fieldFiles.emplace_back(4, memoText(list_).toStdString());
     host().runOperation([this, params = std::move(params)] {
         return ops::runReplaceDataWithList(host().session(), params,
                                            [this] { host().saveHistory(find_, kHistoryFile); });
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui

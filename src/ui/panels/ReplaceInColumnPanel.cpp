@@ -35,12 +35,18 @@ void ReplaceInColumnPanel::speedButton60Click()
     const ops::ReplaceInColumnParams params{fromUtf8(find_->currentText().toStdString()),
                                             fromUtf8(replace_->currentText().toStdString()), start_->value(),
                                             end_->value()};
-    host().runOperation([this, params] {
-        return ops::runReplaceInColumn(host().session(), params, [this] {
-            host().saveHistory(find_, kFindHistory);
-            host().saveHistory(replace_, kReplaceHistory);
-        });
-    });
+    RunRecord record{{},
+                     {"replace-in-column", "--find", find_->currentText().toStdString(), "--replace",
+                      replace_->currentText().toStdString(), "--start", std::to_string(params.start), "--end",
+                      std::to_string(params.end)}};
+    host().runOperation(
+        [this, params] {
+            return ops::runReplaceInColumn(host().session(), params, [this] {
+                host().saveHistory(find_, kFindHistory);
+                host().saveHistory(replace_, kReplaceHistory);
+            });
+        },
+        std::move(record));
 }
 
 }  // namespace tabulex::ui

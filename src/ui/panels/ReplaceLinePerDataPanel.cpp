@@ -26,6 +26,9 @@ ReplaceLinePerDataPanel::ReplaceLinePerDataPanel(PanelHost& host, QWidget* paren
 void ReplaceLinePerDataPanel::speedButton94Click()
 {
     ops::ReplaceLinePerDataParams p{fieldText(find_->currentText()), fieldText(replace_->currentText())};
+    RunRecord record{{},
+                     {"replace-line-per-data", "--find", find_->currentText().toStdString(), "--replace",
+                      replace_->currentText().toStdString()}};
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] {
             return ops::runReplaceLinePerData(host().session(), p, [this] {
@@ -33,7 +36,7 @@ void ReplaceLinePerDataPanel::speedButton94Click()
                 host().saveHistory(replace_, kReplaceHistory);
             });
         });
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui

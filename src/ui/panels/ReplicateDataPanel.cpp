@@ -24,7 +24,7 @@ void ReplicateDataPanel::speedButton106Click()
     const long long copies = copies_->value();
     host().runOperation([this, copies] {
         return withinMemory(host().session(), [&] { return ops::runReplicateData(host().session(), copies); });
-    });
+    }, {{}, {"replicate-data", "--copies", std::to_string(copies)}});
 }
 
 }  // namespace tabulex::ui

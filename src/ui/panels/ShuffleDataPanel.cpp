@@ -30,7 +30,7 @@ void ShuffleDataPanel::speedButton99Click()
     }
     host().runOperation([this, lowerRow] {
         return withinMemory(host().session(), [&] { return ops::runShuffleData(host().session(), lowerRow); });
-    });
+    }, {{}, {"shuffle-data", "--lower-row", std::to_string(lowerRow)}});
 }
 
 }  // namespace tabulex::ui

@@ -28,7 +28,8 @@ void SortPanel::sort(bool descending)
     const ops::SortParams p{column_->value(), descending, {}};
     host().runOperation([this, p] {
         return withinMemory(host().session(), [&] { return ops::runSort(host().session(), p); });
-    });
+    }, {{}, descending ? std::vector<std::string>{"sort", "--start", std::to_string(p.column), "--descending"}
+                       : std::vector<std::string>{"sort", "--start", std::to_string(p.column)}});
 }
 
 void SortPanel::speedButton72Click()
@@ -36,7 +37,7 @@ void SortPanel::speedButton72Click()
     const long long column = column_->value();
     host().runOperation([this, column] {
         return withinMemory(host().session(), [&] { return ops::runReverseOrder(host().session(), column); });
-    });
+    }, {{}, {"reverse-order", "--start", std::to_string(column)}});
 }
 
 }  // namespace tabulex::ui

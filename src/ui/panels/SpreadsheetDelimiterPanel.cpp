@@ -31,7 +31,10 @@ SpreadsheetDelimiterPanel::SpreadsheetDelimiterPanel(PanelHost& host, QWidget* p
 void SpreadsheetDelimiterPanel::speedButton78Click()
 {
     const ops::InsertDelimiterParams params{fromUtf8(divider_->currentText().toStdString()), at_->value()};
-    host().runOperation([this, params] { return ops::runInsertDelimiter(host().session(), params); });
+    host().runOperation([this, params] { return ops::runInsertDelimiter(host().session(), params); },
+                        {{},
+                         {"insert-delimiter", "--divider", divider_->currentText().toStdString(), "--at",
+                          std::to_string(params.at)}});
 }
 
 }  // namespace tabulex::ui

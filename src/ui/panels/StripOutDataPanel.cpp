@@ -28,6 +28,11 @@ void StripOutDataPanel::speedButton20Click()
 {
     ops::StripOutDataParams p{fieldText(start_->currentText()), fieldText(end_->currentText()),
                               lineByLine_->isChecked()};
+    RunRecord record{{},
+                     {"strip-out-data", "--start-data", start_->currentText().toStdString(), "--end-data",
+                      end_->currentText().toStdString()}};
+    if (lineByLine_->isChecked())
+        record.command.push_back("--line-by-line");
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] {
             return ops::runStripOutData(host().session(), p, [this] {
@@ -35,7 +40,7 @@ void StripOutDataPanel::speedButton20Click()
                 host().saveHistory(end_, kEndHistory);
             });
         });
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui

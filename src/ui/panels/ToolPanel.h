@@ -4,6 +4,9 @@
 #include <QFrame>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/OperationRunner.h"
 
@@ -21,13 +24,27 @@ namespace tabulex::ui {
 
 class NumberEdit;
 
+// What a run button tells the window about its run, besides running it.
+struct RunRecord {
+    // The step's name in the Undo and Redo hints ("Delete Column 5-9"); empty: taken from
+    // `command`, else the mode's name.
+    std::string name;
+    // The tabulex-cli command that repeats the run, without the program's name, INPUT and -o
+    // (empty: the run has none).
+    std::vector<std::string> command;
+    // For each --block-file / --list-file word of `command` whose file stands for a field of the
+    // panel: the index of the word naming the file, and the field's text (the command names a
+    // placeholder file the user fills with that text).
+    std::vector<std::pair<std::size_t, std::string>> fieldFiles;
+};
+
 // The window as the panels see it.
 class PanelHost {
 public:
     virtual ~PanelHost() = default;
     virtual Session& session() = 0;
     // Runs an operation from a run button; refused (with a beep) while another one runs.
-    virtual void runOperation(const std::function<Outcome()>& operation) = 0;
+    virtual void runOperation(const std::function<Outcome()>& operation, RunRecord record = {}) = 0;
     // Loads / records and saves the HistoryList of a history box from / to comboN.tbx.
     virtual void loadHistory(QComboBox* box, int fileNumber) = 0;
     virtual void saveHistory(QComboBox* box, int fileNumber) = 0;

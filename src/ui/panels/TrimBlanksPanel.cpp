@@ -21,12 +21,14 @@ TrimBlanksPanel::TrimBlanksPanel(PanelHost& host, QWidget* parent) : ToolPanel(k
 
 void TrimBlanksPanel::speedButton18Click()
 {
-    host().runOperation([this] { return ops::runDeleteLeadingBlanks(host().session()); });
+    host().runOperation([this] { return ops::runDeleteLeadingBlanks(host().session()); },
+                        {{}, {"delete-leading-blanks"}});
 }
 
 void TrimBlanksPanel::speedButton44Click()
 {
-    host().runOperation([this] { return ops::runDeleteTrailingBlanks(host().session()); });
+    host().runOperation([this] { return ops::runDeleteTrailingBlanks(host().session()); },
+                        {{}, {"delete-trailing-blanks"}});
 }
 
 }  // namespace tabulex::ui

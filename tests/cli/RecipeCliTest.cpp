@@ -1,0 +1,180 @@
+// End-to-end runs of `tabulex-cli recipe`: several operations over one text in one process.
+#include "CliRunner.h"
+#include "core/Utf16Text.h"
+
+using namespace tabulex::cli::test;
+using tabulex::testing::utf16le;
+
+namespace {
+
+class RecipeCli : public Cli {
+protected:
+    // Runs tabulex-cli in the C locale (the sort's collation), in `workdir` when given.
+    Result runIn(const std::vector<std::string>& args, const std::string& input = {}, const fs::path& workdir = {})
+    {
+        Process p = start(args, [workdir] {
+            setenv("LC_ALL", "C", 1);
+            if (!workdir.empty() && chdir(workdir.c_str()) != 0)
+                _exit(126);
+        });
+        return finish(p, input);
+    }
+};
+
+}  // namespace
+
+// The recipe gives the same bytes as its commands piped one into the next: mixed line breaks, a
+// final line without a break, a row restraint, quoting, a comment and a block file named
+// relative to the recipe's folder (the program runs in another folder).
+TEST_F(RecipeCli, FourStepsGiveTheBytesOfTheFourCommandsPiped)
+{
+    fs::create_directories(dir / "recipes" / "data");
+    spit(dir / "recipes" / "data" / "block.txt", "<<\n>>\n");
+    const fs::path recipe = dir / "recipes" / "weekly.tbr";
+    spit(recipe,
+         "# weekly report\r\n"
+         "\r\n"
+         "   delete-column --start 2 --end 4   # the page column\r\n"
+         "insert-into-column --data \"it's \\\"q\\\"\"' $x' --at 3 --from 2 --to 3\n"
+         "\t# sorted by what is left\n"
+         "sort --start 1 --descending\n"
+         "insert-column --block-file data/block.txt --at 1");
+    const std::string input = "a12bc\r\nd34ef\nB56xy\r\nc78zz";
+    std::string piped = input;
+    const std::vector<std::vector<std::string>> commands = {
+        {"delete-column", "--start", "2", "--end", "4"},
+        {"insert-into-column", "--data", "it's \"q\" $x", "--at", "3", "--from", "2", "--to", "3"},
+        {"sort", "--start", "1", "--descending"},
+        {"insert-column", "--block-file", (dir / "recipes" / "data" / "block.txt").string(), "--at", "1"},
+    };
+    for (const auto& command : commands) {
+        const Result step = runIn(command, piped);
+        ASSERT_EQ(step.code, 0) << step.err;
+        piped = step.out;
+    }
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    const Result r = runIn({"recipe", "--file", recipe.string()}, input, elsewhere);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, piped);
+    EXPECT_NE(piped.find("it's \"q\" $x"), std::string::npos) << piped;
+
+    // The same through INPUT and -o, the recipe named relative to the working folder.
+    spit(elsewhere / "in.txt", input);
+    const Result toFile = runIn({"recipe", "--file", "../recipes/weekly.tbr", "in.txt", "-o", "out.txt"}, {}, elsewhere);
+    EXPECT_EQ(toFile.code, 0) << toFile.err;
+    EXPECT_EQ(slurp(elsewhere / "out.txt"), piped);
+}
+
+TEST_F(RecipeCli, AnEmptyRecipeGivesTheInputBackByteForByte)
+{
+    const fs::path recipe = file("empty.tbr", "\xEF\xBB\xBF# nothing yet\n\n   \n");
+    for (const std::string& input : {std::string("a\r\nb\nc"), utf16le(u"x\r\ny\r\n"), std::string()}) {
+        const Result r = runIn({"recipe", "--file", recipe.string()}, input);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, input);
+    }
+}
+
+// Every line is checked before anything is read: the input named does not even exist, and the
+// first bad line is reported with its line number.
+TEST_F(RecipeCli, AnInvalidLineIsAUsageErrorBeforeAnythingRuns)
+{
+    struct BadLine {
+        std::string line;
+        std::string message;  // the start of the message after "RECIPE:3: "
+    };
+    const std::vector<BadLine> cases = {
+        {"recipe --file other.tbr", "'recipe' cannot be a step of a recipe"},
+        {"break-up-file --record-length 8", "'break-up-file' writes files of its own"},
+        {"replace-byte-in-file --find '{TAB}' --replace '{Hex 20}'", "'replace-byte-in-file' writes files of its own"},
+        {"total-column --start 1 --end 3", "'total-column' only prints a message"},
+        {"total-characters", "'total-characters' only prints a message"},
+        {"sort --help", "'--help' cannot be given"},
+        {"sort --list", "'--list' cannot be given"},
+        {"sort --version", "'--version' cannot be given"},
+        {"sort -o out.txt", "-o/--output cannot be given"},
+        {"sort --output=out.txt", "-o/--output cannot be given"},
+        {"sort --start 2 week.txt", "INPUT cannot be given"},
+        {"sort --start 2x", "--start: must be a whole number"},
+        {"no-such-command", "unknown command 'no-such-command'"},
+        {"insert-into-column --data 'open", "a single quote is not closed"},
+        {"insert-into-column --data \"open", "a double quote is not closed"},
+        {"insert-into-column --data x\\", "a backslash ends the line"},
+        {"sort --start 2; remove-blank-lines", "';' outside quotes"},
+        {"insert-into-column --data a|b", "'|' outside quotes"},
+        {"insert-column --block-file -", "--block-file: a recipe step cannot read standard input"},
+        {"find-replace --find x", "--replace is required"},
+        {"insert-into-column --data \xFF", "the line is not valid UTF-8"},
+    };
+    const std::string output = file("out.txt", "untouched").string();
+    for (const BadLine& c : cases) {
+        SCOPED_TRACE(c.line);
+        const fs::path recipe = file("bad.tbr", "# checked first\nremove-blank-lines\n" + c.line + "\nsort\n");
+        const Result r = runIn({"recipe", "--file", recipe.string(), path("missing.txt"), "-o", output});
+        EXPECT_EQ(r.code, 2);
+        const std::string prefix = recipe.string() + ":3: ";
+        EXPECT_EQ(r.err.substr(0, prefix.size() + c.message.size()), prefix + c.message) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(slurp(output), "untouched");
+    }
+    // A missing recipe is a file that cannot be read.
+    const Result missing = runIn({"recipe", "--file", path("none.tbr")}, "x\n");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "Cannot open file " + path("none.tbr") + "\n");
+}
+
+TEST_F(RecipeCli, ARefusedStepEndsTheRunWithItsNumberAndNothingWritten)
+{
+    const std::string output = file("out.txt", "untouched").string();
+    const fs::path recipe = file("r.tbr", "# first\nremove-blank-lines\n\ndelete-column --start 1 --end 2 --from 3 --to 2\nsort\n");
+    const Result r = runIn({"recipe", "--file", recipe.string(), "-o", output}, "a\n\nb\nc\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "Step 2 (delete-column): " + std::string(kRestraint));
+    EXPECT_EQ(slurp(output), "untouched");
+
+    // A block file that cannot be read fails the run the same way as a single command.
+    const fs::path unreadable = file("u.tbr", "sort\ninsert-column --block-file nowhere.txt\n");
+    const Result io = runIn({"recipe", "--file", unreadable.string(), "-o", output}, "a\n");
+    EXPECT_EQ(io.code, 1);
+    EXPECT_EQ(io.err, "Cannot open file " + (dir / "nowhere.txt").string() + "\n");
+    EXPECT_EQ(slurp(output), "untouched");
+}
+
+TEST_F(RecipeCli, AStepsOtherMessagesAreNamedAndTheRunGoesOn)
+{
+    const fs::path recipe = file("r.tbr",
+                                 "replace-special --text ';' --token '{TAB}' --once\n"
+                                 "all-capital-letters\n"
+                                 "replace-special --text ';' --token '{TAB}' --once\n");
+    const Result r = runIn({"recipe", "--file", recipe.string()}, "a;b\n");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "A\tB\n");
+    EXPECT_EQ(r.err, "Step 3 (replace-special): Could not find any further occurrences.\n");
+}
+
+TEST_F(RecipeCli, StandardInputIsReadOnce)
+{
+    // The recipe from standard input needs the text from a file, and the other way round.
+    const std::string input = file("in.txt", "b\na\n").string();
+    const Result fromStdin = runIn({"recipe", "--file", "-", input}, "sort\n");
+    EXPECT_EQ(fromStdin.code, 0) << fromStdin.err;
+    EXPECT_EQ(fromStdin.out, "a\nb\n");
+    const Result both = runIn({"recipe", "--file", "-"}, "sort\n");
+    EXPECT_EQ(both.code, 2);
+    EXPECT_NE(both.err.find("standard input can be read only once"), std::string::npos) << both.err;
+}
+
+TEST_F(RecipeCli, HelpListAndCompletionKnowTheCommand)
+{
+    const Result help = runIn({"recipe", "--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* part : {"--file", "RECIPE:LINE: MESSAGE", "Step N (COMMAND): MESSAGE", "-o"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    const Result list = runIn({"--list"});
+    EXPECT_NE(list.out.find("\nrecipe\t"), std::string::npos);
+    const Result completion = runIn({"--completion", "bash"});
+    EXPECT_NE(completion.out.find("recipe"), std::string::npos);
+}

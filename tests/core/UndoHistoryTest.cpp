@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "core/Pseudorandom.h"
+#include "core/UndoHistory.h"
+
+using namespace tabulex;
+
+namespace {
+
+// A text that zstd cannot shrink much: `bytes` pseudo-random letters in lines.
+std::string noise(std::size_t bytes, unsigned seed)
+{
+    tabulex::testing::Pseudorandom random(seed);
+    std::string out;
+    out.reserve(bytes);
+    while (out.size() < bytes)
+        out += (out.size() % 64 == 63) ? '\n' : static_cast<char>('a' + random() % 26);
+    return out;
+}
+
+}  // namespace
+
+// Three steps, walked back to the start and forward to the end, and a new step after two
+// Undos dropping what could have been redone.
+TEST(UndoHistory, WalksThreeStepsBothWaysAndANewStepDropsTheRedoBranch)
+{
+    UndoHistory h;
+    EXPECT_FALSE(h.canUndo());
+    EXPECT_FALSE(h.canRedo());
+    h.record("Delete Column 5-9", "t0\r\n", 0);
+    h.record("Sort", "t1\r\n", 0);
+    h.record("Insert Into Column", "t2\n", 1);
+    std::string shown = "t3\n";
+
+    const std::vector<std::pair<std::string, std::string>> back = {
+        {"Insert Into Column", "t2\n"}, {"Sort", "t1\r\n"}, {"Delete Column 5-9", "t0\r\n"}};
+    for (const auto& [name, text] : back) {
+        ASSERT_TRUE(h.canUndo());
+        EXPECT_EQ(h.undoName(), name);
+        shown = h.undo(shown);
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(h.redoName(), name);
+    }
+    EXPECT_FALSE(h.canUndo());
+    EXPECT_EQ(h.undoName(), "");
+    EXPECT_EQ(h.redoSurface(), 0);
+
+    for (const auto& [name, text] : {std::pair<std::string, std::string>{"Delete Column 5-9", "t1\r\n"},
+                                     {"Sort", "t2\n"}, {"Insert Into Column", "t3\n"}}) {
+        ASSERT_TRUE(h.canRedo());
+        EXPECT_EQ(h.redoName(), name);
+        shown = h.redo(shown);
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(h.undoName(), name);
+    }
+    EXPECT_FALSE(h.canRedo());
+    EXPECT_EQ(h.undoSurface(), 1);
+
+    shown = h.undo(shown);
+    shown = h.undo(shown);
+    EXPECT_EQ(shown, "t1\r\n");
+    EXPECT_EQ(h.redoCount(), 2u);
+    h.record("Reverse Order", shown, 0);
+    EXPECT_FALSE(h.canRedo());
+    EXPECT_EQ(h.undoCount(), 2u);
+    EXPECT_EQ(h.undoName(), "Reverse Order");
+    EXPECT_EQ(h.undo("t4\n"), "t1\r\n");
+    EXPECT_EQ(h.undo("t1\r\n"), "t0\r\n");
+
+    h.clear();
+    EXPECT_FALSE(h.canUndo());
+    EXPECT_FALSE(h.canRedo());
+    EXPECT_EQ(h.bytesHeld(), 0u);
+}
+
+TEST(UndoHistory, TheBudgetDropsTheOldestStepAndKeepsOneLevelForALargeText)
+{
+    const std::string a = noise(100000, 1), b = noise(100000, 2), c = noise(100000, 3);
+    UndoHistory h;
+    h.record("A", a, 0);
+    h.record("B", b, 0);
+    const std::size_t two = h.bytesHeld();
+    ASSERT_GT(two, 100000u);  // noise stays large when packed
+    // Room for two steps, not three: the oldest goes.
+    h.setBudget(two + two / 4);
+    EXPECT_EQ(h.undoCount(), 2u);
+    h.record("C", c, 0);
+    EXPECT_EQ(h.undoCount(), 2u);
+    EXPECT_LE(h.bytesHeld(), h.budget());
+    EXPECT_EQ(h.undo("now"), c);
+    EXPECT_EQ(h.undo(c), b);
+    EXPECT_FALSE(h.canUndo());
+
+    // A text larger than the whole budget still keeps its one level, both ways.
+    UndoHistory tight(1000);
+    tight.record("A", a, 0);
+    tight.record("B", b, 0);
+    EXPECT_EQ(tight.undoCount(), 1u);
+    EXPECT_EQ(tight.undoName(), "B");
+    EXPECT_EQ(tight.undo(c), b);
+    EXPECT_FALSE(tight.canUndo());
+    ASSERT_TRUE(tight.canRedo());
+    EXPECT_EQ(tight.redo(b), c);
+    EXPECT_EQ(tight.undo(c), b);
+}
+
+TEST(UndoHistory, KeepsEveryByteOfALargeTextCompactly)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "row " + std::to_string(i) + "\t\xC3\xA9\xE6\x97\xA5 \r\n";
+    UndoHistory h;
+    h.record("Big", text, 0);
+    EXPECT_LT(h.bytesHeld(), text.size() / 3);
+    EXPECT_EQ(h.undo(""), text);
+    EXPECT_EQ(h.redo(text), "");
+}

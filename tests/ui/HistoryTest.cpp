@@ -1,0 +1,477 @@
+// Many levels of Undo and Redo in the window, and Copy as Command Line: the command a run copies
+// gives, run by a real shell, the same bytes as the run in the window.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "WindowFixture.h"
+#include "ui/PrefsDialog.h"
+
+namespace tabulex::ui::test {
+namespace {
+
+class HistoryTest : public ShellTest {
+protected:
+    void deleteColumns(long long start, long long end)
+    {
+        click(QStringLiteral("SpeedButton2"));
+        number(QStringLiteral("umNumberEdit3"))->setValue(start);
+        number(QStringLiteral("umNumberEdit4"))->setValue(end);
+        click(QStringLiteral("SpeedButton12"));
+    }
+    void sortFrom(long long column)
+    {
+        click(QStringLiteral("SpeedButton28"));
+        number(QStringLiteral("umNumberEdit20"))->setValue(column);
+        click(QStringLiteral("SpeedButton39"));
+    }
+    void insertInto(const QString& data, long long at)
+    {
+        click(QStringLiteral("SpeedButton10"));
+        combo("PieComboBox5")->setEditText(data);
+        number(QStringLiteral("umNumberEdit2"))->setValue(at);
+        click(QStringLiteral("SpeedButton9"));
+    }
+    QString undoHint() const { return button(QStringLiteral("SpeedButton4"))->statusTip(); }
+    QString redoHint() const { return button(QStringLiteral("RedoButton"))->statusTip(); }
+    bool redoEnabled() const { return button(QStringLiteral("RedoButton"))->isEnabled(); }
+};
+
+TEST_F(HistoryTest, UndoAndRedoWalkThreeOperationsAndANewRunDropsTheRedoBranch)
+{
+    const Texts t0 = {"b 123456789", "a 987654321"};
+    setText(t0);
+    EXPECT_FALSE(redoEnabled());
+    deleteColumns(5, 9);
+    const Texts t1 = {"b 12789", "a 98321"};
+    ASSERT_EQ(text(), t1);
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Delete Column 5-9"));
+    sortFrom(1);
+    const Texts t2 = {"a 98321", "b 12789"};
+    ASSERT_EQ(text(), t2);
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Sort"));
+    insertInto(QStringLiteral(">"), 1);
+    const Texts t3 = {">a 98321", ">b 12789"};
+    ASSERT_EQ(text(), t3);
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Insert Into Column"));
+
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), t2);
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Insert Into Column"));
+    EXPECT_TRUE(redoEnabled());
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), t1);
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Delete Column 5-9"));
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Sort"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), t0);
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo"));
+    click(QStringLiteral("SpeedButton4"));  // nothing further back
+    EXPECT_EQ(text(), t0);
+
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), t1);
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), t2);
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), t3);
+    EXPECT_FALSE(redoEnabled());
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo"));
+
+    click(QStringLiteral("SpeedButton4"));
+    click(QStringLiteral("SpeedButton4"));
+    ASSERT_EQ(text(), t1);
+    deleteColumns(1, 3);
+    EXPECT_EQ(text(), (Texts{"12789", "98321"}));
+    EXPECT_FALSE(redoEnabled());
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"12789", "98321"}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), t1);
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), t0);
+}
+
+TEST_F(HistoryTest, KeysWalkTheHistoryWhileItWasTheLastChange)
+{
+    w->show();
+    setText({"abc", "def"});
+    deleteColumns(1, 2);
+    deleteColumns(1, 2);
+    ASSERT_EQ(text(), (Texts{"c", "f"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), (Texts{"c", "f"}));
+
+    // Typing: the keys are the editor's own again.
+    click(QStringLiteral("SpeedButton4"));
+    ASSERT_EQ(text(), (Texts{"bc", "ef"}));
+    w->editor().setCursorPosition(0, 0);
+    QTest::keyClick(&w->editor(), Qt::Key_X);
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"xbc", "ef"}));
+}
+
+// Only a run that replaced the text is a step: Ctrl+Z after one that did not (a refusal) is
+// the editor's own and leaves the operation before it in place.
+TEST_F(HistoryTest, CtrlZAfterARunThatReplacedNothingDoesNotUndoTheOperation)
+{
+    w->show();
+    setText({"abc", "def"});
+    deleteColumns(1, 2);
+    ASSERT_EQ(text(), (Texts{"bc", "ef"}));
+    boxes.clear();
+    click(QStringLiteral("SpeedButton2"));
+    child<QCheckBox>(QStringLiteral("CheckBox17"))->setChecked(false);  // "Auto reset" off
+    number(QStringLiteral("umNumberEdit1"))->setValue(2);
+    number(QStringLiteral("umNumberEdit9"))->setValue(1);
+    number(QStringLiteral("umNumberEdit3"))->setValue(1);
+    number(QStringLiteral("umNumberEdit4"))->setValue(2);
+    click(QStringLiteral("SpeedButton12"));
+    ASSERT_EQ(boxes.size(), 1u);  // refused
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    // The button gives back the refused run's snapshot first (the text as it was), then steps
+    // back through the history.
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+}
+
+TEST_F(HistoryTest, OpeningADocumentForgetsTheHistory)
+{
+    writeBytes(file("doc.txt"), "new\r\ndocument\r\n");
+    setText({"abc", "def"});
+    deleteColumns(1, 2);
+    answers = {Answer::No};  // do not save the changed text
+    choose(file("doc.txt"));
+    click(QStringLiteral("SpeedButton26"));
+    ASSERT_EQ(text(), (Texts{"new", "document"}));
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo"));
+    click(QStringLiteral("SpeedButton4"));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"new", "document"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"new", "document"}));
+}
+
+// The budget comes from Preferences; a text above it still has its one level of Undo.
+TEST_F(HistoryTest, TheBudgetFromPreferencesKeepsOneLevelForALargeText)
+{
+    PrefsDialog& prefs = shell->prefsDialog();
+    prefs.show();
+    prefs.undoBudgetField()->setValue(0);
+    prefs.button1Click();
+    EXPECT_EQ(readBytes(file("prefs.tbx")), "0000000\r\n8\r\n5\r\n0\r\n");
+    setText({"abc", "def"});
+    deleteColumns(1, 2);
+    deleteColumns(1, 2);
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));  // the older step went
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"c", "f"}));
+}
+
+TEST_F(HistoryTest, TheRightClickMenuOffersUndoRedoAndCopyAsCommandLine)
+{
+    setText({"abc", "def"});
+    deleteColumns(1, 2);
+    click(QStringLiteral("SpeedButton2"));  // the mode up: no capture menu
+    ASSERT_FALSE(w->captureMenuEnabled());
+    w->show();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->editor().mapToGlobal(QPoint(5, 5)));
+    // The menu is built and shown by the editor itself; its items are looked up while it is open.
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : open->actions())
+                if (!a->isSeparator())
+                    items << a->text();
+            open->close();
+        }
+    });
+    QApplication::sendEvent(w->editor().viewport(), &event);
+    EXPECT_TRUE(items.contains(QStringLiteral("Undo Delete Column 1-2"))) << items.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Redo")));
+    EXPECT_TRUE(items.contains(QStringLiteral("Copy as Command Line")));
+}
+
+// ---- Copy as Command Line --------------------------------------------------------------------
+
+class CommandLineTest;
+
+struct CommandCase {
+    const char* name;
+    int panel;                                    // ToolBarN of the mode
+    std::function<void(CommandLineTest&)> fill;   // the panel's fields
+    const char* run;                             // the run button
+    bool onSheet = false;                        // the result is on the spreadsheet surface
+    const char* blockMemo = nullptr;             // the field saved as BLOCK-FILE
+    const char* listMemo = nullptr;              // the field saved as LIST-FILE
+};
+
+class CommandLineTest : public HistoryTest {
+public:
+    using HistoryTest::box;
+    using HistoryTest::child;
+    using HistoryTest::combo;
+    using HistoryTest::memo;
+    using HistoryTest::number;
+    using HistoryTest::radio;
+    void caret(std::size_t row, std::size_t column) { w->editorSurface().setCaret({row, column}); }
+    void rows(long long from, long long to)
+    {
+        child<QCheckBox>(QStringLiteral("CheckBox17"))->setChecked(false);
+        number(QStringLiteral("umNumberEdit1"))->setValue(from);
+        number(QStringLiteral("umNumberEdit9"))->setValue(to);
+    }
+    void resetRows() { child<QCheckBox>(QStringLiteral("CheckBox17"))->setChecked(true); }
+
+    // Runs the copied command through /bin/sh in the home folder (where BLOCK-FILE and
+    // LIST-FILE hold the fields' texts) over `input`; gives its standard output.
+    std::string runCopied(const QString& command, const std::string& input, QString* error)
+    {
+        writeBytes(file("in.txt"), input);
+        QProcess sh;
+        sh.setWorkingDirectory(home.path());
+        sh.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("PATH=\"%1:$PATH\"; %2 < in.txt > out.txt")
+                                            .arg(QString::fromUtf8(TABULEX_BIN_DIR), command)});
+        sh.waitForFinished(60000);
+        *error = QString::fromUtf8(sh.readAllStandardError());
+        if (sh.exitCode() != 0)
+            *error += QStringLiteral(" (exit %1)").arg(sh.exitCode());
+        return readBytes(file("out.txt"));
+    }
+};
+
+TEST_F(CommandLineTest, EveryModesCopiedCommandGivesTheWindowsResultByteForByte)
+{
+    using T = CommandLineTest;
+    const std::string input =
+        "  Name: Smith, 12 <b>x</b>  \r\n"
+        "abc abc DEF 99 www.site.com x\r\n"
+        "\r\n"
+        "   \r\n"
+        "Name: Jones; 7 it's\r\n"
+        "zeta  alpha\tbeta. and then\r\n"
+        "abc abc DEF 99 www.site.com x\r\n"
+        "\tlast one here!\r\n";
+    auto setNum = [](const char* name, long long v) {
+        return [=](T& t) { t.number(QString::fromLatin1(name))->setValue(v); };
+    };
+    auto all = [](std::vector<std::function<void(T&)>> steps) {
+        return [=](T& t) {
+            for (const auto& s : steps)
+                s(t);
+        };
+    };
+    auto edit = [](const char* name, const char* text) {
+        return [=](T& t) { t.combo(name)->setEditText(QString::fromUtf8(text)); };
+    };
+    auto memoText = [](const char* name, const char* text) {
+        return [=](T& t) { t.memo(name)->setPlainText(QString::fromUtf8(text)); };
+    };
+    auto check = [](const char* name, bool on) { return [=](T& t) { t.box(name)->setChecked(on); }; };
+    auto choose = [](const char* name) { return [=](T& t) { t.radio(name)->setChecked(true); }; };
+    auto nothing = [](T&) {};
+
+    const std::vector<CommandCase> cases = {
+        {"delete column", 4, all({choose("RadioButton1"), setNum("umNumberEdit3", 3), setNum("umNumberEdit4", 7)}),
+         "SpeedButton12"},
+        {"retain column, rows 2 to 5", 4,
+         all({choose("RadioButton2"), setNum("umNumberEdit3", 2), setNum("umNumberEdit4", 9),
+              [](T& t) { t.rows(2, 5); }}),
+         "SpeedButton12"},
+        {"insert into column, quotes", 3, all({edit("PieComboBox5", "it's \"$x\" `y`"), setNum("umNumberEdit2", 4)}),
+         "SpeedButton9"},
+        {"insert a column", 25, all({memoText("Memo6", "AA\nB B\n\nCCC\n"), setNum("umNumberEdit24", 3),
+                                     check("CheckBox6", true)}),
+         "SpeedButton73", false, "Memo6"},
+        {"spreadsheet delimiter", 27, all({[](T& t) { t.combo("ComboBox1")->setEditText(QStringLiteral(";")); },
+                                           setNum("umNumberEdit28", 5)}),
+         "SpeedButton78", true},
+        {"copy column", 26, all({setNum("umNumberEdit25", 2), setNum("umNumberEdit26", 5), setNum("umNumberEdit27", 1)}),
+         "SpeedButton76"},
+        {"replace in column", 20,
+         all({edit("PieComboBox6", "a"), edit("PieComboBox7", "#'"), setNum("umNumberEdit18", 1),
+              setNum("umNumberEdit19", 12)}),
+         "SpeedButton60"},
+        {"align columns", 32, check("CheckBox13", true), "SpeedButton97"},
+        {"insert numbers", 16,
+         all({setNum("umNumberEdit13", 7), setNum("umNumberEdit15", 2), setNum("umNumberEdit14", 2),
+              check("CheckBox5", true)}),
+         "SpeedButton46"},
+        {"insert letters", 30, all({setNum("umNumberEdit31", 3), setNum("umNumberEdit30", 1), check("CheckBox11", true)}),
+         "SpeedButton88"},
+        {"vertical concatenation", 9, all({setNum("umNumberEdit10", 5), setNum("umNumberEdit11", 2),
+                                           check("CheckBox1", true)}),
+         "SpeedButton32"},
+        {"horizontal concatenation", 15, all({setNum("umNumberEdit6", 3), setNum("umNumberEdit12", 1)}),
+         "SpeedButton42"},
+        {"add row", 5, all({memoText("Memo5", "--\n=="), setNum("umNumberEdit5", 3)}), "SpeedButton13", false, "Memo5"},
+        {"delete row", 6, all({setNum("umNumberEdit7", 2), setNum("umNumberEdit8", 3)}), "SpeedButton14"},
+        {"retain lines per data, before", 14,
+         all({choose("RadioButton8"), choose("RadioButton5"), memoText("Memo2", "Name\nzeta\n")}), "SpeedButton40",
+         false, nullptr, "Memo2"},
+        {"insert lines per data", 13, all({memoText("Memo4", "<<"), memoText("Memo3", "abc"), choose("RadioButton3")}),
+         "SpeedButton24", false, "Memo4", "Memo3"},
+        {"insert data per data", 23,
+         all({edit("PieComboBox8", "[+]"), edit("PieComboBox9", ":"), choose("RadioButton14"),
+              [](T& t) { t.child<QLineEdit>(QStringLiteral("Edit15"))->setText(QStringLiteral("-2")); }}),
+         "SpeedButton37"},
+        {"replace line per data", 31, all({edit("PieComboBox10", "abc"), edit("PieComboBox11", "(gone)")}),
+         "SpeedButton94"},
+        {"retain line data after", 22,
+         all({choose("RadioButton11"), choose("RadioButton13"), edit("PieComboBox13", " "),
+              [](T& t) { t.child<QLineEdit>(QStringLiteral("Edit16"))->setText(QStringLiteral("1")); }}),
+         "SpeedButton64"},
+        {"strip out data", 36, all({edit("PieComboBox1", "<"), edit("PieComboBox2", ">"), check("CheckBox19", true)}),
+         "SpeedButton20"},
+        {"append data to lines with a comma", 18,
+         all({edit("PieComboBox3", "END"), check("CheckBox12", true), edit("PieComboBox4", ","),
+              setNum("umNumberEdit17", 2)}),
+         "SpeedButton55"},
+        {"sort descending", 12, setNum("umNumberEdit20", 3), "SpeedButton66"},
+        {"reverse order", 12, setNum("umNumberEdit20", 1), "SpeedButton72"},
+        {"shuffle", 33, setNum("umNumberEdit29", 4), "SpeedButton99"},
+        {"replicate", 35, setNum("umNumberEdit33", 2), "SpeedButton106"},
+        {"mark duplicates", 34, check("CheckBox14", true), "SpeedButton101"},
+        {"remove blank lines", 10, nothing, "SpeedButton33"},
+        {"insert CR", 8, all({[](T& t) { t.caret(1, 12); }, check("CheckBox3", true)}), "SpeedButton19"},
+        {"replace data with list", 28, all({edit("PieComboBox12", "abc"), memoText("Memo8", "one\ntwo 'x'\n")}),
+         "SpeedButton82", false, nullptr, "Memo8"},
+        {"all capitals", 17, nothing, "SpeedButton38"},
+        {"all small", 17, nothing, "SpeedButton45"},
+        {"capitalize sentences", 17, choose("RadioButton17"), "SpeedButton36"},
+        {"delete letters", 17, nothing, "SpeedButton50"},
+        {"delete numerics", 17, nothing, "SpeedButton51"},
+        {"delete specials", 17, nothing, "SpeedButton52"},
+        {"delete html tags", 17, nothing, "SpeedButton54"},
+        {"truncate blanks", 17, nothing, "SpeedButton98"},
+        {"leading blanks", 7, nothing, "SpeedButton18"},
+        {"trailing blanks, rows 1 to 4", 7, [](T& t) { t.rows(1, 4); }, "SpeedButton44"},
+        {"html realign", 2, nothing, "SpeedButton8"},
+        {"read me", 19,
+         all({memoText("Memo9", "abc;X Y\nName;N'"), check("CheckBox4", true), check("CheckBox16", false),
+              check("CheckBox18", true)}),
+         "SpeedButton49", false, nullptr, "Memo9"},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->editorSurface().setUtf8(input);
+        const ModeInfo* mode = modeByPanel(c.panel);
+        ASSERT_NE(mode, nullptr);
+        if (!button(QString::fromLatin1(mode->button))->isChecked())
+            click(QString::fromLatin1(mode->button));
+        c.fill(*this);
+        const std::string before(c.onSheet ? w->spreadsheetSurface().utf8View() : w->editorSurface().utf8View());
+        boxes.clear();
+        click(QString::fromLatin1(c.run));
+        const std::string after(c.onSheet ? w->spreadsheetSurface().utf8View() : w->editorSurface().utf8View());
+        EXPECT_NE(after, before) << "the case changes nothing";
+        click(QStringLiteral("CopyCommandButton"));
+        const QString command = QGuiApplication::clipboard()->text();
+        ASSERT_TRUE(command.startsWith(QStringLiteral("tabulex-cli "))) << command.toStdString();
+        // The fields' texts go where the command names them, as a user saves them.
+        writeBytes(file("BLOCK-FILE"), c.blockMemo ? memo(c.blockMemo)->toPlainText().toStdString() : "");
+        writeBytes(file("LIST-FILE"), c.listMemo ? memo(c.listMemo)->toPlainText().toStdString() : "");
+        EXPECT_EQ(command.contains(QStringLiteral("--block-file BLOCK-FILE")), c.blockMemo != nullptr);
+        EXPECT_EQ(command.contains(QStringLiteral("--list-file LIST-FILE")), c.listMemo != nullptr);
+        QString error;
+        const std::string copied = runCopied(command, before, &error);
+        EXPECT_EQ(copied, after) << command.toStdString() << "\n" << error.toStdString();
+        resetRows();
+        click(QString::fromLatin1(mode->button));  // the mode up again
+    }
+}
+
+}  // namespace
+}  // namespace tabulex::ui::test
+
+namespace tabulex::ui::test {
+namespace {
+
+// Save Steps as Recipe: the runs since the document was opened, as a recipe that tabulex-cli
+// runs to the same bytes; a field's text goes beside the recipe.
+TEST_F(CommandLineTest, SavedStepsRunAsARecipeToTheWindowsResult)
+{
+    const std::string input = "b 123456789\r\na 987654321\r\n";
+    w->editorSurface().setUtf8(input);
+    deleteColumns(5, 9);
+    click(QStringLiteral("SpeedButton74"));
+    memo("Memo6")->setPlainText(QStringLiteral("X'\nY"));
+    number(QStringLiteral("umNumberEdit24"))->setValue(1);
+    click(QStringLiteral("SpeedButton73"));
+    sortFrom(1);
+    const std::string result(w->editorSurface().utf8View());
+    ASSERT_NE(result, input);
+
+    w->recipeSaveName = [this] { return std::optional<QString>(file("my steps")); };
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(readBytes(file("my steps.tbr")),
+              "# Tabulex recipe: 3 steps\n"
+              "delete-column --start 5 --end 9\n"
+              "insert-column --block-file 'my steps.step2.txt' --at 1\n"
+              "sort --start 1\n");
+    EXPECT_EQ(readBytes(file("my steps.step2.txt")), "X'\nY");
+    QString error;
+    EXPECT_EQ(runCopied(QStringLiteral("tabulex-cli recipe --file 'my steps.tbr'"), input, &error), result)
+        << error.toStdString();
+
+    // Saving the document starts the steps again.
+    choose(file("saved.txt"), 1);  // as plain text
+    click(QStringLiteral("SpeedButton25"));
+    ASSERT_EQ(readBytes(file("saved.txt")), result);
+    boxes.clear();
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning,
+                                        QStringLiteral("No operation has run since the document was opened or saved.")}}));
+}
+
+// Run Recipe: the recipe's steps over the shown text as one step to undo; a refused step names
+// itself and leaves the text as it was.
+TEST_F(CommandLineTest, ARecipeRunsAsOneStepAndARefusalNamesItsStep)
+{
+    setText({"b 9", "a 1"});
+    writeBytes(file("two.tbr"), "# two steps\ndelete-column --start 1 --end 3\nsort\n");
+    w->recipeOpenName = [this] { return std::optional<QString>(file("two.tbr")); };
+    click(QStringLiteral("RunRecipeButton"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(text(), (Texts{"1", "9"}));
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Run Recipe two.tbr"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"b 9", "a 1"}));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"1", "9"}));
+
+    writeBytes(file("refused.tbr"), "sort\ndelete-column --start 1 --end 2 --from 3 --to 2\n");
+    w->recipeOpenName = [this] { return std::optional<QString>(file("refused.tbr")); };
+    click(QStringLiteral("RunRecipeButton"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning,
+                                        QStringLiteral("Step 2 (delete-column): Row restraint To position must be "
+                                                       "greater than From position.")}}));
+    EXPECT_EQ(text(), (Texts{"1", "9"}));
+}
+
+}  // namespace
+}  // namespace tabulex::ui::test
