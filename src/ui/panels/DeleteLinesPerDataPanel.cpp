@@ -39,11 +39,12 @@ void DeleteLinesPerDataPanel::speedButton40Click()
     ops::DeleteLinesPerDataParams p;
     p.retain = retain_->isChecked();
     p.side = same_->isChecked() ? ops::Side::Same : before_->isChecked() ? ops::Side::Before : ops::Side::After;
-    p.items = memoLines(data_);
+    const QString field = data_->toPlainText();  // read once: it may be long
+    p.items = ops::fieldLines(fieldText(field));
     RunRecord record{{},
                      {p.retain ? "retain-lines-per-data" : "delete-lines-per-data", "--list-file", "LIST-FILE",
                       p.side == ops::Side::Same ? "--same" : p.side == ops::Side::Before ? "--before" : "--after"}};
-    record.fieldFiles.emplace_back(2, data_->toPlainText().toStdString());
+    record.fieldFiles.emplace_back(2, field.toStdString());
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] { return ops::runDeleteLinesPerData(host().session(), p); });
     }, std::move(record));

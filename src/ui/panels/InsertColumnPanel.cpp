@@ -24,13 +24,13 @@ InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPan
 
 void InsertColumnPanel::speedButton73Click()
 {
-    // A final line break adds no data line.
-    ops::InsertColumnParams params{linesFromUtf8(memoText(data_).toStdString()), at_->value(),
-                                   symmetrical_->isChecked()};
+    // A final line break adds no data line. The field is read once: it may hold a million lines.
+    std::string field = memoText(data_).toStdString();
+    ops::InsertColumnParams params{linesFromUtf8(field), at_->value(), symmetrical_->isChecked()};
     RunRecord record{{}, {"insert-column", "--block-file", "BLOCK-FILE", "--at", std::to_string(params.at)}};
     if (params.symmetrical)
         record.command.push_back("--symmetrical");
-    record.fieldFiles.emplace_back(2, data_->toPlainText().toStdString());
+    record.fieldFiles.emplace_back(2, std::move(field));
     host().runOperation([this, params = std::move(params)]() mutable {
         return ops::runInsertColumn(host().session(), std::move(params));
     }, std::move(record));

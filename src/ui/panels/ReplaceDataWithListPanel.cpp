@@ -24,11 +24,11 @@ ReplaceDataWithListPanel::ReplaceDataWithListPanel(PanelHost& host, QWidget* par
 
 void ReplaceDataWithListPanel::speedButton82Click()
 {
-    // One entry per line of the field; a final line break adds no entry.
-    ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()),
-                                      linesFromUtf8(memoText(list_).toStdString())};
+    // One entry per line of the field; a final line break adds no entry. The field is read once.
+    std::string field = memoText(list_).toStdString();
+    ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()), linesFromUtf8(field)};
     RunRecord record{{}, {"replace-data-with-list", "--find", find_->currentText().toStdString(), "--list-file", "LIST-FILE"}};
-    record.fieldFiles.emplace_back(4, memoText(list_).toStdString());
+    record.fieldFiles.emplace_back(4, std::move(field));
     host().runOperation([this, params = std::move(params)] {
         return ops::runReplaceDataWithList(host().session(), params,
                                            [this] { host().saveHistory(find_, kHistoryFile); });
