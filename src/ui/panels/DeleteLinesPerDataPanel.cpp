@@ -39,7 +39,7 @@ void DeleteLinesPerDataPanel::speedButton40Click()
     ops::DeleteLinesPerDataParams p;
     p.retain = retain_->isChecked();
     p.side = same_->isChecked() ? ops::Side::Same : before_->isChecked() ? ops::Side::Before : ops::Side::After;
-    const QString field = data_->toPlainText();  // read once: it may be long
+    const QString field = memoText(data_);  // read once and raw: it may be long
     p.items = ops::fieldLines(fieldText(field));
     RunRecord record{{},
                      {p.retain ? "retain-lines-per-data" : "delete-lines-per-data", "--list-file", "LIST-FILE",
