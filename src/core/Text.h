@@ -208,6 +208,16 @@ void forEachByteLine(std::string_view bytes, F&& f)
 // Whether bytes are strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
 
+// Whether bytes or characters are all ASCII (below 0x80).
+bool isAscii(std::string_view bytes);
+bool isAscii(LineView text);
+// Reads bytes that are known to be valid UTF-8 (isValidUtf8) into `out` (its buffer is reused).
+void decodeValidUtf8(std::string_view bytes, Line& out);
+// Whether Windows-1252 holds every character of a line.
+bool fitsWindows1252(LineView text);
+// Appends a line that fitsWindows1252 as Windows-1252 bytes.
+void appendWindows1252(std::string& out, LineView text);
+
 // Length of a text in the editor's counting: every line break counts as two characters.
 std::size_t textLength(const Lines& lines);
 
