@@ -410,6 +410,10 @@ std::string inputName(const Request& req)
         failForCurrentException(req);
     }
     try {
+        // Every step's block and list files are read before the text, so that no byte is
+        // written when one cannot be read.
+        for (auto& step : steps)
+            step->op->readOptionFiles(stopRequested);
         DecodedText text = readInput(req.input.empty() ? "-" : req.input);
         cli::CliHost host("recipe");
         MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});

@@ -112,6 +112,20 @@ auto withShownText(const Surface& surface, F&& f)
     return f(std::string_view(utf8WithLineBreaks(lines.lines, lines.breaks)));
 }
 
+// A run keeps whether the text ends with a line break, so a step given back keeps the shown
+// text's state: the snapshot's UTF-8 ends every line with its break, the last one included.
+std::string withFinalBreakOf(std::string text, std::string_view shown)
+{
+    const bool shownEnds = !shown.empty() && (shown.back() == '\n' || shown.back() == '\r');
+    if (!shownEnds && !shown.empty() && !text.empty()) {
+        if (text.back() == '\n')
+            text.pop_back();
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+    }
+    return text;
+}
+
 }  // namespace
 
 void Session::undo()
@@ -125,7 +139,9 @@ void Session::undo()
         return;
     }
     if (history.canUndo()) {
-        std::string text = withShownText(undoTarget(), [this](std::string_view shown) { return history.undo(shown); });
+        std::string text = withShownText(undoTarget(), [this](std::string_view shown) {
+            return withFinalBreakOf(history.undo(shown), shown);
+        });
         showRestored([&text](Surface& s) { s.setUtf8Text(text); });
         return;
     }
