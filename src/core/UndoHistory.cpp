@@ -77,31 +77,28 @@ const std::string& UndoHistory::redoName() const
     return redo_.empty() ? kNone : redo_.back().name;
 }
 
-std::string UndoHistory::undo(std::string_view current)
+std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current)
 {
-    Step& step = undo_.back();
+    Step& step = from.back();
     // The shown text is packed first: should that fail, the history is as it was.
     Step again = pack(step.name, current, step.surface);
     std::string text = unpack(step);
     held_ -= step.packed.size();
-    undo_.pop_back();
+    from.pop_back();
     held_ += again.packed.size();
-    redo_.push_back(std::move(again));
-    trim(&redo_.back());
+    to.push_back(std::move(again));
+    trim(&to.back());
     return text;
+}
+
+std::string UndoHistory::undo(std::string_view current)
+{
+    return move(undo_, redo_, current);
 }
 
 std::string UndoHistory::redo(std::string_view current)
 {
-    Step& step = redo_.back();
-    Step back = pack(step.name, current, step.surface);
-    std::string text = unpack(step);
-    held_ -= step.packed.size();
-    redo_.pop_back();
-    held_ += back.packed.size();
-    undo_.push_back(std::move(back));
-    trim(&undo_.back());
-    return text;
+    return move(redo_, undo_, current);
 }
 
 void UndoHistory::clear()

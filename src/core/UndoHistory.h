@@ -59,6 +59,8 @@ private:
     };
     static Step pack(std::string name, std::string_view text, int surface);
     static std::string unpack(const Step& step);
+    // Gives back the newest step of `from` and keeps the shown text as the newest step of `to`.
+    std::string move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current);
     // Drops the oldest steps (then the furthest redo steps) until the budget holds, never the
     // step `keep` points at.
     void trim(const Step* keep);
