@@ -5,6 +5,10 @@
 # input that failed is printed and kept in build-fuzz/findings/TARGET/. Each target starts from
 # the seeds in fuzz/corpus/TARGET and the kept failures in fuzz/regressions/TARGET; what it
 # learns stays in build-fuzz/corpus/TARGET for the next run.
+#
+# With FUZZ_SEED=N the run is repeatable: libFuzzer's random source starts from N and the run
+# starts from the kept seeds alone (what it learns goes to a scratch corpus emptied first), so a
+# longer run with the same seed goes through the inputs of a shorter one and more. CI uses this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -39,7 +43,14 @@ for t in "${targets[@]}"; do
   name=${t%%:*}
   share=$((seconds * ${t##*:} / total_weight))
   ((share >= 1)) || share=1
-  mkdir -p "build-fuzz/corpus/$name" "build-fuzz/findings/$name"
+  learned="build-fuzz/corpus/$name"
+  seed=()
+  if [ -n "${FUZZ_SEED:-}" ]; then
+    learned="build-fuzz/corpus-seeded/$name"
+    rm -rf "$learned"
+    seed=(-seed="$FUZZ_SEED")
+  fi
+  mkdir -p "$learned" "build-fuzz/findings/$name"
   rm -f "build-fuzz/findings/$name"/*  # only this run's findings are shown
   seeds=()
   for d in "fuzz/corpus/$name" "fuzz/regressions/$name"; do [ -d "$d" ] && seeds+=("$d"); done
@@ -49,7 +60,7 @@ for t in "${targets[@]}"; do
   echo "== fuzz_$name for ${share} s"
   status=0
   "build-fuzz/bin/fuzz_$name" -max_total_time="$share" -timeout=20 -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/findings/$name/" "${dict[@]}" "build-fuzz/corpus/$name" "${seeds[@]}" \
+    -artifact_prefix="build-fuzz/findings/$name/" "${seed[@]}" "${dict[@]}" "$learned" "${seeds[@]}" \
     >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //')

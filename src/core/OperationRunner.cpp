@@ -170,6 +170,20 @@ LineBreaks OperationRunner::breaksAfterWalk() const
         }
         return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
     }
+    if (!removedRows_.empty() && breaks_.mixed()) {
+        // The rows that are left keep their own breaks, in order.
+        std::vector<LineBreak> kinds;
+        kinds.reserve(work_.size());
+        std::size_t next = 0;
+        for (std::size_t source = 0; source < rows_ && kinds.size() < work_.size(); ++source) {
+            if (next < removedRows_.size() && removedRows_[next] == source)
+                ++next;
+            else
+                kinds.push_back(breaks_.at(source));
+        }
+        kinds.resize(work_.size(), breaks_.common());
+        return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
+    }
     LineBreaks out = breaks_;
     out.truncate(work_.size());
     return out;

@@ -54,6 +54,10 @@ public:
     // break and the rows after it keep the breaks of the rows they were. Call in ascending
     // order of the final rows.
     void rowInserted(std::size_t at) { insertedRows_.push_back(at); }
+    // With keepBreaksByRow(), for a walk that only removes rows: the row that stood at `row`
+    // before the walk was removed; every other row keeps its own break, whatever its text.
+    // Call in ascending order.
+    void rowRemoved(std::size_t row) { removedRows_.push_back(row); }
 
     // Step 1: snapshot, work list, BusyFlag up.
     void prepare();
@@ -103,6 +107,7 @@ private:
     std::unique_ptr<BreakKeeper> keeper_;  // only for a text with mixed breaks
     bool breaksByRow_ = false;
     std::vector<std::size_t> insertedRows_;
+    std::vector<std::size_t> removedRows_;
     std::size_t first_ = 0;
     long long last_ = -1;
     std::size_t rows_ = 0;

@@ -62,6 +62,7 @@ Outcome runAddRow(Session& session, const AddRowParams& p)
 Outcome runDeleteRow(Session& session, const DeleteRowParams& p)
 {
     OperationRunner runner(session);
+    runner.keepBreaksByRow();
     runner.prepare();
     if (p.first <= 0) {
         session.host().warn(kZeroStartMessage);
@@ -93,6 +94,7 @@ Outcome runDeleteRow(Session& session, const DeleteRowParams& p)
         if (i == next && allowed > 0) {
             --allowed;
             next += p.every;
+            runner.rowRemoved(static_cast<std::size_t>(i));
             continue;
         }
         if (kept != static_cast<std::size_t>(i))

@@ -177,6 +177,17 @@ TEST(DeleteRow, KeptRowsKeepTheirBreaksAndTheCaretGoesToRowTo)
     EXPECT_EQ(f.editor.breaks().at(0), LineBreak::Cr);
     EXPECT_EQ(f.editor.breaks().at(1), LineBreak::CrLf);
     EXPECT_EQ(f.editor.caret(), (TextPosition{1, 0}));
+
+    // Equal rows with different breaks: the row that is left keeps its own, not the first one's.
+    SessionFixture same;
+    same.editor.setText({{U"a", U"", U"b", U""},
+                         LineBreaks::fromKinds({LineBreak::Cr, LineBreak::Lf, LineBreak::Lf, LineBreak::CrLf},
+                                               LineBreak::Lf)});
+    EXPECT_EQ(runDeleteRow(same.session, {2, 3, {}}), Outcome::Completed);
+    EXPECT_EQ(same.editor.view(), (Lines{U"a", U"b", U""}));
+    EXPECT_EQ(same.editor.breaks().at(0), LineBreak::Cr);
+    EXPECT_EQ(same.editor.breaks().at(1), LineBreak::Lf);
+    EXPECT_EQ(same.editor.breaks().at(2), LineBreak::CrLf);
 }
 
 TEST(AddDeleteRow, StopLeavesTheDocument)
