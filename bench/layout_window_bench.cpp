@@ -3,7 +3,7 @@
 // button to the editor holding the result, against the load of the same text from a .txt file.
 // Run it under QT_QPA_PLATFORM=offscreen.
 #include <QCheckBox>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
          "SpeedButton42"},
         {"Add Row", "SpeedButton11",
          [](ui::MainWindow& w) {
-             w.findChild<QPlainTextEdit*>(QStringLiteral("Memo5"))->setPlainText(QStringLiteral("X"));
+             w.findChild<ui::DataField*>(QStringLiteral("Memo5"))->setPlainText(QStringLiteral("X"));
              setNumber(w, "umNumberEdit5", 2);
          },
          "SpeedButton13"},

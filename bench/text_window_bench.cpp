@@ -6,7 +6,7 @@
 // default, medians reported; offscreen)
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
         {"Replace Data with Data List (10,000 entries)", "SpeedButton83",
          [&] {
              window.findChild<QComboBox*>(QStringLiteral("PieComboBox12"))->setEditText(QStringLiteral("a"));
-             window.findChild<QPlainTextEdit*>(QStringLiteral("Memo8"))->setPlainText(entries.join(QLatin1Char('\n')));
+             window.findChild<ui::DataField*>(QStringLiteral("Memo8"))->setPlainText(entries.join(QLatin1Char('\n')));
          },
          "SpeedButton82"},
         {"All capital letters.", "SpeedButton23", {}, "SpeedButton38"},

@@ -6,7 +6,7 @@
 // and from lines already in memory (the editor's own part of it).
 // Run it under QT_QPA_PLATFORM=offscreen.
 #include <QComboBox>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     auto timeInsertColumn = [&](long long dataLines) {
         restore();
         button("SpeedButton74")->click();
-        auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("Memo6"));
+        auto* memo = window.findChild<ui::DataField*>(QStringLiteral("Memo6"));
         QString block;
         block.reserve(static_cast<qsizetype>(dataLines) * 9);
         for (long long i = 0; i < dataLines; ++i)

@@ -5,7 +5,7 @@
 // Run it under QT_QPA_PLATFORM=offscreen:  build/bin/bench_window_lines [ROWS]
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QRadioButton>
 #include <QToolButton>
 #include <algorithm>
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
         if (auto* box = window.findChild<QComboBox*>(QString::fromLatin1(name)))
             box->setEditText(value);
         else
-            find<QPlainTextEdit>(window, name)->setPlainText(value);
+            find<ui::DataField>(window, name)->setPlainText(value);
     };
     const auto checkRadio = [&](const char* name) { find<QRadioButton>(window, name)->setChecked(true); };
     const auto number = [&](const char* name, long long v) { find<ui::NumberEdit>(window, name)->setValue(v); };

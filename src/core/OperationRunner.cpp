@@ -117,7 +117,7 @@ bool OperationRunner::poll(long long position)
         // In place, the rows done so far stay done: the work list, treated rows and untreated
         // rest, goes back in one piece.
         if (variant_ & InPlace)
-            writeBack();
+            (void)writeBack(false);
         session_.stopProcess();
         pieShown_ = false;
         abandon();
@@ -127,14 +127,18 @@ bool OperationRunner::poll(long long position)
     return true;
 }
 
-void OperationRunner::finish(std::optional<long long> goToRow)
+bool OperationRunner::finish(std::optional<long long> goToRow)
 {
     if (busyRaised_) {
         session_.busyFlag = 0;
         busyRaised_ = false;
     }
-    if (!readOnly_)
-        writeBack();
+    if (!readOnly_ && !writeBack(!(variant_ & Unpolled))) {
+        session_.stopProcess();
+        pieShown_ = false;
+        abandon();
+        return false;
+    }
     if (goToRow && !readOnly_) {
         if (&surface_ == &session_.editor())
             session_.goToLine(*goToRow);
@@ -148,6 +152,7 @@ void OperationRunner::finish(std::optional<long long> goToRow)
     if (!(variant_ & Unflagged))
         session_.richEdit3Change();
     end();
+    return true;
 }
 
 LineBreaks OperationRunner::breaksAfterWalk() const
@@ -189,10 +194,15 @@ LineBreaks OperationRunner::breaksAfterWalk() const
     return out;
 }
 
-void OperationRunner::writeBack()
+bool OperationRunner::writeBack(bool stoppable)
 {
     LineBreaks breaks = breaksAfterWalk();
-    surface_.setText({std::move(work_), std::move(breaks)});
+    Host& host = session_.host();
+    StopRequest& stop = session_.stopRequest;
+    return surface_.replaceText({std::move(work_), std::move(breaks)}, [&host, &stop, stoppable] {
+        host.yield();
+        return !(stoppable && stop.raised());
+    });
 }
 
 void OperationRunner::abandon()
@@ -215,7 +225,8 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
         auto row = static_cast<std::size_t>(i);
         transform(work_[row], row);
     }
-    finish(restrained_ ? std::optional<long long>(last_) : std::nullopt);
+    if (!finish(restrained_ ? std::optional<long long>(last_) : std::nullopt))
+        return Outcome::Stopped;
     if (afterCompleted)
         afterCompleted();
     return Outcome::Completed;

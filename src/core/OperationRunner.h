@@ -84,8 +84,10 @@ public:
     // (StopProcess has run; the run is over).
     bool poll(long long position);
     // Step 4: BusyFlag down, write-back, caret to goToRow (0-based) if given, pie hidden,
-    // change handling, work list dropped. A reading walk writes nothing back.
-    void finish(std::optional<long long> goToRow);
+    // change handling, work list dropped. A reading walk writes nothing back. A long write-back
+    // goes on polling; a stop found there leaves the text as it was and returns false after
+    // StopProcess (the run is over).
+    [[nodiscard]] bool finish(std::optional<long long> goToRow);
     // Leaves without writing back, the pie hidden (the refusal and stop paths call it themselves).
     void abandon();
 
@@ -96,7 +98,8 @@ public:
 private:
     void end();
     LineBreaks breaksAfterWalk() const;
-    void writeBack();
+    // False when a stop abandoned it (only where `stoppable`); the text is then as it was.
+    bool writeBack(bool stoppable);
 
     Session& session_;
     RunScope runScope_;

@@ -6,6 +6,7 @@ Session::Session(Surface& editor, Surface& spreadsheet, Host& host)
     : editor_(editor), spreadsheet_(spreadsheet), host_(host)
 {
     editor_.onChanged = [this] { richEdit3Change(); };
+    history.yield = [this] { host_.yield(); };
 }
 
 void Session::richEdit3Change()
@@ -135,19 +136,19 @@ void Session::undo()
         return;
     if (!snapshotIsStep()) {
         recordedSnapshot_ = undoSnapshot.generation();
-        showRestored([this](Surface& s) { s.setText(undoSnapshot.text()); });
+        showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
         return;
     }
     if (history.canUndo()) {
         std::string text = withShownText(undoTarget(), [this](std::string_view shown) {
             return withFinalBreakOf(history.undo(shown), shown);
         });
-        showRestored([&text](Surface& s) { s.setUtf8Text(text); });
+        showRestored([this, &text](Surface& s) { s.replaceUtf8Text(text, yielding()); });
         return;
     }
     // Once the history has been stepped through to its start, the start stays as it is.
     if (!history.canRedo())
-        showRestored([this](Surface& s) { s.setText(undoSnapshot.text()); });
+        showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
 }
 
 void Session::redo()
@@ -155,7 +156,15 @@ void Session::redo()
     if (!history.canRedo())
         return;
     std::string text = withShownText(undoTarget(), [this](std::string_view shown) { return history.redo(shown); });
-    showRestored([&text](Surface& s) { s.setUtf8Text(text); });
+    showRestored([this, &text](Surface& s) { s.replaceUtf8Text(text, yielding()); });
+}
+
+Surface::KeepGoing Session::yielding()
+{
+    return [this] {
+        host_.yield();
+        return true;
+    };
 }
 
 void Session::showRestored(const std::function<void(Surface&)>& put)

@@ -66,6 +66,9 @@ public:
     // A run under way (an operation's frame, or a window command around it). A stop raised
     // while one is under way belongs to it and is lowered when the outermost one ends; a stop
     // raised with no run under way stays pending for the next run.
+    // For a long write that is not to be stopped (Undo, Redo): lets the event loop run.
+    Surface::KeepGoing yielding();
+
     void beginRun();
     void endRun();
     bool runUnderWay() const { return runDepth_ > 0; }

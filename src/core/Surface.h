@@ -45,6 +45,24 @@ public:
     // Replaces the whole text with UTF-8 bytes that hold each line with its own break (the
     // form utf8Text() gives); the surface's common break stays.
     virtual void setUtf8Text(std::string_view bytes) { setText(textLinesFromUtf8(bytes, commonBreak())); }
+    // Asked between the pieces of a long write: false abandons the write.
+    using KeepGoing = std::function<bool()>;
+    // Replaces the whole text as setText does; a surface that writes a long text in pieces
+    // asks keepGoing between them, and false from it leaves the text as it was. Returns
+    // whether the text was replaced.
+    virtual bool replaceText(TextLines text, const KeepGoing& keepGoing)
+    {
+        (void)keepGoing;
+        setText(std::move(text));
+        return true;
+    }
+    // The same for UTF-8 bytes in the form utf8Text() gives, as setUtf8Text does.
+    virtual bool replaceUtf8Text(std::string_view bytes, const KeepGoing& keepGoing)
+    {
+        (void)keepGoing;
+        setUtf8Text(bytes);
+        return true;
+    }
     // Replaces one line in place (operations that write back row by row).
     virtual void replaceLine(std::size_t row, const Line& text) = 0;
     // Length of the whole text with every line break counting two characters.

@@ -1,5 +1,6 @@
 #include "core/UndoHistory.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -14,13 +15,17 @@ namespace {
 // speed counts for more than the last few per cent of size (text still shrinks several times).
 constexpr int kLevel = 1;
 
+// Packing and unpacking go in pieces of this many bytes of text, with a yield after each.
+constexpr std::size_t kPiece = 1 << 20;
+
 struct ContextDeleter {
     void operator()(ZSTD_CCtx* c) const { ZSTD_freeCCtx(c); }
+    void operator()(ZSTD_DCtx* c) const { ZSTD_freeDCtx(c); }
 };
 
 }  // namespace
 
-UndoHistory::Step UndoHistory::pack(std::string name, std::string_view text, int surface)
+UndoHistory::Step UndoHistory::pack(std::string name, std::string_view text, int surface) const
 {
     static const std::unique_ptr<ZSTD_CCtx, ContextDeleter> context{ZSTD_createCCtx()};
     Step step;
@@ -33,20 +38,54 @@ UndoHistory::Step UndoHistory::pack(std::string name, std::string_view text, int
     // Both cores where the library has threads; without them the setting is refused and the
     // packing runs on this thread.
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, 2);
-    const std::size_t n =
-        ZSTD_compress2(context.get(), step.packed.data(), step.packed.size(), text.data(), text.size());
-    if (ZSTD_isError(n))
-        throw std::bad_alloc();
-    step.packed.resize(n);
+    ZSTD_CCtx_setPledgedSrcSize(context.get(), text.size());
+    ZSTD_outBuffer out{step.packed.data(), step.packed.size(), 0};
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t piece = std::min(kPiece, text.size() - at);
+        const bool last = at + piece == text.size();
+        ZSTD_inBuffer in{text.data() + at, piece, 0};
+        std::size_t left = 0;
+        do {
+            if (out.pos == out.size) {
+                step.packed.resize(step.packed.size() * 2 + 64);
+                out.dst = step.packed.data();
+                out.size = step.packed.size();
+            }
+            left = ZSTD_compressStream2(context.get(), &out, &in, last ? ZSTD_e_end : ZSTD_e_continue);
+            if (ZSTD_isError(left))
+                throw std::bad_alloc();
+        } while (last ? left != 0 : in.pos < in.size);
+        at += piece;
+        if (last)
+            break;
+        if (yield)
+            yield();
+    }
+    step.packed.resize(out.pos);
     step.packed.shrink_to_fit();
     return step;
 }
 
-std::string UndoHistory::unpack(const Step& step)
+std::string UndoHistory::unpack(const Step& step) const
 {
+    static const std::unique_ptr<ZSTD_DCtx, ContextDeleter> context{ZSTD_createDCtx()};
+    ZSTD_DCtx_reset(context.get(), ZSTD_reset_session_and_parameters);
     std::string text(step.size, '\0');
-    const std::size_t n = ZSTD_decompress(text.data(), text.size(), step.packed.data(), step.packed.size());
-    if (ZSTD_isError(n) || n != step.size)
+    ZSTD_inBuffer in{step.packed.data(), step.packed.size(), 0};
+    std::size_t at = 0;
+    std::size_t left = 1;
+    while (left != 0) {
+        const std::size_t piece = std::min(kPiece, step.size - at);
+        ZSTD_outBuffer out{text.data() + at, piece, 0};
+        left = ZSTD_decompressStream(context.get(), &out, &in);
+        at += out.pos;
+        if (ZSTD_isError(left) || (left != 0 && out.pos == 0 && in.pos == in.size))
+            throw std::runtime_error("a step of the undo history cannot be unpacked");
+        if (yield && left != 0)
+            yield();
+    }
+    if (at != step.size)
         throw std::runtime_error("a step of the undo history cannot be unpacked");
     return text;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ inline constexpr std::size_t kDefaultUndoBudgetMb = 512;
 class UndoHistory {
 public:
     explicit UndoHistory(std::size_t budgetBytes = kDefaultUndoBudgetMb << 20) : budget_(budgetBytes) {}
+
+    // Asked between the pieces of packing and unpacking a long text (the window lets its event
+    // loop run there).
+    std::function<void()> yield;
 
     // The budget in bytes of compressed text; steps beyond it are dropped at once.
     void setBudget(std::size_t bytes);
@@ -57,8 +62,8 @@ private:
         std::size_t size = 0;
         int surface = 0;
     };
-    static Step pack(std::string name, std::string_view text, int surface);
-    static std::string unpack(const Step& step);
+    Step pack(std::string name, std::string_view text, int surface) const;
+    std::string unpack(const Step& step) const;
     // Gives back the newest step of `from` and keeps the shown text as the newest step of `to`.
     std::string move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current);
     // Drops the oldest steps (then the furthest redo steps) until the budget holds, never the

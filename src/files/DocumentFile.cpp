@@ -17,20 +17,21 @@ DecodedText decodeDocument(std::string_view bytes, FileMode mode)
     return decodeText(bytes);
 }
 
-DecodedText readDocument(const std::string& path, FileMode mode)
+DecodedText readDocument(const std::string& path, FileMode mode, const StopCheck& between)
 {
     if (mode == FileMode::PlainText)
-        return readTextFile(path);
+        return readTextFile(path, between);
     // Rich text is parsed from the whole content.
     return decodeDocument(readFileBytes(path), mode);
 }
 
-void writeDocument(const std::string& path, const TextLines& text, FileMode mode, const TextFormat& plainFormat)
+void writeDocument(const std::string& path, const TextLines& text, FileMode mode, const TextFormat& plainFormat,
+                   const StopCheck& between)
 {
     if (mode == FileMode::PlainText)
-        writeTextFile(path, text.lines, text.breaks, plainFormat);
+        writeTextFile(path, text.lines, text.breaks, plainFormat, between);
     else
-        writeFileAtomically(path, [&](const auto& sink) { writeRtf(text.lines, sink); });
+        writeFileAtomically(path, [&](const auto& sink) { writeRtf(text.lines, sink); }, between);
 }
 
 }  // namespace tabulex::files

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/FileIO.h"
 #include "core/Text.h"
 
 namespace tabulex::files {
@@ -20,14 +21,17 @@ FileMode readModeForName(std::string_view path);
 // begin with "{\rtf" is read as plain text; RTF gives the format of a new document (UTF-8,
 // CR LF), used if it is later saved as plain text.
 DecodedText decodeDocument(std::string_view bytes, FileMode mode);
-// Reads a document file. Throws FileError "Cannot open file NAME".
-DecodedText readDocument(const std::string& path, FileMode mode);
+// Reads a document file. Throws FileError "Cannot open file NAME". `between` is asked between
+// the pieces of a plain-text file as they are read and decoded (the window lets its event loop
+// run there); true from it breaks the reading off with Interrupted.
+DecodedText readDocument(const std::string& path, FileMode mode, const StopCheck& between = {});
 
 // Writes the document through a temporary file and a rename, so that a failed save leaves the
 // old file whole: plain text in the given format (characters that Windows-1252 cannot hold
 // turn a Windows-1252 text into UTF-8 rather than being lost), rich text as RTF.
 // Throws FileError "Cannot create file NAME".
+// `between` is asked between the pieces of the write as readDocument asks it.
 void writeDocument(const std::string& path, const TextLines& text, FileMode mode,
-                   const TextFormat& plainFormat = TextFormat{});
+                   const TextFormat& plainFormat = TextFormat{}, const StopCheck& between = {});
 
 }  // namespace tabulex::files

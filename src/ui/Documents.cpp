@@ -123,23 +123,33 @@ bool Documents::mayDiscard()
 
 bool Documents::read(const std::string& path)
 {
-    try {
-        DecodedText document = files::readDocument(path, files::readModeForName(path));
-        format_ = document.format;
-        // The snapshot and the history belong to the document that goes: Undo must not bring
-        // its text back under the new name.
-        window_.documentReplaced();
-        window_.editorSurface().setText({std::move(document.lines), std::move(document.breaks)},
-                                        document.format.finalBreak);
-        window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(path)));
-        return true;
-    } catch (const FileError& e) {
-        window_.host().error(e.what());
-        return false;
-    } catch (const std::bad_alloc&) {
-        window_.host().error("Not enough memory for " + path);
-        return false;
-    }
+    bool ok = false;
+    // A long file is read, decoded and shown in pieces with the event loop let in between.
+    QtHost& host = window_.host();
+    window_.whileBusy([&] {
+        try {
+            DecodedText document = files::readDocument(path, files::readModeForName(path), [&host] {
+                host.yield();
+                return false;
+            });
+            format_ = document.format;
+            // The snapshot and the history belong to the document that goes: Undo must not bring
+            // its text back under the new name.
+            window_.documentReplaced();
+            window_.editorSurface().setText({std::move(document.lines), std::move(document.breaks)},
+                                            document.format.finalBreak, [&host] {
+                                                host.yield();
+                                                return true;
+                                            });
+            window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(path)));
+            ok = true;
+        } catch (const FileError& e) {
+            host.error(e.what());
+        } catch (const std::bad_alloc&) {
+            host.error("Not enough memory for " + path);
+        }
+    });
+    return ok;
 }
 
 void Documents::speedButton26Click()
@@ -242,26 +252,36 @@ void Documents::speedButton25Click()
         window_.host().warn(files::kIncorrectExtensionMessage);
         return;
     }
-    const TextLines text = window_.editorSurface().text();
+    // A long text is read and written in pieces with the event loop let in between; the
+    // window counts as busy meanwhile.
+    QtHost& host = window_.host();
+    window_.whileBusy([&] { save(*plan.fileName, host); });
+}
+
+void Documents::save(const std::string& fileName, QtHost& host)
+{
+    const TextLines text = window_.editorSurface().textForRun();
     TextFormat format = format_;
     if (fileMode_ == files::FileMode::PlainText && format_.encoding == Encoding::Windows1252) {
         // Characters that Windows-1252 cannot hold make the text UTF-8: only when the user says so.
         format = TextEncoder(text.lines, text.breaks, format_).effectiveFormat();
         if (format.encoding != format_.encoding &&
-            window_.host().ask(holdsUtf8MultiByteSequences(text.lines) ? kSaveGarbledAsUtf8Question
-                                                                       : kSaveAsUtf8Question,
-                               Buttons::YesNo, PointerMove::DesktopCentre) != Answer::Yes)
+            host.ask(holdsUtf8MultiByteSequences(text.lines) ? kSaveGarbledAsUtf8Question : kSaveAsUtf8Question,
+                     Buttons::YesNo, PointerMove::DesktopCentre) != Answer::Yes)
             return;
     }
     try {
-        files::writeDocument(*plan.fileName, text, fileMode_, format);
+        files::writeDocument(fileName, text, fileMode_, format, [&host] {
+            host.yield();
+            return false;
+        });
         if (fileMode_ == files::FileMode::PlainText)
             format_ = format;  // the file now holds this encoding
         window_.session().textChanged = false;
         window_.documentSaved();
-        window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(*plan.fileName)));
+        window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(fileName)));
     } catch (const FileError& e) {
-        window_.host().error(e.what());
+        host.error(e.what());
     }
 }
 

@@ -21,6 +21,7 @@ class QToolButton;
 namespace tabulex::ui {
 
 class MainWindow;
+class QtHost;
 
 inline constexpr const char* kSaveQuestion = "Tabulex text has changed.  Save?";
 // Before a Windows-1252 document that gained characters Windows-1252 cannot hold is saved as
@@ -84,6 +85,8 @@ private:
     bool mayDiscard();
     // Reads a document into the editor; false (after the error box) when it cannot be read.
     bool read(const std::string& path);
+    // Save's writing of the document under its checked name.
+    void save(const std::string& fileName, QtHost& host);
 
     MainWindow& window_;
     std::function<void()> savePreferences_;

@@ -226,6 +226,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     editorSurface_ = std::make_unique<ScintillaSurface>(*richEdit3_);
     memo7Surface_ = std::make_unique<ScintillaSurface>(*memo7_);
     session_ = std::make_unique<Session>(*editorSurface_, *memo7Surface_, host_);
+    // A long read of a surface for a run lets the event loop in between its pieces.
+    editorSurface_->yieldWhileReading = [this] { host_.yield(); };
+    memo7Surface_->yieldWhileReading = [this] { host_.yield(); };
 
     toolBar1_ = new QWidget(central);
     toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
@@ -822,7 +825,13 @@ void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
     // is already there is left alone, so carrying back an unedited text changes nothing.
     if (to.utf8View() != from.utf8View() || to.commonBreak() != from.commonBreak()) {
         to.setCommonBreak(from.commonBreak());
-        to.setUtf8(from.utf8View());
+        // A long text goes across in pieces with the event loop let in between; the bytes are
+        // copied first, as the other surface stays editable meanwhile.
+        const std::string bytes(from.utf8View());
+        to.setUtf8(bytes, [this] {
+            host_.yield();
+            return true;
+        });
     }
     to.setCaret(caret);
 }
@@ -834,10 +843,12 @@ void MainWindow::setSpreadsheetSurface(bool active)
     richEdit3_->setVisible(!active);
     for (const char* name : kDisabledOnSpreadsheet)
         buttons_.at(QString::fromLatin1(name))->setEnabled(!active);
-    if (active)
-        carryText(*editorSurface_, *memo7Surface_);
-    else
-        carryText(*memo7Surface_, *editorSurface_);
+    whileBusy([this, active] {
+        if (active)
+            carryText(*editorSurface_, *memo7Surface_);
+        else
+            carryText(*memo7Surface_, *editorSurface_);
+    });
     (active ? memo7Surface_ : editorSurface_)->focus();
     delimiterSurfaceActive = active;
 }
@@ -1073,11 +1084,31 @@ bool MainWindow::modeChangeCopiesText(int newMode) const
     return delimiterSurfaceActive || newMode == 79;
 }
 
+void MainWindow::whileBusy(const std::function<void()>& command)
+{
+    // The command lets the event loop run while it writes a long text: meanwhile the window
+    // refuses other commands as during a run, and a close waits for it.
+    const bool outer = running_;
+    running_ = true;
+    {
+        struct Done {
+            MainWindow* w;
+            bool outer;
+            ~Done() { w->running_ = outer; }
+        } done{this, outer};
+        command();
+    }
+    if (!outer && closeAfterRun_) {
+        closeAfterRun_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+}
+
 void MainWindow::speedButton4Click()
 {
     if (refusedWhileRunning())
         return;
-    session_->undo();
+    whileBusy([this] { session_->undo(); });
     // Ctrl+Z goes on stepping back through the history.
     operationWasLastChange_ = session_->undoSnapshot.taken();
     updateUndoRedo();
@@ -1087,7 +1118,7 @@ void MainWindow::redoClick()
 {
     if (refusedWhileRunning())
         return;
-    session_->redo();
+    whileBusy([this] { session_->redo(); });
     operationWasLastChange_ = session_->undoSnapshot.taken();
     updateUndoRedo();
 }

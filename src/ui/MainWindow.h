@@ -79,6 +79,9 @@ public:
     // Commands that change or replace the text of a surface call this first: while an
     // operation runs they are refused with a beep, like a second run.
     bool refusedWhileBusy();
+    // Runs a window command that may let the event loop run (Undo, Redo, Open, Save): the
+    // window counts as busy meanwhile.
+    void whileBusy(const std::function<void()>& command);
 
     // The title names the document: "name.txt - Tabulex v5.37" (just the program when empty).
     void setDocumentName(const QString& path);

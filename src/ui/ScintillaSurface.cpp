@@ -382,12 +382,180 @@ void ScintillaSurface::setUtf8(std::string_view bytes)
         area_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
                             static_cast<unsigned long>(bytes.size()), bytes.data());
     }
+    replaced();
+}
+
+namespace {
+
+// A long write goes to the editor in pieces of about this size: each takes the editor a few
+// milliseconds.
+constexpr std::size_t kPieceBytes = 1 << 18;
+std::size_t piecesFrom = 8 << 20;
+
+}  // namespace
+
+void ScintillaSurface::setPieceThreshold(std::size_t bytes)
+{
+    piecesFrom = bytes;
+}
+
+std::size_t ScintillaSurface::pieceThreshold()
+{
+    return piecesFrom;
+}
+
+void ScintillaSurface::replaced()
+{
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;
     ++writes_;
     area_.fitLineNumberMargin();
     notifyChanged();
+}
+
+bool ScintillaSurface::buildAndShow(std::size_t bytes, const std::function<bool(std::string& piece)>& next,
+                                    const KeepGoing& keepGoing)
+{
+    if (!work_) {
+        work_ = std::make_unique<TextArea>(area_.objectName() + QStringLiteral("Work"));
+        work_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+        // No change notifications: the library's own handling of them counts the characters
+        // from the start of the text at every piece, which would make the build quadratic.
+        work_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
+    }
+    TextArea& work = *work_;
+    // The new document takes this editor's settings that belong to a document.
+    work.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, send(QsciScintillaBase::SCI_GETEOLMODE));
+    const long tabWidth = send(QsciScintillaBase::SCI_GETTABWIDTH);
+    work.SendScintilla(QsciScintillaBase::SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));
+    const auto clearWork = [&work] {
+        work.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+        work.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    };
+    clearWork();
+    std::string piece;
+    for (;;) {
+        piece.clear();
+        const bool more = next(piece);
+        if (!piece.empty())
+            work.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(piece.size()),
+                               piece.data());
+        if (!keepGoing()) {
+            clearWork();
+            return false;
+        }
+        if (!more)
+            break;
+    }
+    // The built document goes to this editor in one step; the old one is released and the
+    // hidden editor starts its next build on a document of its own.
+    quiet_ = true;
+    send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    area_.setDocument(work.document());
+    work.setDocument(QsciDocument());
+    work.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    area_.setUtf8(true);
+    send(QsciScintillaBase::SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));
+    area_.setIndentationsUseTabs(true);
+    setCommonBreak(common_);
+    // The document was swapped, not edited: those who follow the editor's changes are told.
+    emit area_.textChanged();
+    replaced();
+    return true;
+}
+
+bool ScintillaSurface::replaceText(TextLines text, const KeepGoing& keepGoing)
+{
+    const bool finalBreak = endsWithBreak();
+    return setText(std::move(text), finalBreak, keepGoing);
+}
+
+bool ScintillaSurface::replaceUtf8Text(std::string_view bytes, const KeepGoing& keepGoing)
+{
+    return setUtf8(bytes, keepGoing);
+}
+
+bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing& keepGoing)
+{
+    std::size_t size = 0;  // the bytes, counting a character as one (exact for ASCII)
+    for (const Line& l : text.lines)
+        size += l.size() + 2;
+    if (size < piecesFrom || !keepGoing) {
+        setText(std::move(text), finalBreak);
+        return true;
+    }
+    // Each piece is encoded as it is written, and the lines it took are freed, so the text is
+    // never held three times.
+    const LineBreak common = text.breaks.common();
+    std::size_t row = 0;
+    const std::size_t n = text.lines.size();
+    const bool ok = buildAndShow(size, [&](std::string& piece) {
+        for (; row < n && piece.size() < kPieceBytes; ++row) {
+            appendUtf8(piece, LineView(text.lines[row]));
+            Line().swap(text.lines[row]);
+            if (row + 1 < n || finalBreak)
+                piece += lineBreakBytes(text.breaks.at(row));
+        }
+        return row < n;
+    }, keepGoing);
+    if (ok)
+        setCommonBreak(common);
+    return ok;
+}
+
+bool ScintillaSurface::setUtf8(std::string_view bytes, const KeepGoing& keepGoing)
+{
+    if (bytes.size() < piecesFrom || !keepGoing) {
+        setUtf8(bytes);
+        return true;
+    }
+    std::size_t at = 0;
+    return buildAndShow(bytes.size(), [&](std::string& piece) {
+        // A piece never ends between the CR and the LF of one break.
+        std::size_t end = std::min(bytes.size(), at + kPieceBytes);
+        if (end < bytes.size() && bytes[end - 1] == '\r' && bytes[end] == '\n')
+            ++end;
+        piece.assign(bytes.substr(at, end - at));
+        at = end;
+        return at < bytes.size();
+    }, keepGoing);
+}
+
+TextLines ScintillaSurface::textForRun()
+{
+    const std::string_view bytes = buffer();
+    if (bytes.size() < piecesFrom || !yieldWhileReading)
+        return text();
+    // Read piece by piece, each ending after a line break, with the event loop let in between;
+    // the editor takes no typing meanwhile, so the bytes stay where they are.
+    const bool wasReadOnly = area_.isReadOnly();
+    area_.setReadOnly(true);
+    struct Restore {
+        TextArea& area;
+        bool readOnly;
+        ~Restore() { area.setReadOnly(readOnly); }
+    } restore{area_, wasReadOnly};
+    TextLines out;
+    out.lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    std::vector<LineBreak> kinds;
+    bool mixed = false;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = std::min(bytes.size(), at + kPieceBytes);
+        while (end < bytes.size() && bytes[end - 1] != '\n' && !(bytes[end - 1] == '\r' && bytes[end] != '\n'))
+            ++end;
+        TextLines part = textLinesFromUtf8(bytes.substr(at, end - at), common_);
+        for (std::size_t i = 0; i < part.lines.size(); ++i)
+            kinds.push_back(part.breaks.at(i));
+        mixed = mixed || part.breaks.mixed();
+        out.lines.insert(out.lines.end(), std::make_move_iterator(part.lines.begin()),
+                         std::make_move_iterator(part.lines.end()));
+        at = end;
+        yieldWhileReading();
+    }
+    out.breaks = mixed ? LineBreaks::fromKinds(std::move(kinds), common_) : LineBreaks(common_);
+    return out;
 }
 
 void ScintillaSurface::appendText(std::string_view bytes)

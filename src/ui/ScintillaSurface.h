@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/Surface.h"
 
@@ -106,6 +107,21 @@ public:
 
     // Sets the editor's text from UTF-8 bytes in one piece (a file's text, the benchmark).
     void setUtf8(std::string_view bytes);
+
+    // A long text is written in pieces into a hidden editor, keepGoing asked between them, and
+    // shown at once when it is whole; false from keepGoing abandons it and the text stays as it
+    // was. A short text is set at once. Each returns whether the text was replaced.
+    bool replaceText(TextLines text, const KeepGoing& keepGoing) override;
+    bool replaceUtf8Text(std::string_view bytes, const KeepGoing& keepGoing) override;
+    bool setText(TextLines text, bool finalBreak, const KeepGoing& keepGoing);
+    bool setUtf8(std::string_view bytes, const KeepGoing& keepGoing);
+    // Texts of at least this many bytes are written in pieces (tests lower it).
+    static void setPieceThreshold(std::size_t bytes);
+    static std::size_t pieceThreshold();
+    // Asked between the pieces of a long read of the text for a run (the window lets its event
+    // loop run there).
+    std::function<void()> yieldWhileReading;
+    TextLines textForRun() override;
     void setUtf8Text(std::string_view bytes) override { setUtf8(bytes); }
     // The break that Enter and pasted text get.
     void setCommonBreak(LineBreak kind);
@@ -125,8 +141,15 @@ private:
     std::optional<std::string_view> utf8Text() const override { return buffer(); }
     // Replaces the whole text or a range without Scintilla's own undo, with one notification.
     void replaceRange(long start, long end, std::string_view bytes);
+    // Fills the hidden editor with the pieces `next` gives (false: no more), about `bytes` in
+    // all, asking keepGoing after each, then shows its text in this editor in one step.
+    bool buildAndShow(std::size_t bytes, const std::function<bool(std::string& piece)>& next,
+                      const KeepGoing& keepGoing);
+    // The text was replaced: margin, undo buffer, write count, notification.
+    void replaced();
 
     TextArea& area_;
+    std::unique_ptr<TextArea> work_;  // the hidden editor a long text is built in
     LineBreak common_ = LineBreak::CrLf;
     QMetaObject::Connection changes_;
     bool quiet_ = false;

@@ -287,3 +287,62 @@ TEST(OperationRunner, AWalkThatReordersLinesKeepsEachUnchangedLinesBreak)
     runner.finish(std::nullopt);
     EXPECT_EQ(encodeText(f.editor.view(), f.editor.breaks(), text.format), "a\r\nb\nb\r\nc\r\nnew\r\n");
 }
+
+namespace {
+
+// A surface that writes a text in four pieces, asking keepGoing after each, as the window's
+// editor does with a long text; it keeps its text when a piece is refused.
+class PiecewiseSurface : public MemorySurface {
+public:
+    using MemorySurface::MemorySurface;
+    bool replaceText(TextLines text, const KeepGoing& keepGoing) override
+    {
+        for (int piece = 0; piece < 4; ++piece) {
+            ++pieces;
+            if (!keepGoing())
+                return false;
+        }
+        setText(std::move(text));
+        return true;
+    }
+    int pieces = 0;
+};
+
+}  // namespace
+
+TEST(OperationRunner, AStopDuringALongWriteBackLeavesTheTextAndEndsTheRunAsAStop)
+{
+    const Lines doc = numberedLines(10);
+    for (const unsigned variant : {unsigned(Plain), unsigned(InPlace), unsigned(WholeDocument | Unflagged)}) {
+        PiecewiseSurface editor(doc);
+        MemorySurface sheet;
+        RecordingHost host;
+        Session session(editor, sheet, host);
+        // The walk polls once per row; the stop comes with the write-back's second piece.
+        host.raiseStopAtYield(session.stopRequest, 10 + 1);
+        bool saved = false;
+        const Outcome outcome =
+            OperationRunner(session, variant).run([](Line& l, std::size_t) { l += U'*'; }, [&] { saved = true; });
+        EXPECT_EQ(outcome, Outcome::Stopped) << variant;
+        EXPECT_EQ(editor.pieces, 2) << variant;  // broken off at once
+        EXPECT_EQ(editor.view(), doc) << variant;
+        EXPECT_FALSE(saved) << variant;
+        EXPECT_EQ(host.texts(), std::vector<std::string>{"Processing stopped!"}) << variant;
+        EXPECT_FALSE(host.progressVisible) << variant;
+        EXPECT_EQ(session.busyFlag, 0) << variant;
+        EXPECT_FALSE(session.stopRequest.raised()) << variant;
+    }
+}
+
+TEST(OperationRunner, AnUnpolledRunWritesBackWhateverTheStopRequest)
+{
+    const Lines doc = numberedLines(3);
+    PiecewiseSurface editor(doc);
+    MemorySurface sheet;
+    RecordingHost host;
+    Session session(editor, sheet, host);
+    session.stopRequest.raise();
+    EXPECT_EQ(OperationRunner(session, Unpolled).run([](Line& l, std::size_t) { l += U'*'; }), Outcome::Completed);
+    EXPECT_EQ(editor.view().front(), U"line1*");
+    EXPECT_GT(host.yields, 0);  // the write-back still lets the event loop run
+}

@@ -47,7 +47,7 @@ TEST_F(ColumnPanelsTest, InsertAColumnMergesTheBlockAndKeepsItsFields)
     click(QStringLiteral("SpeedButton74"));
     EXPECT_FALSE(rowToShown());
     EXPECT_TRUE(w->captureMenuEnabled());
-    auto* memo = child<QPlainTextEdit>(QStringLiteral("Memo6"));
+    auto* memo = child<DataField>(QStringLiteral("Memo6"));
     EXPECT_EQ(number(QStringLiteral("umNumberEdit24"))->value(), 1);
     memo->setPlainText(QStringLiteral("XY\nZ\n"));  // the final line break adds no data line
     number(QStringLiteral("umNumberEdit24"))->setValue(3);
@@ -301,7 +301,7 @@ TEST_F(ColumnPanelsTest, DataFieldsAreReadAsTyped)
     // A no-break space in the data of Insert a Column stays one.
     setText({"ab", "cd"});
     click(QStringLiteral("SpeedButton74"));
-    child<QPlainTextEdit>(QStringLiteral("Memo6"))->setPlainText(QString::fromUtf8("x\u00A0y\nz\u00A0"));
+    child<DataField>(QStringLiteral("Memo6"))->setPlainText(QString::fromUtf8("x\u00A0y\nz\u00A0"));
     number(QStringLiteral("umNumberEdit24"))->setValue(2);
     click(QStringLiteral("SpeedButton73"));
     EXPECT_EQ(text(), (Texts{"ax\u00A0yb", "cz\u00A0d"}));
@@ -310,14 +310,14 @@ TEST_F(ColumnPanelsTest, DataFieldsAreReadAsTyped)
     // operation (Insert Lines per Data: the lines to insert and the data to look for).
     click(QStringLiteral("SpeedButton83"));
     child<QComboBox>(QStringLiteral("PieComboBox12"))->setEditText(QStringLiteral("X"));
-    child<QPlainTextEdit>(QStringLiteral("Memo8"))->setPlainText(QString::fromUtf8("1\u00A0\n2"));
+    child<DataField>(QStringLiteral("Memo8"))->setPlainText(QString::fromUtf8("1\u00A0\n2"));
     setText({"X X"});
     click(QStringLiteral("SpeedButton82"));
     EXPECT_EQ(text(), (Texts{"1\u00A0 2"}));
     click(QStringLiteral("SpeedButton27"));
     child<QRadioButton>(QStringLiteral("RadioButton3"))->setChecked(true);
-    child<QPlainTextEdit>(QStringLiteral("Memo4"))->setPlainText(QString::fromUtf8("\u00A0new"));
-    child<QPlainTextEdit>(QStringLiteral("Memo3"))->setPlainText(QString::fromUtf8("a\u00A0"));
+    child<DataField>(QStringLiteral("Memo4"))->setPlainText(QString::fromUtf8("\u00A0new"));
+    child<DataField>(QStringLiteral("Memo3"))->setPlainText(QString::fromUtf8("a\u00A0"));
     setText({"a b", "a\u00A0b"});
     click(QStringLiteral("SpeedButton24"));
     EXPECT_EQ(text(), (Texts{"a b", "\u00A0new", "a\u00A0b"}));
@@ -434,6 +434,46 @@ TEST_F(ColumnPanelsShellTest, HistoryFilesAndTheSymmetricalBox)
     child<QCheckBox>(QStringLiteral("CheckBox6"))->setChecked(true);
     ASSERT_TRUE(restart());
     EXPECT_TRUE(child<QCheckBox>(QStringLiteral("CheckBox6"))->isChecked());
+}
+
+}  // namespace
+}  // namespace tabulex::ui::test
+
+namespace tabulex::ui::test {
+namespace {
+
+TEST_F(ColumnPanelsTest, TheDataFieldsLoadFromAFileReadAsADocument)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("block.txt"));
+    {
+        // UTF-16 with mixed breaks: read as documents are, one line of the field per line.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QString content = QString::fromUtf8("x\u00A0y\r\nz\rw\n");
+        f.write("\xFF\xFE", 2);
+        f.write(reinterpret_cast<const char*>(content.utf16()), content.size() * 2);
+    }
+    const char* fields[] = {"Memo2", "Memo3", "Memo4", "Memo5", "Memo6", "Memo8"};
+    for (const char* name : fields) {
+        auto* field = child<DataField>(QString::fromLatin1(name));
+        field->chooseFile = [&] { return std::optional<QString>(path); };
+        child<QToolButton>(QString::fromLatin1(name) + QStringLiteral("Load"))->click();
+        EXPECT_EQ(field->toPlainText(), QString::fromUtf8("x\u00A0y\nz\nw\n")) << name;
+    }
+    setText({"ab", "cd", "ef"});
+    click(QStringLiteral("SpeedButton74"));
+    number(QStringLiteral("umNumberEdit24"))->setValue(2);
+    click(QStringLiteral("SpeedButton73"));
+    EXPECT_EQ(text(), (Texts{"ax\u00A0yb", "czd", "ewf"}));
+
+    // A file that cannot be read leaves the field as it was.
+    auto* memo6 = child<DataField>(QStringLiteral("Memo6"));
+    const std::string missing = folder.filePath(QStringLiteral("none.txt")).toStdString();
+    memo6->chooseFile = [&] { return std::optional<QString>(QString::fromStdString(missing)); };
+    child<QToolButton>(QStringLiteral("Memo6Load"))->click();
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Error, QString::fromStdString("Cannot open file " + missing)}}));
+    EXPECT_EQ(memo6->toPlainText(), QString::fromUtf8("x\u00A0y\nz\nw\n"));
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_F(LayoutPanelsTest, AddRowInsertsTheDataFieldsLines)
 {
     click(QStringLiteral("SpeedButton11"));
     EXPECT_TRUE(rowToShown());
-    auto* memo = child<QPlainTextEdit>(QStringLiteral("Memo5"));
+    auto* memo = child<DataField>(QStringLiteral("Memo5"));
     memo->setPlainText(QStringLiteral("X\u00A0\nY"));
     setText({"1", "2", "3", "4", "5"});
     set("umNumberEdit5", 2);

@@ -91,3 +91,86 @@ TEST_F(SurfaceTest, OneNotificationPerChangeAndNoneOfScintillasOwnUndo)
 
 }  // namespace
 }  // namespace tabulex::ui::test
+
+namespace tabulex::ui::test {
+namespace {
+
+// Every write and read of these tests goes in pieces, as those of a long text do.
+struct PiecewiseSurfaceTest : SurfaceTest {
+    PiecewiseSurfaceTest() { ScintillaSurface::setPieceThreshold(1); }
+    ~PiecewiseSurfaceTest() override { ScintillaSurface::setPieceThreshold(kDefaultThreshold); }
+    static inline const std::size_t kDefaultThreshold = ScintillaSurface::pieceThreshold();
+};
+
+// Lines of several pieces' worth of text, with every kind of break and characters beyond ASCII.
+TextLines longText(bool mixed)
+{
+    TextLines text;
+    std::vector<LineBreak> kinds;
+    for (int i = 0; i < 30000; ++i) {
+        text.lines.push_back(fromUtf8("row " + std::to_string(i) + " caf\u00e9 \u20ac ") + Line(i % 40, U'x'));
+        kinds.push_back(!mixed ? LineBreak::CrLf : i % 3 == 0 ? LineBreak::Lf : i % 3 == 1 ? LineBreak::Cr : LineBreak::CrLf);
+    }
+    text.breaks = LineBreaks::fromKinds(std::move(kinds), LineBreak::CrLf);
+    return text;
+}
+
+TEST_F(PiecewiseSurfaceTest, ALongTextIsWrittenAndReadInPiecesAsInOne)
+{
+    for (const bool mixed : {false, true}) {
+        for (const bool finalBreak : {true, false}) {
+            TextArea otherArea{QStringLiteral("Other")};
+            ScintillaSurface inOne{otherArea};
+            inOne.setText(longText(mixed), finalBreak);
+
+            int changes = 0;
+            surface.onChanged = [&] { ++changes; };
+            int asked = 0;
+            ASSERT_TRUE(surface.setText(longText(mixed), finalBreak, [&] { return ++asked > 0; }));
+            EXPECT_GT(asked, 2);
+            EXPECT_EQ(changes, 1);
+            EXPECT_EQ(surface.utf8View(), inOne.utf8View());
+            EXPECT_EQ(surface.commonBreak(), LineBreak::CrLf);
+            EXPECT_EQ(area.eolMode(), QsciScintilla::EolWindows);
+            EXPECT_TRUE(area.isUtf8());
+            EXPECT_EQ(surface.lineCount(), 30000u);
+
+            int yields = 0;
+            surface.yieldWhileReading = [&] { ++yields; };
+            const TextLines read = surface.textForRun();
+            EXPECT_GT(yields, 2);
+            const TextLines whole = surface.text();
+            EXPECT_EQ(read.lines, whole.lines);
+            EXPECT_EQ(read.breaks, whole.breaks);
+            EXPECT_FALSE(area.isReadOnly());
+            surface.onChanged = nullptr;
+        }
+    }
+    // The editor keeps its own settings across the swap of its document: tab stops, typing.
+    const int tabWidth = area.tabWidth();
+    ASSERT_TRUE(surface.setUtf8(std::string(300000, 'a') + "\r\nb", [] { return true; }));
+    EXPECT_EQ(area.tabWidth(), tabWidth);
+    surface.setCaret({1, 1});
+    area.insert(QStringLiteral("c"));
+    EXPECT_EQ(surface.line(1), U"bc");
+}
+
+TEST_F(PiecewiseSurfaceTest, AWriteBrokenOffLeavesTheTextAsItWas)
+{
+    surface.setLines({U"before"});
+    const std::uint64_t writes = surface.writeCount();
+    int changes = 0;
+    surface.onChanged = [&] { ++changes; };
+    int asked = 0;
+    EXPECT_FALSE(surface.setText(longText(true), true, [&] { return ++asked < 2; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(surface.lines(), (Lines{U"before"}));
+    EXPECT_EQ(surface.writeCount(), writes);
+    EXPECT_EQ(changes, 0);
+    // The next write starts afresh.
+    EXPECT_TRUE(surface.setText(longText(false), true, [] { return true; }));
+    EXPECT_EQ(surface.lines(), longText(false).lines);
+}
+
+}  // namespace
+}  // namespace tabulex::ui::test

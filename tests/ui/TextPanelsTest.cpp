@@ -256,14 +256,14 @@ TEST_F(TextPanelsShellTest, ReadMeListComesFromItsFileAndSaveListWritesIt)
 {
     writeBytes(file("rmdat.tbx"), "teh;the\r\n\xC3\xB8;o\r\n");
     ASSERT_TRUE(restart());
-    auto* list = child<QPlainTextEdit>(QStringLiteral("Memo9"));
+    auto* list = child<DataField>(QStringLiteral("Memo9"));
     EXPECT_EQ(list->toPlainText(), QStringLiteral("teh;the\nø;o"));
     list->setPlainText(QStringLiteral("a;b\n\nc;d"));
     click(QStringLiteral("SpeedButton56"));
     click(QStringLiteral("SpeedButton93"));
     EXPECT_EQ(readBytes(file("rmdat.tbx")), "a;b\r\n\r\nc;d\r\n");
     ASSERT_TRUE(restart());
-    EXPECT_EQ(child<QPlainTextEdit>(QStringLiteral("Memo9"))->toPlainText(), QStringLiteral("a;b\n\nc;d"));
+    EXPECT_EQ(child<DataField>(QStringLiteral("Memo9"))->toPlainText(), QStringLiteral("a;b\n\nc;d"));
 }
 
 TEST_F(TextPanelsShellTest, CheckBoxesAreRememberedBetweenRuns)

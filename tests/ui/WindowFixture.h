@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/DataField.h"
 #include "ui/MainWindow.h"
 #include "ui/NumberEdit.h"
 #include "ui/Shell.h"
@@ -78,7 +79,7 @@ protected:
     QToolButton* button(const QString& name) const { return child<QToolButton>(name); }
     NumberEdit* number(const QString& name) const { return child<NumberEdit>(name); }
     QComboBox* combo(const char* name) const { return child<QComboBox>(QString::fromLatin1(name)); }
-    QPlainTextEdit* memo(const char* name) const { return child<QPlainTextEdit>(QString::fromLatin1(name)); }
+    DataField* memo(const char* name) const { return child<DataField>(QString::fromLatin1(name)); }
     QCheckBox* box(const char* name) const { return child<QCheckBox>(QString::fromLatin1(name)); }
     QRadioButton* radio(const char* name) const { return child<QRadioButton>(QString::fromLatin1(name)); }
     QComboBox* selector() const { return child<QComboBox>(QStringLiteral("ComboBox4")); }

@@ -99,7 +99,8 @@ Outcome runAlignColumns(Session& session, const AlignColumnsParams& p)
             return Outcome::Stopped;
         padFields(lines[static_cast<std::size_t>(i)], width, p.rightJustify);
     }
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

@@ -101,7 +101,8 @@ Outcome runVerticalConcat(Session& session, const VerticalConcatParams& p)
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line(kConcatSeparator));
         runner.rowInserted(at);
     }
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 
@@ -145,7 +146,8 @@ Outcome runHorizontalConcat(Session& session, const HorizontalConcatParams& p)
         lines[groups++].swap(out);
     }
     lines.resize(groups);
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

@@ -41,7 +41,8 @@ Outcome runCopyColumn(Session& session, const CopyColumnParams& p)
             return Outcome::Stopped;
         copyColumn(work[i], p);
     }
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

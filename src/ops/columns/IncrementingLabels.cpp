@@ -95,7 +95,8 @@ Outcome labelRows(Session& session, long long every, std::optional<long long> re
         // n = 0 labels the first row only.
         next = every == 0 ? last + 1 : i + every;
     }
-    runner.finish(last);
+    if (!runner.finish(last))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

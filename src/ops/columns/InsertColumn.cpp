@@ -35,7 +35,8 @@ Outcome runInsertColumn(Session& session, InsertColumnParams p)
             Line().swap(p.data[i]);
         }
     }
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

@@ -120,7 +120,8 @@ Outcome runReplaceInColumn(Session& session, const ReplaceInColumnParams& p,
         if (mayNotEnd && !again.empty() && total > growthLimit)
             return refuse(kReplacementKeepsComingBackMessage);
     }
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     if (saveHistory)
         saveHistory();
     return Outcome::Completed;

@@ -253,7 +253,8 @@ Outcome runTotalColumn(Session& session, const TotalColumnParams& p,
     if (outcome != Outcome::Completed)
         return outcome;
     const std::string total = sum.text();
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     if (showTotal)
         showTotal(total);
     return Outcome::Completed;

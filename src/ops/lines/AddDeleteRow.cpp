@@ -55,7 +55,8 @@ Outcome runAddRow(Session& session, const AddRowParams& p)
     }
     lines.swap(out);
     Lines().swap(out);
-    runner.finish(to - 1);
+    if (!runner.finish(to - 1))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 
@@ -102,7 +103,8 @@ Outcome runDeleteRow(Session& session, const DeleteRowParams& p)
         ++kept;
     }
     lines.resize(kept);
-    runner.finish(last);
+    if (!runner.finish(last))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

@@ -186,7 +186,8 @@ Outcome runInsertCr(Session& session, const InsertCrParams& p)
         return Outcome::Stopped;
     runner.work() = std::move(*result);
     session.host().setProgress(100);
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

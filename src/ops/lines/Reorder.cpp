@@ -15,11 +15,16 @@ namespace tabulex::ops {
 
 namespace {
 
+// How many entries a pass of the sort handles between two polls.
+constexpr std::size_t kPollEvery = 4096;
+
 // Puts line order[k] at row k, following the permutation's cycles, so no second list is needed.
-// `order` is used up.
-void applyOrder(Lines& lines, std::vector<std::uint32_t>& order)
+// `order` is used up. A stop leaves the lines moved about (the caller drops them).
+bool applyOrder(Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll)
 {
     for (std::size_t start = 0; start < order.size(); ++start) {
+        if (start % kPollEvery == 0 && !poll(static_cast<long long>(start)))
+            return false;
         if (order[start] == start)
             continue;
         Line held = std::move(lines[start]);
@@ -35,6 +40,53 @@ void applyOrder(Lines& lines, std::vector<std::uint32_t>& order)
             k = source;
         }
     }
+    return true;
+}
+
+// Sorts in slices so that the caller's poll is asked every few thousand entries: runs of a few
+// hundred entries are sorted whole, then merged pairwise. The poll's position goes from 0 to
+// the number of entries over the whole sort. False when a poll said stop (the entries are then
+// left part-sorted).
+template <class Entry, class Less>
+bool sortInSlices(std::vector<Entry>& v, Less less, const Poll& poll)
+{
+    constexpr std::size_t kRun = 256;
+    const std::size_t n = v.size();
+    std::size_t passes = 1;
+    for (std::size_t width = kRun; width < n; width *= 2)
+        ++passes;
+    const double scale = 1.0 / static_cast<double>(passes);
+    std::size_t done = 0;  // entries handled, over all passes
+    const auto keepGoing = [&] { return poll(static_cast<long long>(static_cast<double>(done) * scale)); };
+
+    for (std::size_t start = 0; start < n; start += kRun) {
+        if (start % kPollEvery == 0 && !keepGoing())
+            return false;
+        std::sort(v.begin() + static_cast<std::ptrdiff_t>(start),
+                  v.begin() + static_cast<std::ptrdiff_t>(std::min(start + kRun, n)), less);
+        done += std::min(kRun, n - start);
+    }
+    std::vector<Entry> merged(n);
+    for (std::size_t width = kRun; width < n; width *= 2) {
+        for (std::size_t low = 0; low < n; low += 2 * width) {
+            const std::size_t mid = std::min(low + width, n);
+            const std::size_t high = std::min(low + 2 * width, n);
+            std::size_t i = low, j = mid, out = low;
+            while (i < mid && j < high) {
+                if (out % kPollEvery == 0 && !keepGoing())
+                    return false;
+                merged[out++] = less(v[j], v[i]) ? v[j++] : v[i++];
+                ++done;
+            }
+            out = std::copy(v.begin() + static_cast<std::ptrdiff_t>(i), v.begin() + static_cast<std::ptrdiff_t>(mid),
+                            merged.begin() + static_cast<std::ptrdiff_t>(out)) - merged.begin();
+            std::copy(v.begin() + static_cast<std::ptrdiff_t>(j), v.begin() + static_cast<std::ptrdiff_t>(high),
+                      merged.begin() + static_cast<std::ptrdiff_t>(out));
+            done += (mid - i) + (high - j);
+        }
+        v.swap(merged);
+    }
+    return true;
 }
 
 std::size_t partStart(LineView line, long long column)
@@ -204,10 +256,12 @@ bool sortLines(Lines& lines, const SortParams& p, const Poll& poll)
     const auto byText = [&](std::uint32_t a, std::uint32_t b) { return lineOf(a) < lineOf(b); };
     if (locale == "C" || locale == "POSIX") {
         for (std::uint32_t g = 0; g < count; ++g) {
+            if (g % kPollEvery == 0 && !poll(g))
+                return false;
             const Line& line = lineOf(g);
             entries[g] = {prefixIgnoringCase(LineView(line).substr(partStart(line, p.column))), g};
         }
-        std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        const bool sorted = sortInSlices(entries, [&](const SortEntry& a, const SortEntry& b) {
             if (a.prefix != b.prefix)
                 return a.prefix < b.prefix;
             const Line& x = lineOf(a.group);
@@ -217,19 +271,26 @@ bool sortLines(Lines& lines, const SortParams& p, const Poll& poll)
             if (c == 0 && p.column > 1)
                 c = compareIgnoringCase(x, y);
             return c != 0 ? c < 0 : byText(a.group, b.group);
-        });
+        }, poll);
+        if (!sorted)
+            return false;
     } else {
         IcuKeys keys(locale, p.column);
-        for (std::uint32_t g = 0; g < count; ++g)
+        for (std::uint32_t g = 0; g < count; ++g) {
+            if (g % kPollEvery == 0 && !poll(g))
+                return false;
             keys.add(lineOf(g));
+        }
         for (std::uint32_t g = 0; g < count; ++g)
             entries[g] = {prefixOfBytes(keys.key(g)), g};
-        std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        const bool sorted = sortInSlices(entries, [&](const SortEntry& a, const SortEntry& b) {
             if (a.prefix != b.prefix)
                 return a.prefix < b.prefix;
             const int c = keys.key(a.group).compare(keys.key(b.group));
             return c != 0 ? c < 0 : byText(a.group, b.group);
-        });
+        }, poll);
+        if (!sorted)
+            return false;
     }
 
     // Each group's lines, in their order in the document, at the group's place.
@@ -248,8 +309,7 @@ bool sortLines(Lines& lines, const SortParams& p, const Poll& poll)
     }
     if (p.descending)
         std::reverse(order.begin(), order.end());
-    applyOrder(lines, order);
-    return true;
+    return applyOrder(lines, order, poll);
 }
 
 Outcome runSort(Session& session, const SortParams& p)
@@ -309,8 +369,7 @@ bool shuffleData(Lines& lines, long long lowerRow, const Poll& poll)
         if (lower < n)
             order.push_back(static_cast<std::uint32_t>(lower++));
     }
-    applyOrder(lines, order);
-    return true;
+    return applyOrder(lines, order, poll);
 }
 
 Outcome runShuffleData(Session& session, long long lowerRow)
@@ -324,7 +383,7 @@ Outcome runShuffleData(Session& session, long long lowerRow)
     });
 }
 
-void replicateData(Lines& lines, long long copies)
+bool replicateData(Lines& lines, long long copies, const Poll& poll)
 {
     const std::size_t n = lines.size();
     const auto c = static_cast<std::size_t>(std::max(copies, 0LL));
@@ -332,16 +391,21 @@ void replicateData(Lines& lines, long long copies)
         throw std::length_error("too many copies");
     lines.reserve(n * (c + 1) + 1);
     lines.emplace_back();
-    for (std::size_t copy = 0; copy < c; ++copy)
-        for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t copy = 0; copy < c; ++copy) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!poll(static_cast<long long>(i)))
+                return false;
             lines.push_back(lines[i]);
+        }
+    }
+    return true;
 }
 
 Outcome runReplicateData(Session& session, long long copies)
 {
-    return runWholeDocument(session, Unpolled, false, [copies](Lines& lines, const Poll&) {
-        replicateData(lines, copies);
-        return true;
+    // Polled, with the pie, so that the window answers and Stop works while the copies are made.
+    return runWholeDocument(session, Plain, true, [copies](Lines& lines, const Poll& poll) {
+        return replicateData(lines, copies, poll);
     });
 }
 

@@ -37,7 +37,8 @@ bool shuffleData(Lines& lines, long long lowerRow, const Poll& poll = neverStop)
 Outcome runShuffleData(Session& session, long long lowerRow);
 
 // The lines, one empty line, then the lines `copies` more times, each copy on lines of its own.
-void replicateData(Lines& lines, long long copies);
+// False when a poll said stop.
+bool replicateData(Lines& lines, long long copies, const Poll& poll = neverStop);
 // Takes the undo snapshot as every operation does and leaves the clipboard alone.
 Outcome runReplicateData(Session& session, long long copies);
 

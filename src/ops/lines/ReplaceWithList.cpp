@@ -49,7 +49,8 @@ Outcome runReplaceDataWithList(Session& session, const ReplaceWithListParams& p,
     }
     const ReplaceWithListResult r = replaceWithList(runner.work(), p.find, p.list);
     Surface& surface = runner.surface();
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     if (r.replaced > 0)
         surface.setCaret(r.end);
     if (r.replaced < p.list.size()) {

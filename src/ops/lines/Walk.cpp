@@ -124,7 +124,8 @@ Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::funct
             return Outcome::Refused;
         }
     }
-    runner.finish(runner.lastRow());
+    if (!runner.finish(runner.lastRow()))
+        return Outcome::Stopped;
     if (afterCompleted)
         afterCompleted();
     return Outcome::Completed;

@@ -50,7 +50,8 @@ Outcome runWholeDocument(Session& session, unsigned variant, bool showPie, Walk&
         runner.beginWalk(static_cast<long long>(runner.work().size()));
     if (!walk(runner.work(), Poll([&runner](long long row) { return runner.poll(row); })))
         return Outcome::Stopped;
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     if (afterCompleted)
         afterCompleted();
     return Outcome::Completed;

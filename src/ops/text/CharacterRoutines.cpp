@@ -220,7 +220,8 @@ Outcome runTruncateMultipleBlanks(Session& session)
     runner.prepare();
     for (Line& l : runner.work())
         truncateBlanks(l);
-    runner.finish(session.rowRestraint.to() - 1);
+    if (!runner.finish(session.rowRestraint.to() - 1))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

@@ -78,7 +78,8 @@ Outcome runFindReplace(Session& session, const FindReplaceParams& p)
             return Outcome::Stopped;
         replaceAllInLine(lines[row], 0, matcher, p.replace);
     }
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

@@ -130,7 +130,8 @@ Outcome runDeleteHtmlTags(Session& session)
     runner.beginWalk(static_cast<long long>(runner.work().size()));
     if (!deleteHtmlTags(runner.work(), [&runner](long long row) { return runner.poll(row); }))
         return Outcome::Stopped;
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 
@@ -143,7 +144,8 @@ Outcome runHtmlRealign(Session& session)
     bool overlaid = false;
     if (!htmlRealign(runner.work(), overlaid, [&runner](long long row) { return runner.poll(row); }))
         return Outcome::Stopped;
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     if (overlaid)
         session.host().warn(kOverlaidMessage);
     return Outcome::Completed;

@@ -213,7 +213,8 @@ Outcome runReadMe(Session& session, const ReadMeParams& p)
     if (!formatReadMe(runner.work(), p, [&](long long position) { return runner.poll(std::min(position, maximum)); }))
         return Outcome::Stopped;
     Surface& surface = runner.surface();
-    runner.finish(std::nullopt);
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
     if (p.copyToClipboard) {
         if (std::optional<std::string_view> text = surface.utf8Text()) {
             session.host().setClipboardText(*text);

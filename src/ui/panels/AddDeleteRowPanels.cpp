@@ -1,7 +1,7 @@
 #include "ui/panels/AddDeleteRowPanels.h"
 
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -16,6 +16,7 @@ AddRowPanel::AddRowPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, 
     connect(run, &QToolButton::clicked, this, &AddRowPanel::speedButton13Click);
     addLabel(QStringLiteral("Insert this data:"));
     data_ = addMemo(QStringLiteral("Memo5"));
+    addLoadButton(data_);
     addLabel(QStringLiteral("every:"));
     every_ = addNumber(QStringLiteral("umNumberEdit5"), 1);
     addLabel(QStringLiteral("row."));
@@ -33,12 +34,11 @@ void AddRowPanel::modeButtonClicked(bool, bool keepFields)
 
 void AddRowPanel::speedButton13Click()
 {
-    // The raw text keeps no-break spaces as typed; its paragraph separators are line breaks.
-    QString text = data_->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
-    ops::AddRowParams params{ops::blockRows(fromUtf8(text.toStdString())), every_->value()};
+    // The field's raw text keeps no-break spaces as typed; it is read once, as it may be long.
+    std::string text = data_->utf8();
+    ops::AddRowParams params{ops::blockRows(fromUtf8(text)), every_->value()};
     RunRecord record{{}, {"add-row", "--block-file", "BLOCK-FILE", "--every", std::to_string(params.every)}};
-    record.fieldFiles.emplace_back(2, text.toStdString());
+    record.fieldFiles.emplace_back(2, std::move(text));
     host().runOperation([this, params = std::move(params)] { return ops::runAddRow(host().session(), params); },
                         std::move(record));
 }

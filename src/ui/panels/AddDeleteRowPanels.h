@@ -17,7 +17,7 @@ public:
     void speedButton13Click();
 
 private:
-    QPlainTextEdit* data_;  // Memo5
+    DataField* data_;  // Memo5
     NumberEdit* every_;     // umNumberEdit5
 };
 

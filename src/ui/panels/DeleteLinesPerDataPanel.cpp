@@ -26,6 +26,7 @@ DeleteLinesPerDataPanel::DeleteLinesPerDataPanel(PanelHost& host, QWidget* paren
     same_->setChecked(true);
     addLabel(QStringLiteral("every line containing this data:"));
     data_ = addMemo(QStringLiteral("Memo2"));
+    addLoadButton(data_);
 }
 
 void DeleteLinesPerDataPanel::modeButtonClicked(bool, bool keepFields)

@@ -20,7 +20,7 @@ private:
     QRadioButton* retain_;  // RadioButton8 "Retain" (RadioButton9 "Delete")
     QRadioButton* same_;    // RadioButton7
     QRadioButton* before_;  // RadioButton5
-    QPlainTextEdit* data_;  // Memo2
+    DataField* data_;  // Memo2
 };
 
 }  // namespace tabulex::ui

@@ -1,7 +1,7 @@
 #include "ui/panels/InsertColumnPanel.h"
 
 #include <QCheckBox>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QToolButton>
 
 #include "ops/columns/InsertColumn.h"
@@ -15,6 +15,7 @@ InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPan
     connect(run, &QToolButton::clicked, this, &InsertColumnPanel::speedButton73Click);
     addLabel(QStringLiteral("Insert this column of data:"));
     data_ = addMemo(QStringLiteral("Memo6"));
+    addLoadButton(data_);
     addLabel(QStringLiteral("at column position:"));
     at_ = addNumber(QStringLiteral("umNumberEdit24"), 1);
     at_->setValue(1);
@@ -25,7 +26,7 @@ InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPan
 void InsertColumnPanel::speedButton73Click()
 {
     // A final line break adds no data line. The field is read once: it may hold a million lines.
-    std::string field = memoText(data_).toStdString();
+    std::string field = data_->utf8();
     ops::InsertColumnParams params{linesFromUtf8(field), at_->value(), symmetrical_->isChecked()};
     RunRecord record{{}, {"insert-column", "--block-file", "BLOCK-FILE", "--at", std::to_string(params.at)}};
     if (params.symmetrical)

@@ -16,7 +16,7 @@ public:
     void speedButton73Click();
 
 private:
-    QPlainTextEdit* data_;     // Memo6
+    DataField* data_;     // Memo6
     NumberEdit* at_;           // umNumberEdit24
     QCheckBox* symmetrical_;   // CheckBox6, remembered between runs of the program
 };

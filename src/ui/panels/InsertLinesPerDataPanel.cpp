@@ -16,12 +16,14 @@ InsertLinesPerDataPanel::InsertLinesPerDataPanel(PanelHost& host, QWidget* paren
     connect(run, &QToolButton::clicked, this, &InsertLinesPerDataPanel::speedButton24Click);
     addLabel(QStringLiteral("Insert this data:"));
     block_ = addMemo(QStringLiteral("Memo4"));
+    addLoadButton(block_);
     auto* side = new QButtonGroup(this);
     before_ = addRadioButton(QStringLiteral("RadioButton3"), QStringLiteral("Before"), side);
     after_ = addRadioButton(QStringLiteral("RadioButton4"), QStringLiteral("After"), side);
     after_->setChecked(true);
     addLabel(QStringLiteral("every line containing this data:"));
     data_ = addMemo(QStringLiteral("Memo3"));
+    addLoadButton(data_);
 }
 
 void InsertLinesPerDataPanel::modeButtonClicked(bool, bool keepFields)

@@ -17,10 +17,10 @@ public:
     void speedButton24Click();
 
 private:
-    QPlainTextEdit* block_;  // Memo4
+    DataField* block_;  // Memo4
     QRadioButton* before_;   // RadioButton3
     QRadioButton* after_;    // RadioButton4
-    QPlainTextEdit* data_;   // Memo3
+    DataField* data_;   // Memo3
 };
 
 }  // namespace tabulex::ui

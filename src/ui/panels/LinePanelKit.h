@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QComboBox>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QString>
 #include <functional>
 #include <new>
@@ -20,7 +20,7 @@ inline constexpr const char* kNotEnoughMemory = "Not enough memory for this oper
 inline Line fieldText(const QString& text) { return fromUtf8(text.toStdString()); }
 
 // The lines of a multi-line data field.
-inline Lines memoLines(const QPlainTextEdit* memo) { return ops::fieldLines(fieldText(memoText(memo))); }
+inline Lines memoLines(const DataField* memo) { return ops::fieldLines(fieldText(memoText(memo))); }
 
 // A history box that shares a crowded panel: narrower than a box alone in its panel, widening
 // with the window.

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QTimer>
 #include <QToolButton>
 

@@ -27,7 +27,7 @@ private:
     // complete, and never while another run is under way.
     void autoStart();
 
-    QPlainTextEdit* list_;       // Memo9
+    DataField* list_;       // Memo9
     QCheckBox* autoStart_;       // CheckBox15 "Auto start upon paste."
     QCheckBox* deleteTags_;      // CheckBox4 "Delete all HTML tags."
     QCheckBox* deleteTabbed_;    // CheckBox16 "Delete tabed lines."

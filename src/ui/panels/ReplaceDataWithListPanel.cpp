@@ -2,7 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include "ui/DataField.h"
 #include <QToolButton>
 
 #include "ops/lines/ReplaceWithList.h"
@@ -19,13 +19,14 @@ ReplaceDataWithListPanel::ReplaceDataWithListPanel(PanelHost& host, QWidget* par
     find_->setMinimumContentsLength(16);
     addLabel(QStringLiteral("with this data:"));
     list_ = addMemo(QStringLiteral("Memo8"));
+    addLoadButton(list_);
     addLabel(QStringLiteral("from top-down."));
 }
 
 void ReplaceDataWithListPanel::speedButton82Click()
 {
     // One entry per line of the field; a final line break adds no entry. The field is read once.
-    std::string field = memoText(list_).toStdString();
+    std::string field = list_->utf8();
     ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()), linesFromUtf8(field)};
     RunRecord record{{}, {"replace-data-with-list", "--find", find_->currentText().toStdString(), "--list-file", "LIST-FILE"}};
     record.fieldFiles.emplace_back(4, std::move(field));

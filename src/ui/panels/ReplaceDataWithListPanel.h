@@ -18,7 +18,7 @@ public:
 
 private:
     QComboBox* find_;       // PieComboBox12 "Replace this data:"
-    QPlainTextEdit* list_;  // Memo8 "with this data:"
+    DataField* list_;  // Memo8 "with this data:"
 };
 
 }  // namespace tabulex::ui

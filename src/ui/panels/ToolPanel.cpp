@@ -1,5 +1,7 @@
 #include "ui/panels/ToolPanel.h"
 
+#include "ui/DataField.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QToolButton>
@@ -111,42 +113,35 @@ QLineEdit* ToolPanel::addTextField(const QString& name, int characters)
     return edit;
 }
 
-namespace {
-
-// A multi-line data field: a double click selects its whole text.
-class Memo : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent*) override { selectAll(); }
-};
-
-}  // namespace
-
-QPlainTextEdit* ToolPanel::addMemo(const QString& name, int lines)
+DataField* ToolPanel::addMemo(const QString& name, int lines)
 {
-    auto* memo = new Memo(this);
-    memo->setObjectName(name);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setTabChangesFocus(false);
+    auto* memo = new DataField(name, this);
     memo->setStatusTip(QString::fromLatin1(kHighlightHint));
-    const int lineHeight = memo->fontMetrics().lineSpacing();
-    memo->setFixedHeight(lineHeight * std::max(lines, 1) + 2 * memo->frameWidth() + 8);
+    memo->setFont(font());
+    const auto lineHeight = static_cast<int>(memo->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL, 0L));
+    memo->setFixedHeight(lineHeight * std::max(lines, 1) + 2 * memo->frameWidth() +
+                         memo->horizontalScrollBar()->sizeHint().height() + 4);
     row_->addWidget(memo, 1);
     return memo;
 }
 
-QString memoText(const QPlainTextEdit* memo)
+QToolButton* ToolPanel::addLoadButton(DataField* field)
 {
-    // The document's plain text would turn no-break spaces into blanks; its raw text keeps
-    // them and separates the lines with paragraph separators.
-    QString text = memo->document()->toRawText();
-    for (QChar& c : text) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = u'\n';
-    }
-    return text;
+    auto* button = new QToolButton(this);
+    button->setObjectName(field->objectName() + QStringLiteral("Load"));
+    button->setText(QStringLiteral("..."));
+    button->setToolTip(QStringLiteral("Load the field from a file"));
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, [this, field] {
+        field->loadButtonClick([this](const std::string& message) { host().session().host().error(message); });
+    });
+    row_->insertWidget(row_->indexOf(field) + 1, button);
+    return button;
+}
+
+QString memoText(const DataField* memo)
+{
+    return memo->toPlainText();
 }
 
 QComboBox* ToolPanel::addChoiceBox(const QString& name, const QStringList& choices, bool editable)

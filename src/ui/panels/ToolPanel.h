@@ -16,12 +16,12 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 class QToolButton;
 
 namespace tabulex::ui {
 
+class DataField;
 class NumberEdit;
 
 // What a run button tells the window about its run, besides running it.
@@ -83,7 +83,10 @@ protected:
     QLineEdit* addTextField(const QString& name, int characters);
     // A multi-line data field (MemoN): plain text, no wrapping, `lines` lines high; a double
     // click selects its whole text ("Double click to highlight").
-    QPlainTextEdit* addMemo(const QString& name, int lines = 3);
+    DataField* addMemo(const QString& name, int lines = 3);
+    // The small button right of a data field that loads the field from a file
+    // (objectName: the field's name with "Load").
+    QToolButton* addLoadButton(DataField* field);
     // A drop-down list of fixed choices (ComboBoxN), editable or not.
     QComboBox* addChoiceBox(const QString& name, const QStringList& choices, bool editable);
 
@@ -98,7 +101,7 @@ inline constexpr const char* kHighlightHint = "Double click to highlight";
 
 // The text of a multi-line data field as typed: lines joined with LF, every other character
 // kept as it is (a no-break space stays one, as the field's data is the user's own).
-QString memoText(const QPlainTextEdit* memo);
+QString memoText(const DataField* memo);
 
 // The panel ToolBarN: its own class where its controls exist, otherwise a panel naming the mode.
 ToolPanel* makePanel(int number, PanelHost& host, QWidget* parent);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Fixture.h"
@@ -219,6 +220,35 @@ TEST(Reorder, AStopLeavesTheDocumentAsItWas)
         Doc d(doc);
         d.host.raiseStopAtYield(d.session.stopRequest, 1);
         EXPECT_EQ(run(d.session), Outcome::Stopped);
+        EXPECT_EQ(d.editor.view(), doc);
+        EXPECT_EQ(d.session.busyFlag, 0);
+        EXPECT_EQ(d.host.texts(), std::vector<std::string>{"Processing stopped!"});
+    }
+}
+
+TEST(Sort, AStopDuringTheSortItselfEndsTheRunThereAndLeavesTheDocument)
+{
+    // Lines "NNNNNNN kKKK" sorted from column 9: every line distinct, a thousand keys.
+    Lines doc;
+    for (int i = 0; i < 100000; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%07d k%03d", (i * 7919) % 100000, (i * 31) % 1000);
+        doc.push_back(fromUtf8(line));
+    }
+    const auto n = static_cast<long long>(doc.size());
+    // The grouping asks once per line and the key pass once per 4,096 keys; then the sort
+    // itself asks every few thousand entries of each of its passes.
+    const long long sortStarts = n + (n + 4095) / 4096;
+    Doc whole(doc);
+    ASSERT_EQ(runSort(whole.session, {9, false, "C"}), Outcome::Completed);
+    // The pass that follows the sort asks once per line: the stops below come inside the sort.
+    ASSERT_GT(whole.host.yields, sortStarts + 20 + n);
+    for (long long at : {sortStarts + 1, sortStarts + 20}) {
+        Doc d(doc);
+        d.host.raiseStopAtYield(d.session.stopRequest, at);
+        EXPECT_EQ(runSort(d.session, {9, false, "C"}), Outcome::Stopped);
+        // Not one more poll after the one that found the stop.
+        EXPECT_EQ(d.host.yields, at + 1);
         EXPECT_EQ(d.editor.view(), doc);
         EXPECT_EQ(d.session.busyFlag, 0);
         EXPECT_EQ(d.host.texts(), std::vector<std::string>{"Processing stopped!"});

@@ -1,0 +1,314 @@
+// How long the window stops answering: every mode of the window run from its run button over a
+// 1,000,000-line text while a 10 ms timer measures how late the event loop answers, with Undo,
+// Redo, Open, Save and the paste of a large block into a data field. Per row: the run time, its
+// ratio to loading the same text into the editor just before, and the longest time between two
+// answers of the event loop (10 ms where it never stalls). The sort case of its own: lines
+// "NNNNNNN kKKK ..." sorted from column 9 (1,000 distinct keys, every line distinct).
+// Usage: bench_window_stalls [ROWS [FILTER]]   (offscreen; FILTER runs only rows whose label
+// holds it)
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <random>
+
+#include "WindowBench.h"
+#include "ui/ModeTable.h"
+#include "ui/NumberEdit.h"
+#include "ui/Shell.h"
+
+namespace {
+
+using namespace tabulex;
+using namespace tabulex::bench;
+using Clock = std::chrono::steady_clock;
+
+// The longest gap between two answers of the event loop while something runs: a 10 ms timer
+// notes each time it fires; the start and the end of the measured action count as answers.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        timer_.setInterval(10);
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answered(); });
+    }
+    template <class Action>
+    void measure(Action&& action)
+    {
+        worst_ = 0;
+        last_ = Clock::now();
+        timer_.start();
+        const auto start = last_;
+        action();
+        QCoreApplication::processEvents();
+        answered();
+        timer_.stop();
+        seconds_ = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    double seconds() const { return seconds_; }
+    double worstMs() const { return worst_ * 1000.0; }
+
+private:
+    void answered()
+    {
+        const auto now = Clock::now();
+        worst_ = std::max(worst_, std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    }
+    QTimer timer_;
+    Clock::time_point last_;
+    double worst_ = 0;
+    double seconds_ = 0;
+};
+
+template <class T>
+T* find(ui::MainWindow& w, const char* name)
+{
+    T* found = w.findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+// 1,000 random lines of 80 characters from letters, digits, blanks and punctuation, repeated.
+Lines sampleText(long long rows)
+{
+    const std::u32string alphabet = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.;:-";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    Lines pool(1000, Line(80, U' '));
+    for (Line& l : pool)
+        for (Char& c : l)
+            c = alphabet[pick(random)];
+    return repeated(pool, rows);
+}
+
+// "NNNNNNN kKKK " and then filler to 80 columns: every line distinct, 1,000 keys from column 9.
+Lines sortCaseText(long long rows)
+{
+    Lines lines;
+    lines.reserve(static_cast<std::size_t>(rows));
+    std::mt19937 random(7);
+    for (long long i = 0; i < rows; ++i) {
+        char head[32];
+        std::snprintf(head, sizeof head, "%07lld k%03u ", i % 10000000, static_cast<unsigned>(random() % 1000));
+        Line l = fromUtf8(head);
+        while (l.size() < 80)
+            l += static_cast<Char>(U'a' + (l.size() * 7 + static_cast<std::size_t>(i)) % 26);
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+// A data field's text, and a paste into it from the clipboard, whatever editor the field is.
+void setFieldText(QWidget* field, const QString& text)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->setPlainText(text);
+    else if (auto* sci = qobject_cast<QsciScintilla*>(field))
+        sci->setText(text);
+}
+
+void pasteIntoField(QWidget* field)
+{
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
+        plain->paste();
+    else if (auto* sci = qobject_cast<QsciScintilla*>(field))
+        sci->paste();
+}
+
+struct Row {
+    const char* label;
+    const char* modeButton;  // null: no mode to select
+    std::function<void()> setUp;
+    std::function<void()> action;  // the measured action
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    prepareProcess(argv);
+    QApplication app(argc, argv);
+    const long long rows = rowsFrom(argc, argv);
+    const std::string filter = argc > 2 ? argv[2] : "";
+
+    // A program folder of its own, filled from the build's data files.
+    QTemporaryDir home;
+    const std::filesystem::path built = QCoreApplication::applicationDirPath().toStdString();
+    for (const char* name : {"prefs.tbx", "rmdat.tbx", "fdat.tbx"})
+        std::filesystem::copy_file(built / name, std::filesystem::path(home.path().toStdString()) / name);
+    std::filesystem::copy(built / "system", std::filesystem::path(home.path().toStdString()) / "system",
+                          std::filesystem::copy_options::recursive);
+    qputenv("TABULEX_HOME", QFile::encodeName(home.path()));
+
+    ui::MainWindow window;
+    ui::Shell shell(window);
+    if (!shell.start()) {
+        std::fprintf(stderr, "the window did not start\n");
+        return 1;
+    }
+    showWindow(window);
+    ui::ScintillaSurface& editor = window.editorSurface();
+
+    const std::string path = temporaryTextPath("tabulex-stall-bench");
+    const std::string sortPath = temporaryTextPath("tabulex-stall-sort");
+    const std::string savedPath = temporaryTextPath("tabulex-stall-saved");
+    writeText(path, sampleText(rows));
+    writeText(sortPath, sortCaseText(rows));
+    const QString word = QString::fromStdU32String(sampleText(1)[0].substr(10, 3));
+
+    auto button = [&](const char* name) { return find<QToolButton>(window, name); };
+    auto click = [&](const char* name) { return [&, name] { button(name)->click(); }; };
+    auto number = [&](const char* name, long long v) { find<ui::NumberEdit>(window, name)->setValue(v); };
+    auto radio = [&](const char* name) { find<QRadioButton>(window, name)->setChecked(true); };
+    auto check = [&](const char* name, bool on) { find<QCheckBox>(window, name)->setChecked(on); };
+    auto text = [&](const char* name, const QString& value) {
+        if (auto* box = window.findChild<QComboBox*>(QString::fromLatin1(name)))
+            box->setEditText(value);
+        else
+            setFieldText(find<QWidget>(window, name), value);
+    };
+    QString dataBlock;  // a million lines of 8 characters, for Insert a Column
+    for (long long i = 0; i < rows; ++i)
+        dataBlock += QStringLiteral("%1|\n").arg(i % 10000000, 7, 10, QLatin1Char('0'));
+    QStringList entries;
+    for (int i = 0; i < 10000; ++i)
+        entries << QStringLiteral("R%1").arg(i);
+
+    ui::Documents& documents = shell.documents();
+    documents.fileDialog = [&](ui::FileDialogKind kind, const QStringList&, const QString&) {
+        return std::optional<ui::FileChoice>(
+            ui::FileChoice{QString::fromStdString(kind == ui::FileDialogKind::Open ? path : savedPath), 1});
+    };
+
+    const std::vector<Row> table = {
+        {"Html Realign", "SpeedButton1", {}, click("SpeedButton8")},
+        {"Delete/Retain Column", "SpeedButton2", [&] { number("umNumberEdit3", 11); number("umNumberEdit4", 31); },
+         click("SpeedButton12")},
+        {"Delete Row", "SpeedButton3", {}, click("SpeedButton14")},
+        {"Insert Into Column", "SpeedButton10", [&] { text("PieComboBox5", "XY"); number("umNumberEdit2", 5); },
+         click("SpeedButton9")},
+        {"Add Row", "SpeedButton11", [&] { text("Memo5", "X"); number("umNumberEdit5", 2); }, click("SpeedButton13")},
+        {"Horizontal Concatenation", "SpeedButton15", [&] { number("umNumberEdit6", 3); number("umNumberEdit12", 1); },
+         click("SpeedButton42")},
+        {"Take out leading blanks", "SpeedButton17", {}, click("SpeedButton18")},
+        {"Special Routines: All capital letters", "SpeedButton23", {}, click("SpeedButton38")},
+        {"Special Routines: Delete HTML tags", "SpeedButton23", {}, click("SpeedButton54")},
+        {"Insert Lines Per Data", "SpeedButton27", [&] { text("Memo4", "X"); text("Memo3", word); },
+         click("SpeedButton24")},
+        {"Sort Ascending", "SpeedButton28", [&] { number("umNumberEdit20", 1); }, click("SpeedButton39")},
+        {"Sort Descending", "SpeedButton28", [&] { number("umNumberEdit20", 1); }, click("SpeedButton66")},
+        {"Reverse order", "SpeedButton28", [&] { number("umNumberEdit20", 1); }, click("SpeedButton72")},
+        {"Vertical Concatenation", "SpeedButton31", [&] { number("umNumberEdit10", rows / 2 + 1); },
+         click("SpeedButton32")},
+        {"Align Data into Columns", "SpeedButton96", [&] { check("CheckBox13", false); }, click("SpeedButton97")},
+        {"Remove Blank Lines", "SpeedButton34", {}, click("SpeedButton33")},
+        {"Delete Lines Per Data", "SpeedButton41", [&] { radio("RadioButton9"); text("Memo2", word); },
+         click("SpeedButton40")},
+        {"Insert CR at column 41", "SpeedButton43", [&] { editor.setCaret({0, 40}); }, click("SpeedButton19")},
+        {"Insert Incrementing Numbers", "SpeedButton47", [&] { check("CheckBox5", true); }, click("SpeedButton46")},
+        {"Read Me", "SpeedButton56", [&] { check("CheckBox15", false); }, click("SpeedButton49")},
+        {"Append Data", "SpeedButton57", [&] { text("PieComboBox3", "XYZ"); }, click("SpeedButton55")},
+        {"Replace in Column", "SpeedButton61",
+         [&] { text("PieComboBox6", "D"); text("PieComboBox7", "xx"); number("umNumberEdit18", 3); number("umNumberEdit19", 6); },
+         click("SpeedButton60")},
+        {"Total a Specified Column", "SpeedButton63", [&] { number("umNumberEdit21", 1); number("umNumberEdit22", 8); },
+         click("SpeedButton62")},
+        {"Delete Line Data", "SpeedButton65", [&] { radio("RadioButton10"); text("PieComboBox13", ","); },
+         click("SpeedButton64")},
+        {"Insert Data Per Data", "SpeedButton67",
+         [&] { text("PieComboBox8", " "); text("PieComboBox9", ","); radio("RadioButton14"); }, click("SpeedButton37")},
+        {"Insert a Column: paste of the block", "SpeedButton74",
+         [&] { QGuiApplication::clipboard()->setText(dataBlock); text("Memo6", {}); },
+         [&] { pasteIntoField(find<QWidget>(window, "Memo6")); }},
+        {"Insert a Column (1,000,000 data lines)", "SpeedButton74", [&] { number("umNumberEdit24", 11); },
+         click("SpeedButton73")},
+        {"Insert a Column: clearing the block", "SpeedButton74", {}, [&] { text("Memo6", {}); }},
+        {"Copy/Move a Column", "SpeedButton75",
+         [&] { number("umNumberEdit25", 3); number("umNumberEdit26", 6); number("umNumberEdit27", 1); },
+         click("SpeedButton76")},
+        {"Spread Sheet: text into the surface", nullptr, {}, click("SpeedButton79")},
+        {"Insert Spread Sheet Delimiter", nullptr, [&] { number("umNumberEdit28", 21); }, click("SpeedButton78")},
+        {"Spread Sheet: text back", nullptr, {}, click("SpeedButton79")},
+        {"Replace Data with Data List", "SpeedButton83",
+         [&] { text("PieComboBox12", "a"); text("Memo8", entries.join(QLatin1Char('\n'))); }, click("SpeedButton82")},
+        {"Insert Incrementing Letters", "SpeedButton89", [&] { check("CheckBox11", true); }, click("SpeedButton88")},
+        {"Replace Line per Data", "SpeedButton95", [&] { text("PieComboBox10", word); text("PieComboBox11", "X"); },
+         click("SpeedButton94")},
+        {"Shuffle Data", "SpeedButton100", [&] { number("umNumberEdit29", rows / 2 + 1); }, click("SpeedButton99")},
+        {"Mark duplicate lines", "SpeedButton103", {}, click("SpeedButton101")},
+        {"Replicate Data (2 copies)", "SpeedButton107", [&] { number("umNumberEdit33", 2); }, click("SpeedButton106")},
+        {"Delete/Strip Out Data", "SpeedButton108", [&] { text("PieComboBox1", ","); text("PieComboBox2", ";"); },
+         click("SpeedButton20")},
+        {"Undo", nullptr, {}, click("SpeedButton4")},
+        {"Redo", nullptr, {}, click("RedoButton")},
+        {"Save", nullptr, {}, [&] { documents.speedButton25Click(); }},
+        {"Open", nullptr, [&] { window.session().textChanged = false; }, [&] { documents.speedButton26Click(); }},
+        {"Sort from column 9, 1,000 keys", "SpeedButton28", [&] { number("umNumberEdit20", 9); },
+         click("SpeedButton39")},
+    };
+
+    std::printf("lines: %lld x 80 columns; stall = longest time between two answers of the event loop\n", rows);
+    std::printf("%-40s %8s %8s %7s %9s\n", "mode, run button to result", "seconds", "load", "x load", "stall ms");
+    StallProbe probe;
+    double loaded = 0;  // the last load, for the rows that carry on from the row before
+    double worstRatio = 0, worstStall = 0;
+    for (const Row& r : table) {
+        if (!filter.empty() && std::string(r.label).find(filter) == std::string::npos)
+            continue;
+        const std::string label = r.label;
+        // The rows that carry on with what the row before left keep the text; the others load.
+        const bool keep = label == "Spread Sheet: text back" || label == "Insert Spread Sheet Delimiter" ||
+                          label == "Redo" || label == "Insert a Column (1,000,000 data lines)" ||
+                          label == "Insert a Column: clearing the block";
+        if (!keep)
+            // Total a Specified Column adds the row numbers at the front of the sort case's lines.
+            loaded = timeLoadAfresh(editor, label.rfind("Sort from column 9", 0) == 0 || label.rfind("Total", 0) == 0
+                                                ? sortPath
+                                                : path);
+        if (r.modeButton) {
+            QToolButton* mode = button(r.modeButton);
+            if (!mode->isChecked())
+                mode->click();
+        }
+        if (r.setUp)
+            r.setUp();
+        QCoreApplication::processEvents();
+        if (label == "Undo" || label == "Save") {
+            // Undo and Save work on the result of an operation over the whole text.
+            if (!button("SpeedButton23")->isChecked())
+                button("SpeedButton23")->click();
+            button("SpeedButton38")->click();
+            QCoreApplication::processEvents();
+        }
+        probe.measure(r.action);
+        const double ratio = probe.seconds() / loaded;
+        worstRatio = std::max(worstRatio, ratio);
+        worstStall = std::max(worstStall, probe.worstMs());
+        std::printf("%-40s %8.3f %8.3f %7.2f %9.0f   %zu lines after\n", r.label, probe.seconds(), loaded, ratio,
+                    probe.worstMs(), label.rfind("Spread Sheet", 0) == 0 || label == "Insert Spread Sheet Delimiter"
+                                         ? window.spreadsheetSurface().lineCount()
+                                         : editor.lineCount());
+        std::fflush(stdout);
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(sortPath);
+    std::filesystem::remove(savedPath);
+    std::printf("worst ratio to the load: %.2f (target <= 2); longest stall: %.0f ms (target < 100)\n", worstRatio,
+                worstStall);
+    std::printf("peak memory: %.0f MB\n", peakMegabytes());
+    return 0;
+}
