@@ -22,6 +22,7 @@
 #include "core/FileIO.h"
 #include "core/LargePages.h"
 #include "core/Sanitized.h"
+#include "core/StreamedText.h"
 #include "ops/lines/Walk.h"
 
 namespace {
@@ -303,8 +304,78 @@ std::string inputName(const Request& req)
     exitNow(Done);
 }
 
+// Readies a session for a run: no undo, the row restraint as given, the stop request attached.
+void prepareSession(Session& session, const Request& req)
+{
+    session.undoSnapshot.setEnabled(false);
+    if (req.restrained) {
+        // Giving --from or --to is unchecking "Auto reset" and filling the fields.
+        session.rowRestraint.setAutoReset(false);
+        session.rowRestraint.setFrom(req.from);
+        session.rowRestraint.setTo(req.to);
+    }
+    attachStopRequest(session.stopRequest);
+}
+
+void warnWrittenAsUtf8()
+{
+    std::cerr << "tabulex-cli: the result holds characters that Windows-1252 cannot represent; "
+                 "it is written as UTF-8\n";
+}
+
+// Setting TABULEX_WHOLE_TEXT (to anything but "") runs the streamed commands over the whole text
+// instead: the result is the same, byte for byte.
+bool streamingOff()
+{
+    const char* value = std::getenv("TABULEX_WHOLE_TEXT");
+    return value != nullptr && *value != '\0';
+}
+
+// A command whose work on a row needs only that row: the text is read, changed and written a
+// row at a time, so memory does not grow with the text and the output begins before the input
+// ends. A refusal comes before anything is written (-o then leaves no file behind).
+[[noreturn]] void runStreamed(cli::Operation& op, const Request& req)
+{
+    struct NotCompleted {};
+    cli::CliHost host(op.name());
+    MemorySurface editor;
+    MemorySurface spreadsheet;
+    Session session(editor, spreadsheet, host);
+    prepareSession(session, req);
+    host.holdMessages();
+    Outcome outcome = Outcome::Completed;
+    bool utf8Instead = false;
+    try {
+        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+            StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
+                              op.keepsWindows1252());
+            session.rowStream = &text;
+            outcome = op.run(session);
+            session.rowStream = nullptr;
+            if (outcome != Outcome::Completed)
+                throw NotCompleted();  // drops the temporary file of -o
+            text.finish();
+            utf8Instead = text.wroteUtf8Instead();
+        });
+    } catch (const NotCompleted&) {
+        host.releaseMessages();
+        endUnlessCompleted(outcome);
+    } catch (...) {
+        failForCurrentException(req);
+    }
+    if (stopRequested())
+        fail(Stopped, kStoppedMessage);
+    if (utf8Instead)
+        warnWrittenAsUtf8();
+    host.releaseMessages();
+    exitNow(Done);
+}
+
 [[noreturn]] void runOperation(cli::Operation& op, const Request& req)
 {
+    if (op.streams() && !streamingOff())
+        runStreamed(op, req);
     const std::string input = req.input.empty() ? "-" : req.input;
     try {
         op.readOptionFiles(stopRequested);
@@ -355,14 +426,7 @@ std::string inputName(const Request& req)
         editor.setLendsLines(true);
         MemorySurface spreadsheet;
         Session session(bytesEditor ? static_cast<Surface&>(*bytesEditor) : editor, spreadsheet, host);
-        session.undoSnapshot.setEnabled(false);
-        if (req.restrained) {
-            // Giving --from or --to is unchecking "Auto reset" and filling the fields.
-            session.rowRestraint.setAutoReset(false);
-            session.rowRestraint.setFrom(req.from);
-            session.rowRestraint.setTo(req.to);
-        }
-        attachStopRequest(session.stopRequest);
+        prepareSession(session, req);
 
         // The messages of a completed run come after its result is written: a run stopped while
         // writing shows none of them.

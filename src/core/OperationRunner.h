@@ -90,10 +90,16 @@ public:
     void abandon();
 
     // The whole frame around a per-row transform. afterCompleted runs only after a completed
-    // run (history saving).
+    // run (history saving). With a row stream in the session, the rows of the editor pass
+    // through one at a time: the restraint's check reads ahead only as far as it must, and
+    // nothing is written when it refuses. The steps above need the whole text and throw
+    // std::logic_error then.
     Outcome run(const Transform& transform, const std::function<void()>& afterCompleted = {});
 
 private:
+    // Whether the rows pass through the run from the session's row stream.
+    bool streaming() const;
+    Outcome runStreamed(const Transform& transform, const std::function<void()>& afterCompleted);
     void end();
     LineBreaks breaksAfterWalk() const;
     void writeBack();
