@@ -15,22 +15,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 input=$work/input.txt
 
-(set +o pipefail; LC_ALL=C tr -dc 'A-Za-z0-9 ,.;:-' < /dev/urandom | fold -w 80 | head -n 1000 > "$work/pool.txt")
-for _ in $(seq $(( (lines + 999) / 1000 ))); do cat "$work/pool.txt"; done | head -n "$lines" > "$input"
+. bench/bench_lib.sh
+make_input "$input" "$lines"
 size=$(stat -c %s "$input")
 echo "input: $(wc -l < "$input") lines, $size bytes"
 
-median_seconds() {
-  local t
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e' -o "$work/time" "$@" > "$work/out" 2>/dev/null
-    tail -n 1 "$work/time"
-  done | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
-}
-
 peak_mb() {
-  /usr/bin/time -v -o "$work/time" "$@" > /dev/null 2>/dev/null
-  awk -F': ' '/Maximum resident/ {printf "%.0f", $2 / 1024}' "$work/time"
+  awk -v kb="$(peak_kb "$@")" 'BEGIN {printf "%.0f", kb / 1024}'
 }
 
 # compare LABEL ours... -- theirs...
