@@ -12,6 +12,7 @@
 #include <set>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/CliHost.h"
@@ -317,12 +318,6 @@ void prepareSession(Session& session, const Request& req)
     attachStopRequest(session.stopRequest);
 }
 
-void warnWrittenAsUtf8()
-{
-    std::cerr << "tabulex-cli: the result holds characters that Windows-1252 cannot represent; "
-                 "it is written as UTF-8\n";
-}
-
 // Setting TABULEX_WHOLE_TEXT (to anything but "") runs the streamed commands over the whole text
 // instead: the result is the same, byte for byte.
 bool streamingOff()
@@ -331,9 +326,19 @@ bool streamingOff()
     return value != nullptr && *value != '\0';
 }
 
+// Whether the bytes written to OUTPUT go out at once, beyond taking back: standard output, and
+// a device or FIFO named by -o (a file is written through a temporary file, dropped on failure).
+bool writtenBeyondTakingBack(const std::string& output)
+{
+    struct stat st {};
+    return output.empty() || output == "-" || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+}
+
 // A command whose work on a row needs only that row: the text is read, changed and written a
 // row at a time, so memory does not grow with the text and the output begins before the input
-// ends. A refusal comes before anything is written (-o then leaves no file behind).
+// ends. A refusal writes nothing to a file named by -o (its temporary file is dropped). Where the
+// output cannot be taken back, a run whose refusal can still come keeps its output back until
+// it cannot (StreamedText).
 [[noreturn]] void runStreamed(cli::Operation& op, const Request& req)
 {
     struct NotCompleted {};
@@ -346,10 +351,11 @@ bool streamingOff()
     Outcome outcome = Outcome::Completed;
     bool utf8Instead = false;
     try {
+        op.readOptionFiles(stopRequested);
         InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
         writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
             StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
-                              op.keepsWindows1252());
+                              op.keepsWindows1252(), writtenBeyondTakingBack(req.output));
             session.rowStream = &text;
             outcome = op.run(session);
             session.rowStream = nullptr;
@@ -361,13 +367,14 @@ bool streamingOff()
     } catch (const NotCompleted&) {
         host.releaseMessages();
         endUnlessCompleted(outcome);
+    } catch (const UnfaithfulResult&) {
+        fail(Refused, cli::windows1252RefusalMessage(req.input));
     } catch (...) {
         failForCurrentException(req);
     }
-    if (stopRequested())
-        fail(Stopped, kStoppedMessage);
+    // The result is written: a stop that comes now changes nothing, as after a whole-text run.
     if (utf8Instead)
-        warnWrittenAsUtf8();
+        std::cerr << cli::kUtf8Notice << '\n';
     host.releaseMessages();
     exitNow(Done);
 }

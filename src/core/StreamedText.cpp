@@ -30,9 +30,21 @@ bool utf8ToWindows1252(std::string_view utf8, std::string& out)
 
 }  // namespace
 
-StreamedText::StreamedText(Reader read, Sink sink, bool keepsWindows1252)
-    : read_(std::move(read)), sink_(std::move(sink)), keeps1252_(keepsWindows1252)
+StreamedText::StreamedText(Reader read, Sink sink, bool keepsWindows1252, bool holdWhileRefusable)
+    : read_(std::move(read)), sink_(std::move(sink)), keeps1252_(keepsWindows1252),
+      holdWhileRefusable_(holdWhileRefusable)
 {
+}
+
+bool StreamedText::refusable() const
+{
+    return !keeps1252_ && encoding_ != Encoding::Utf8;
+}
+
+void StreamedText::refuseIfUnfaithful() const
+{
+    if (encoding_ == Encoding::Windows1252 && gainedNon1252_ && multiByte_)
+        throw UnfaithfulResult();
 }
 
 bool StreamedText::readMore()
@@ -91,6 +103,7 @@ void StreamedText::decide()
         }
         readMore();
     }
+    refuseIfUnfaithful();
     release();
 }
 
@@ -157,19 +170,26 @@ void StreamedText::put(const Line& line)
         if (byteOrderMark_)
             emit(kUtf8ByteOrderMark);
     }
-    if (!holding_ && !isAscii(line)) {
-        // The bytes of a character beyond ASCII are certain only once the encoding is, and in
-        // Windows-1252 only when nothing can turn the result into UTF-8.
-        if (encoding_ == Encoding::Utf8)
-            appendUtf8(out_, line);
-        else if (encoding_ == Encoding::Windows1252 && keeps1252_)
-            appendWindows1252(out_, line);
-        else
-            holding_ = true;
-    } else if (!holding_) {
-        appendUtf8(out_, line);
+    const bool ascii = isAscii(line);
+    if (!ascii && refusable()) {
+        gainedNon1252_ = gainedNon1252_ || !fitsWindows1252(line);
+        multiByte_ = multiByte_ || holdsUtf8MultiByteSequences(LineView(line));
+        refuseIfUnfaithful();
     }
     if (holding_) {
+        appendUtf8(held_, line);
+        held_ += rowBreak;
+        release();
+        return;
+    }
+    // The bytes of a character beyond ASCII are certain once the encoding is, or once the result
+    // goes out as UTF-8 anyway; in Windows-1252 only when nothing can turn it into UTF-8.
+    if (ascii || encoding_ == Encoding::Utf8 || gainedNon1252_) {
+        appendUtf8(out_, line);
+    } else if (encoding_ == Encoding::Windows1252 && keeps1252_) {
+        appendWindows1252(out_, line);
+    } else {
+        holding_ = true;
         appendUtf8(held_, line);
         held_ += rowBreak;
         return;
@@ -183,7 +203,7 @@ void StreamedText::release()
 {
     if (!holding_)
         return;
-    if (encoding_ == Encoding::Utf8) {
+    if (encoding_ == Encoding::Utf8 || gainedNon1252_) {
         emit(held_);
     } else if (encoding_ == Encoding::Windows1252 && keeps1252_) {
         utf8ToWindows1252(held_, out_);
@@ -192,6 +212,7 @@ void StreamedText::release()
     }
     holding_ = false;
     std::string().swap(held_);
+    flush();
 }
 
 void StreamedText::finish()
@@ -199,34 +220,37 @@ void StreamedText::finish()
     if (encoding_ == Encoding::Whole) {
         const TextEncoder encoder(wholeOut_, whole_.breaks, whole_.format);
         utf8Instead_ = encoder.effectiveFormat().encoding != whole_.format.encoding;
+        if (utf8Instead_ && holdsUtf8MultiByteSequences(wholeOut_))
+            throw UnfaithfulResult();
         encoder.write(sink_);
         return;
     }
     if (!markWritten_ && byteOrderMark_)
         emit(kUtf8ByteOrderMark);
     markWritten_ = true;
+    // A text that never needed its encoding decided is ASCII alone, so UTF-8.
+    if (encoding_ == Encoding::Open)
+        encoding_ = Encoding::Utf8;
+    refuseIfUnfaithful();
+    utf8Instead_ = encoding_ == Encoding::Windows1252 && gainedNon1252_;
     if (holding_) {
-        if (encoding_ == Encoding::Windows1252) {
-            std::string bytes;
-            if (utf8ToWindows1252(held_, bytes)) {
-                emit(bytes);
-            } else {
-                // A character Windows-1252 cannot hold: the whole result goes out as UTF-8, as
-                // everything written before was ASCII.
-                utf8Instead_ = true;
-                emit(held_);
-            }
+        std::string bytes;
+        if (encoding_ == Encoding::Windows1252 && !gainedNon1252_ && utf8ToWindows1252(held_, bytes)) {
+            emit(bytes);
         } else {
+            // Everything written before went out as UTF-8 or was ASCII.
+            utf8Instead_ = encoding_ == Encoding::Windows1252;
             emit(held_);
         }
         holding_ = false;
     }
+    holdWhileRefusable_ = false;
     flush();
 }
 
 void StreamedText::emit(std::string_view bytes)
 {
-    if (out_.size() + bytes.size() < kBlock) {
+    if (out_.size() + bytes.size() < kBlock || (holdWhileRefusable_ && refusable())) {
         out_ += bytes;
         return;
     }
@@ -236,7 +260,7 @@ void StreamedText::emit(std::string_view bytes)
 
 void StreamedText::flush()
 {
-    if (out_.empty())
+    if (out_.empty() || (holdWhileRefusable_ && refusable()))
         return;
     sink_(out_);
     out_.clear();

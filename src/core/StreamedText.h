@@ -6,12 +6,19 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/Text.h"
 
 namespace tabulex {
+
+// A Windows-1252 result that no encoding writes faithfully (see StreamedText).
+class UnfaithfulResult : public std::runtime_error {
+public:
+    UnfaithfulResult() : std::runtime_error("the result cannot be written faithfully") {}
+};
 
 // The rows of the editor's text when they pass through a run instead of being held: the frame
 // takes each row with next(), changes it and hands it back with put() before taking the next.
@@ -35,6 +42,13 @@ public:
 // encoding is open, and in a Windows-1252 text until its end unless the run puts in only
 // characters Windows-1252 holds (a character it cannot hold turns the whole result into UTF-8).
 // A text with a UTF-16 byte order mark is read as a whole and written at the end.
+//
+// A Windows-1252 result that gains a character Windows-1252 lacks while it also holds byte
+// sequences that are valid UTF-8 characters cannot be written faithfully in any encoding: put()
+// or finish() then throw UnfaithfulResult as soon as that is certain. Where the output cannot be
+// taken back (standard output, a pipe), `holdWhileRefusable` keeps every byte back for as long
+// as that refusal can still come: only for a run that may put in such characters, until the
+// text proves to be UTF-8 (for a text of ASCII alone, at its end).
 class StreamedText : public RowStream {
 public:
     // Reads up to `size` bytes into `buffer`, 0 at the end of the input; may throw.
@@ -42,7 +56,7 @@ public:
     using Sink = std::function<void(std::string_view)>;
 
     // `keepsWindows1252`: every character the run puts into a row is one Windows-1252 holds.
-    StreamedText(Reader read, Sink sink, bool keepsWindows1252);
+    StreamedText(Reader read, Sink sink, bool keepsWindows1252, bool holdWhileRefusable = false);
 
     bool next(Line& line) override;
     void put(const Line& line) override;
@@ -61,10 +75,14 @@ private:
     void release();
     void emit(std::string_view bytes);
     void flush();
+    // Whether the bytes written so far must wait, as the run may still be refused.
+    bool refusable() const;
+    void refuseIfUnfaithful() const;
 
     Reader read_;
     Sink sink_;
     bool keeps1252_;
+    bool holdWhileRefusable_;
 
     // Input: in_[pos_..] is not yet taken; in_[pos_..scanned_) holds no line break of the row
     // being looked for; in_[..validated_) is known to be valid UTF-8.
@@ -86,6 +104,10 @@ private:
     bool holding_ = false;
     bool markWritten_ = false;
     bool utf8Instead_ = false;
+    // Tracked while a refusal can come: a row put holds a character Windows-1252 lacks, and a
+    // row put, read as Windows-1252 bytes, holds a valid UTF-8 multi-byte sequence.
+    bool gainedNon1252_ = false;
+    bool multiByte_ = false;
 
     // A UTF-16 text (or what proved not to be one), decoded whole.
     DecodedText whole_;

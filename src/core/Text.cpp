@@ -306,22 +306,24 @@ bool holdsUtf8MultiByteSequences(std::string_view bytes)
     return false;
 }
 
+bool holdsUtf8MultiByteSequences(LineView line)
+{
+    if (isAscii(line))
+        return false;
+    std::string bytes;
+    bytes.reserve(line.size());
+    for (Char c : line) {
+        // A character Windows-1252 lacks stands for no byte: it ends any sequence.
+        const int b = c < 0x80 ? static_cast<int>(c) : charToWindows1252(c);
+        bytes.push_back(static_cast<char>(b < 0 ? 0 : b));
+    }
+    return holdsUtf8MultiByteSequences(bytes);
+}
+
 bool holdsUtf8MultiByteSequences(const Lines& lines)
 {
-    std::string bytes;
-    for (const Line& line : lines) {
-        if (isAscii(LineView(line)))
-            continue;
-        bytes.clear();
-        for (Char c : line) {
-            // A character Windows-1252 lacks stands for no byte: it ends any sequence.
-            const int b = c < 0x80 ? static_cast<int>(c) : charToWindows1252(c);
-            bytes.push_back(static_cast<char>(b < 0 ? 0 : b));
-        }
-        if (holdsUtf8MultiByteSequences(bytes))
-            return true;
-    }
-    return false;
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const Line& line) { return holdsUtf8MultiByteSequences(LineView(line)); });
 }
 
 Line fromUtf8(std::string_view bytes)

@@ -216,6 +216,7 @@ bool holdsUtf8MultiByteSequences(std::string_view bytes);
 // The same for lines read as Windows-1252, each character standing for its byte (a character
 // that Windows-1252 lacks stands for none).
 bool holdsUtf8MultiByteSequences(const Lines& lines);
+bool holdsUtf8MultiByteSequences(LineView line);
 // Whether bytes or characters are all ASCII (below 0x80).
 bool isAscii(std::string_view bytes);
 bool isAscii(LineView text);

@@ -167,3 +167,37 @@ TEST_F(Cli, ARefusalThatDependsOnTheWholeTextWritesNothing)
         fs::remove(output);
     }
 }
+
+TEST_F(Cli, AWindows1252RefusalThatComesLateWritesNothing)
+{
+    // Rows of ASCII for several blocks, then a row that makes the text Windows-1252 (A3) while
+    // it holds a UTF-8 character (C3 A9): the arrow put into every row cannot be written
+    // faithfully. Nothing has gone out by then, neither to standard output nor to -o.
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += "abc\n";
+    text += "caf\xC3\xA9 \xA3" "10\n";
+    const std::vector<std::string> args = {"insert-into-column", "--data", "\xE2\x86\x92", "--at", "2"};
+    const std::string message = "The result holds characters that Windows-1252 cannot represent; (standard input) "
+                                "is read as Windows-1252 (convert it to UTF-8 first).\n";
+    for (const Result& r : {run(args, text), runWhole(args, text)}) {
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.out, "");
+    }
+    const fs::path output = dir / "out.txt";
+    spit(output, "kept");
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.end(), {"-o", output.string()});
+    const Result r = run(toFile, text);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(slurp(output), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a file was left";
+    // Without the UTF-8 character the text is plain Windows-1252 and goes out as UTF-8.
+    text.replace(text.size() - 7, 2, "e");
+    const Result plain = run(args, text);
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.err, "tabulex-cli: the result holds characters that Windows-1252 cannot represent; it is "
+                         "written as UTF-8\n");
+    EXPECT_TRUE(plain.out == runWhole(args, text).out);
+}

@@ -19,10 +19,17 @@ using Change = std::function<void(Line&, std::size_t row)>;
 struct Streamed {
     std::string bytes;
     bool utf8Instead = false;
+    // A Windows-1252 result that gained characters Windows-1252 lacks while holding UTF-8
+    // characters: refused, as no encoding writes it faithfully.
+    bool unfaithful = false;
 };
 
-// Streams `text` through `change`, read in pieces of 1 to `piece` bytes.
-Streamed stream(const std::string& text, const Change& change, bool keeps1252, std::size_t piece, unsigned seed)
+void run(StreamedText& streamed, const Change& change, unsigned seed);
+
+// Streams `text` through `change`, read in pieces of 1 to `piece` bytes; `hold`: the output
+// cannot be taken back, so nothing may go out while a refusal can still come.
+Streamed stream(const std::string& text, const Change& change, bool keeps1252, std::size_t piece, unsigned seed,
+                bool hold = false)
 {
     Pseudorandom random(seed);
     std::size_t at = 0;
@@ -34,8 +41,19 @@ Streamed stream(const std::string& text, const Change& change, bool keeps1252, s
             at += n;
             return n;
         },
-        [&](std::string_view bytes) { out.bytes += bytes; }, keeps1252);
-    // Rows are taken a few at a time before they are put, as a run that reads ahead does.
+        [&](std::string_view bytes) { out.bytes += bytes; }, keeps1252, hold);
+    try {
+        run(streamed, change, seed);
+    } catch (const UnfaithfulResult&) {
+        out.unfaithful = true;
+        return out;
+    }
+    out.utf8Instead = streamed.wroteUtf8Instead();
+    return out;
+}
+// Rows are taken a few at a time before they are put, as a run that reads ahead does.
+void run(StreamedText& streamed, const Change& change, unsigned seed)
+{
     Lines taken(1 + seed % 3);
     std::size_t row = 0;
     for (bool more = true; more;) {
@@ -48,8 +66,6 @@ Streamed stream(const std::string& text, const Change& change, bool keeps1252, s
         }
     }
     streamed.finish();
-    out.utf8Instead = streamed.wroteUtf8Instead();
-    return out;
 }
 
 // The same change over the whole text.
@@ -59,7 +75,10 @@ Streamed whole(const std::string& text, const Change& change)
     for (std::size_t row = 0; row < decoded.lines.size(); ++row)
         change(decoded.lines[row], row);
     const TextEncoder encoder(decoded.lines, decoded.breaks, decoded.format);
-    return {encoder.toString(), encoder.effectiveFormat().encoding != decoded.format.encoding};
+    const bool utf8Instead = encoder.effectiveFormat().encoding != decoded.format.encoding;
+    if (utf8Instead && holdsUtf8MultiByteSequences(decoded.lines))
+        return {{}, false, true};
+    return {encoder.toString(), utf8Instead, false};
 }
 
 // A random text: rows of ASCII, UTF-8 or Windows-1252 characters with mixed breaks.
@@ -100,9 +119,16 @@ void expectSame(const std::string& text, unsigned seed)
             if (keeps1252 && std::string_view(name) == "arrow")
                 continue;
             for (std::size_t piece : {1, 3, 64, 100000}) {
-                const Streamed got = stream(text, change, keeps1252, piece, seed);
-                EXPECT_EQ(got.bytes, expected.bytes) << "pieces up to " << piece << ", keeps " << keeps1252;
-                EXPECT_EQ(got.utf8Instead, expected.utf8Instead);
+                for (bool hold : {false, true}) {
+                    const Streamed got = stream(text, change, keeps1252, piece, seed, hold);
+                    EXPECT_EQ(got.unfaithful, expected.unfaithful);
+                    // Streamed into a file, a refused run may have written some rows: the file is
+                    // dropped. Where the output cannot be taken back, nothing went out.
+                    if (!got.unfaithful || hold)
+                        EXPECT_EQ(got.bytes, expected.bytes)
+                            << "pieces up to " << piece << ", keeps " << keeps1252 << ", hold " << hold;
+                    EXPECT_EQ(got.utf8Instead, expected.utf8Instead);
+                }
             }
         }
     }
