@@ -52,6 +52,9 @@ compare insert-delimiter "$cli" insert-delimiter --at 5 "$input" -- awk '{print 
 compare replace-line-per-data "$cli" replace-line-per-data --find abc --replace X "$input" -- sed '/abc/cX' "$input"
 compare append-data "$cli" append-data --data XYZ "$input" -- sed 's/$/ XYZ/' "$input"
 compare remove-markers "$cli" remove-markers "$input" -- sed 's/^[0-9][0-9]*-->//' "$input"
+compare copy-column "$cli" copy-column --start 3 --end 6 --at 1 "$input" -- \
+  bash -c 'paste -d "" <(cut -c3-5 "$1") "$1"' copy "$input"
+compare truncate-blanks "$cli" truncate-multiple-blanks "$input" -- bash -c 'LC_ALL=C tr -s " " < "$0"' "$input"
 compare all-capital-letters "$cli" all-capital-letters "$input" -- bash -c 'LC_ALL=C tr a-z A-Z < "$0"' "$input"
 compare all-small-letters "$cli" all-small-letters "$input" -- bash -c 'LC_ALL=C tr A-Z a-z < "$0"' "$input"
 compare capitalize-word "$cli" capitalize-first-letter --each word "$input" -- \

@@ -117,6 +117,8 @@ public:
     {
         return "Copy the columns START..END-1 of every row to column AT of the same row";
     }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return true; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {

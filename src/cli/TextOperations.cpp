@@ -248,7 +248,7 @@ void addTextOperations(std::vector<std::unique_ptr<Operation>>& out)
         [](Session& s) { return ops::runDeleteAll(s, ops::CharacterClass::Specials); }, true));
     out.push_back(std::make_unique<TotalCharacters>());
     out.push_back(std::make_unique<Routine>("truncate-multiple-blanks", "Turn every run of blanks into one blank",
-                                            &ops::runTruncateMultipleBlanks));
+                                            &ops::runTruncateMultipleBlanks, true));
     out.push_back(std::make_unique<Routine>(
         "delete-html-tags", "Delete every tag in angle brackets; a tag spanning lines joins them",
         &ops::runDeleteHtmlTags));

@@ -215,14 +215,24 @@ void OperationRunner::abandon()
     end();
 }
 
-Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted)
+Outcome OperationRunner::refuse(const char* message)
+{
+    session_.host().warn(message);
+    abandon();
+    return Outcome::Refused;
+}
+
+Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted,
+                             const Extras& extras)
 {
     if (streaming())
-        return runStreamed(transform, afterCompleted);
+        return runStreamed(transform, afterCompleted, extras.refusal);
     keepBreaksByRow();
     prepare();
     if (!(variant_ & WholeDocument) && !restrain())
         return Outcome::Refused;
+    if (extras.refusal)
+        return refuse(extras.refusal);
     beginWalk(last_ + 1);
     for (long long i = static_cast<long long>(first_); i <= last_; ++i) {
         if (!poll(i))
@@ -230,15 +240,18 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
         auto row = static_cast<std::size_t>(i);
         transform(work_[row], row);
     }
-    finish(restrained_ ? std::optional<long long>(last_) : std::nullopt);
+    finish(extras.goToRow ? extras.goToRow : restrained_ ? std::optional<long long>(last_) : std::nullopt);
     if (afterCompleted)
         afterCompleted();
     return Outcome::Completed;
 }
 
-Outcome OperationRunner::runStreamed(const Transform& transform, const std::function<void()>& afterCompleted)
+Outcome OperationRunner::runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,
+                                     const char* refusal)
 {
     RowStream& rows = *session_.rowStream;
+    if (refusal)
+        return refuse(refusal);
     if (!(variant_ & Unflagged)) {
         session_.busyFlag = 1;
         busyRaised_ = true;
@@ -258,11 +271,8 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
         Line line;
         while (!refused && static_cast<long long>(ahead.size()) <= from && rows.next(line))
             ahead.push_back(line);
-        if (refused || static_cast<long long>(ahead.size()) <= from) {
-            session_.host().warn(kRestraintMessage);
-            abandon();
-            return Outcome::Refused;
-        }
+        if (refused || static_cast<long long>(ahead.size()) <= from)
+            return refuse(kRestraintMessage);
         restrained_ = true;
         first_ = static_cast<std::size_t>(from - 1);
         last_ = r.to() == 0 ? LLONG_MAX : r.to() - 1;

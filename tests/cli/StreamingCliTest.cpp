@@ -62,6 +62,9 @@ TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
         {"replace-line-per-data", "--find", "a", "--replace", "x\xE2\x82\xAC"},
         {"append-data", "--data", "\xE2\x86\x92", "--find", "b"},
         {"remove-markers"},
+        {"copy-column", "--start", "2", "--end", "4", "--at", "1"},
+        {"copy-column", "--start", "3", "--end", "2"},
+        {"truncate-multiple-blanks"},
     };
     const std::vector<std::string> ascii = {"a", "b", "C", " ", "\t", "1", ",", "12-->", "x"};
     const std::vector<std::string> utf8 = {"a", "b", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "2"};
@@ -139,10 +142,13 @@ TEST_F(Cli, ARefusalThatDependsOnTheWholeTextWritesNothing)
         const char* name;
         std::vector<std::string> args;
         std::string input;
+        std::string message = kRestraint;
     } cases[] = {
         {"one row", {"delete-column", "--start", "2", "--end", "3"}, "abc\n"},
         {"From on the last row", {"insert-into-column", "--data", "X", "--from", "3"}, "a\nb\nc"},
         {"From beyond the text", {"delete-trailing-blanks", "--from", "9"}, "a \nb \nc \n"},
+        {"copy-column's options", {"copy-column", "--start", "0", "--end", "2"}, "a\nb\n",
+         "Column parameters can not equal 0.\n"},
         {"To before From", {"retain-column", "--start", "1", "--end", "2", "--from", "4", "--to", "2"},
          "a\nb\nc\nd\ne\n"},
     };
@@ -153,7 +159,7 @@ TEST_F(Cli, ARefusalThatDependsOnTheWholeTextWritesNothing)
         args.insert(args.end(), {"-o", output.string()});
         const Result r = run(args, c.input);
         EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.err, kRestraint);
+        EXPECT_EQ(r.err, c.message);
         EXPECT_FALSE(fs::exists(output));
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0) << "a file was left";
         // On standard output nothing comes either.
