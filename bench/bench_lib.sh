@@ -1,11 +1,11 @@
 # Shared by the command-line benchmarks (sourced): the input file and the two measurements.
 # Expects $work (a scratch folder) and $runs (how many runs a median takes).
 
-# make_input FILE LINES: LINES lines of 80 random printable characters, 1,000 distinct ones
-# repeated.
+# make_input FILE LINES [WIDTH]: LINES lines of WIDTH (default 80) random printable characters,
+# 1,000 distinct ones repeated.
 make_input() {
-  local file=$1 lines=$2
-  (set +o pipefail; LC_ALL=C tr -dc 'A-Za-z0-9 ,.;:-' < /dev/urandom | fold -w 80 | head -n 1000 > "$work/pool.txt")
+  local file=$1 lines=$2 width=${3:-80}
+  (set +o pipefail; LC_ALL=C tr -dc 'A-Za-z0-9 ,.;:-' < /dev/urandom | fold -w "$width" | head -n 1000 > "$work/pool.txt")
   for _ in $(seq $(( (lines + 999) / 1000 ))); do cat "$work/pool.txt"; done | head -n "$lines" > "$file"
 }
 

@@ -3,12 +3,14 @@
 # (TABULEX_WHOLE_TEXT=1) and against the standard tool, as whole processes, with peak memory;
 # then pipes a generated input of GB gigabytes (never stored) through delete-column and reports
 # its peak memory.
-#   bench/streaming_bench.sh [LINES [RUNS [GB]]]   (defaults: 1000000 lines of 80 characters, 5 runs, 2 GB)
+#   bench/streaming_bench.sh [LINES [RUNS [GB [WIDTH]]]]
+#   (defaults: 1000000 lines of 80 characters, 5 runs, 2 GB; GB 0 skips the pipe)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lines=${1:-1000000}
 runs=${2:-5}
 gigabytes=${3:-2}
+width=${4:-80}
 cli=build/bin/tabulex-cli
 [ -x "$cli" ] || scripts/build.sh
 work=$(mktemp -d)
@@ -16,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 input=$work/input.txt
 
 . bench/bench_lib.sh
-make_input "$input" "$lines"
+make_input "$input" "$lines" "$width"
 size=$(stat -c %s "$input")
 echo "input: $(wc -l < "$input") lines, $size bytes"
 
@@ -72,6 +74,7 @@ pipe_peak() {
     "yes '$(head -n 1 "$input")' | head -c $((gb << 30)) | '$cli' delete-column --start 3 --end 6 | wc -c > /dev/null"
   awk -F': ' '/Maximum resident/ {printf "%.0f", $2 / 1024}' "$work/time"
 }
+[ "$gigabytes" -gt 0 ] || exit 0
 start=$(date +%s.%N)
 mb=$(pipe_peak "$gigabytes")
 end=$(date +%s.%N)

@@ -144,11 +144,14 @@ bool StreamedText::next(Line& line)
         }
     }
     std::string_view row = std::string_view(in_).substr(pos_ + skip, length - skip);
-    if (!isAscii(row) && encoding_ == Encoding::Open) {
+    const bool ascii = isAscii(row);
+    if (!ascii && encoding_ == Encoding::Open) {
         decide();  // may read ahead and move the buffer
         row = std::string_view(in_).substr(pos_ + skip, length - skip);
     }
-    if (encoding_ == Encoding::Windows1252)
+    if (ascii)
+        widenAscii(row, line);
+    else if (encoding_ == Encoding::Windows1252)
         decodeWindows1252(row, line);
     else
         decodeValidUtf8(row, line);
@@ -184,7 +187,9 @@ void StreamedText::put(const Line& line)
     }
     // The bytes of a character beyond ASCII are certain once the encoding is, or once the result
     // goes out as UTF-8 anyway; in Windows-1252 only when nothing can turn it into UTF-8.
-    if (ascii || encoding_ == Encoding::Utf8 || gainedNon1252_) {
+    if (ascii) {
+        appendAscii(out_, line);
+    } else if (encoding_ == Encoding::Utf8 || gainedNon1252_) {
         appendUtf8(out_, line);
     } else if (encoding_ == Encoding::Windows1252 && keeps1252_) {
         appendWindows1252(out_, line);

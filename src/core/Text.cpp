@@ -16,12 +16,6 @@ constexpr char32_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void widenAscii(std::string_view bytes, Line& out)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    out.assign(p, p + bytes.size());
-}
-
 void narrowAscii(const Char* __restrict src, std::size_t n, char* __restrict dst)
 {
     for (std::size_t i = 0; i < n; ++i)
@@ -103,6 +97,23 @@ bool decodeUtf8(std::string_view bytes, Line& out)
 }
 
 }  // namespace
+
+void widenAscii(std::string_view bytes, Line& out)
+{
+    // A plain loop over the resized buffer, which the compiler vectorises.
+    const auto* __restrict p = reinterpret_cast<const unsigned char*>(bytes.data());
+    out.resize(bytes.size());
+    Char* __restrict o = out.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        o[i] = p[i];
+}
+
+void appendAscii(std::string& out, LineView text)
+{
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    narrowAscii(text.data(), text.size(), out.data() + start);
+}
 
 bool isAscii(std::string_view bytes)
 {
@@ -197,9 +208,7 @@ void appendUtf8(std::string& out, Char c)
 void appendUtf8(std::string& out, LineView text)
 {
     if (isAscii(text)) {
-        const std::size_t start = out.size();
-        out.resize(start + text.size());
-        narrowAscii(text.data(), text.size(), out.data() + start);
+        appendAscii(out, text);
         return;
     }
     for (Char c : text)

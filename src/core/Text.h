@@ -220,6 +220,10 @@ bool holdsUtf8MultiByteSequences(LineView line);
 // Whether bytes or characters are all ASCII (below 0x80).
 bool isAscii(std::string_view bytes);
 bool isAscii(LineView text);
+// Reads bytes known to be ASCII into `out` (its buffer is reused), a byte a character.
+void widenAscii(std::string_view bytes, Line& out);
+// Appends a line known to be ASCII, a character a byte.
+void appendAscii(std::string& out, LineView text);
 // Reads bytes that are known to be valid UTF-8 (isValidUtf8) into `out` (its buffer is reused).
 void decodeValidUtf8(std::string_view bytes, Line& out);
 // Whether Windows-1252 holds every character of a line.
