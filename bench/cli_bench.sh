@@ -12,24 +12,10 @@ trap 'rm -rf "$work"' EXIT
 input=$work/input.txt
 
 # 1,000 distinct random lines of 80 printable characters, repeated to a million lines.
-(set +o pipefail; LC_ALL=C tr -dc 'A-Za-z0-9 ,.;:-' < /dev/urandom | fold -w 80 | head -n 1000 > "$work/pool.txt")
-for _ in $(seq 1000); do cat "$work/pool.txt"; done > "$input"
+. bench/bench_lib.sh
+make_input "$input" 1000000
 size=$(stat -c %s "$input")
 echo "input: $(wc -l < "$input") lines, $size bytes"
-
-# median_seconds CMD...: runs the command $runs times (output to a file) and prints the median.
-median_seconds() {
-  local t
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f '%e' -o "$work/time" "$@" > "$work/out" 2>/dev/null
-    tail -n 1 "$work/time"
-  done | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
-}
-
-peak_kb() {
-  /usr/bin/time -v -o "$work/time" "$@" > /dev/null 2>/dev/null
-  awk -F': ' '/Maximum resident/ {print $2}' "$work/time"
-}
 
 compare() {
   local label=$1 target=$2; shift 2

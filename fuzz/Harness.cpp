@@ -15,6 +15,7 @@
 #include "cli/CommandLine.h"
 #include "core/FileIO.h"
 #include "core/Session.h"
+#include "core/StreamedText.h"
 #include "core/Surface.h"
 #include "core/Text.h"
 #include "files/Rtf.h"
@@ -170,6 +171,9 @@ struct RunResult {
     std::string output;   // the written text, or what a message operation printed
     std::string failure;  // an invariant that broke
     bool outOfMemory = false;
+    // A Windows-1252 result that gained characters it cannot hold while holding UTF-8 ones: the
+    // command line refuses it, as no encoding writes it faithfully.
+    bool unfaithful = false;
 };
 
 // The options whose number multiplies the size of the result (copies, blanks, repeats): a run
@@ -286,6 +290,8 @@ RunResult runOverLines(const std::vector<std::string>& args, std::string_view by
     } else {
         const TextEncoder encoder(editor.view(), editor.breaks(), in.format);
         r.output = encoder.toString();
+        r.unfaithful = encoder.effectiveFormat().encoding != in.format.encoding &&
+                       holdsUtf8MultiByteSequences(editor.view());
         if (editor.view() == in.lines && r.output != bytes)
             r.failure = "a run that changed no line did not give the input back byte for byte";
         else
@@ -336,6 +342,48 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
     if (r.outcome == Outcome::Completed) {
         cli::writeRowsByPosition(body, split, op.rows(), editor.view(), sink);
         r.output = out;
+    }
+    return r;
+}
+
+// Runs a per-row operation the way the command line streams it, its rows read, changed and
+// written one at a time; the input comes in pieces of up to 7 bytes, so rows, characters and
+// line breaks are cut at every place. Nothing when the operation does not stream.
+std::optional<RunResult> runOverStream(const std::vector<std::string>& args, std::string_view bytes,
+                                       std::string_view fileBytes)
+{
+    CommandLine cl(args);
+    cli::Operation& op = *cl.chosen;
+    if (!op.streams())
+        return std::nullopt;
+    RunResult r;
+    BudgetHost host(op.name(), stepBudget(bytes.size() + fileBytes.size(), args));
+    MemorySurface editor;
+    MemorySurface spreadsheet;
+    Session session(editor, spreadsheet, host);
+    restrain(session, cl.req);
+    std::size_t at = 0;
+    StreamedText text(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min({size, bytes.size() - at, 1 + at % 7});
+            std::copy_n(bytes.data() + at, n, buffer);
+            at += n;
+            return n;
+        },
+        [&](std::string_view piece) { r.output += piece; }, op.keepsWindows1252(), true);
+    session.rowStream = &text;
+    try {
+        r.outcome = op.run(session);
+        if (r.outcome == Outcome::Completed)
+            text.finish();
+    } catch (const UnfaithfulResult&) {
+        r.unfaithful = true;
+    }
+    session.rowStream = nullptr;
+    if (r.outcome != Outcome::Completed || r.unfaithful) {
+        if (!r.output.empty())
+            r.failure = "a streamed run that was refused wrote " + printable(r.output);
+        r.output.clear();
     }
     return r;
 }
@@ -458,6 +506,15 @@ std::string checkCommand(std::string_view bytes)
         if (utf8 && lines.outcome == Outcome::Completed && utf8->output != lines.output)
             return what + "its UTF-8 run gave " + printable(utf8->output) + ", its run over lines " +
                    printable(lines.output);
+        if (const std::optional<RunResult> streamed = runOverStream(args, text, fileBytes)) {
+            if (!streamed->failure.empty())
+                return what + streamed->failure;
+            if (streamed->outcome != lines.outcome || streamed->unfaithful != lines.unfaithful)
+                return what + "its streamed run ended otherwise than its run over lines";
+            if (lines.outcome == Outcome::Completed && !lines.unfaithful && streamed->output != lines.output)
+                return what + "its streamed run gave " + printable(streamed->output) + ", its run over lines " +
+                       printable(lines.output);
+        }
     } catch (const StepBudgetExhausted&) {
         return what + "did not end within its step budget (an endless walk)";
     } catch (const FileError&) {

@@ -21,6 +21,8 @@ public:
         return params_.deleteBand ? "Delete the columns START..END-1 of every row"
                                   : "Keep only the columns START..END-1 of every row";
     }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return true; }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--start", params_.start, "First column of the band (default 1)");
@@ -36,6 +38,8 @@ class InsertIntoColumn : public Operation {
 public:
     std::string name() const override { return "insert-into-column"; }
     std::string description() const override { return "Insert DATA so that it starts at column AT of every row"; }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(data_)); }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--data", data_, "The text to insert, taken exactly as given (default empty)");
@@ -85,6 +89,8 @@ class InsertDelimiter : public Operation {
 public:
     std::string name() const override { return "insert-delimiter"; }
     std::string description() const override { return "Insert a spreadsheet column divider at column AT of every row"; }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(divider_)); }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -111,6 +117,8 @@ public:
     {
         return "Copy the columns START..END-1 of every row to column AT of the same row";
     }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return true; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {

@@ -139,6 +139,8 @@ class ReplaceLinePerData : public Operation {
 public:
     std::string name() const override { return "replace-line-per-data"; }
     std::string description() const override { return "Replace every row containing FIND by the line REPLACE"; }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--find", find_, "The data to look for (default empty: nothing changes)");
@@ -209,6 +211,8 @@ class AppendData : public Operation {
 public:
     std::string name() const override { return "append-data"; }
     std::string description() const override { return "Append DATA after BLANKS blanks to every row, or to the rows containing FIND"; }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(data_)); }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--data", data_, "The text to append (default empty)");
@@ -314,6 +318,8 @@ class RemoveMarkers : public Operation {
 public:
     std::string name() const override { return "remove-markers"; }
     std::string description() const override { return "Remove the N--> marker at the start of each line"; }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return true; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return ops::runRemoveMarkers(s); }

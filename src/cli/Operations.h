@@ -50,6 +50,12 @@ public:
                          const StopCheck& /*stop*/)
     {
     }
+    // A Text operation whose work on a row needs only that row (a per-row run of the frame): the
+    // command line streams it, reading, changing and writing the text a row at a time.
+    virtual bool streams() const { return false; }
+    // For a streamed operation: every character it puts into a row is one that Windows-1252
+    // holds, so a Windows-1252 result never turns into UTF-8 and need not wait for the text's end.
+    virtual bool keepsWindows1252() const { return false; }
     // How a Text operation uses the rows: by their text, or by their positions alone. An
     // operation of the latter kind runs over lines that stand for the rows of a UTF-8 text
     // (rowTag), and the rows it gives back are copied from the bytes.

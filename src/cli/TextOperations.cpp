@@ -85,11 +85,14 @@ private:
 class Routine : public Operation {
 public:
     using Run = Outcome (*)(Session&);
-    Routine(std::string name, std::string description, Run run)
-        : name_(std::move(name)), description_(std::move(description)), run_(run)
+    // `streams`: the routine changes each row on its own and puts in no new character.
+    Routine(std::string name, std::string description, Run run, bool streams = false)
+        : name_(std::move(name)), description_(std::move(description)), run_(run), streams_(streams)
     {
     }
     std::string name() const override { return name_; }
+    bool streams() const override { return streams_; }
+    bool keepsWindows1252() const override { return streams_; }
     std::string description() const override { return description_; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App&) override {}
@@ -99,6 +102,7 @@ private:
     std::string name_;
     std::string description_;
     Run run_;
+    bool streams_;
 };
 
 class CapitalizeFirstLetter : public Operation {
@@ -108,6 +112,9 @@ public:
     {
         return "Capitalise the first letter of each word (the rest in small letters) or of each sentence";
     }
+    // A sentence may begin on the row before, so only words stream.
+    bool streams() const override { return each_ == "word"; }
+    bool keepsWindows1252() const override { return true; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -163,6 +170,8 @@ private:
 class TrimBlanks : public Operation {
 public:
     explicit TrimBlanks(bool leading) : leading_(leading) {}
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return true; }
     std::string name() const override { return leading_ ? "delete-leading-blanks" : "delete-trailing-blanks"; }
     std::string description() const override
     {
@@ -223,21 +232,23 @@ void addTextOperations(std::vector<std::unique_ptr<Operation>>& out)
 {
     out.push_back(std::make_unique<InsertCr>());
     out.push_back(std::make_unique<ReplaceDataWithList>());
-    out.push_back(std::make_unique<Routine>("all-capital-letters", "Turn a-z into A-Z", &ops::runAllCapitalLetters));
-    out.push_back(std::make_unique<Routine>("all-small-letters", "Turn A-Z into a-z", &ops::runAllSmallLetters));
+    out.push_back(std::make_unique<Routine>("all-capital-letters", "Turn a-z into A-Z", &ops::runAllCapitalLetters,
+                                            true));
+    out.push_back(std::make_unique<Routine>("all-small-letters", "Turn A-Z into a-z", &ops::runAllSmallLetters,
+                                            true));
     out.push_back(std::make_unique<CapitalizeFirstLetter>());
     out.push_back(std::make_unique<Routine>("delete-all-letters", "Remove A-Z and a-z", [](Session& s) {
         return ops::runDeleteAll(s, ops::CharacterClass::Letters);
-    }));
+    }, true));
     out.push_back(std::make_unique<Routine>("delete-all-numerics", "Remove 0-9", [](Session& s) {
         return ops::runDeleteAll(s, ops::CharacterClass::Numerics);
-    }));
+    }, true));
     out.push_back(std::make_unique<Routine>(
         "delete-all-special-characters", "Remove the 32 ASCII punctuation characters",
-        [](Session& s) { return ops::runDeleteAll(s, ops::CharacterClass::Specials); }));
+        [](Session& s) { return ops::runDeleteAll(s, ops::CharacterClass::Specials); }, true));
     out.push_back(std::make_unique<TotalCharacters>());
     out.push_back(std::make_unique<Routine>("truncate-multiple-blanks", "Turn every run of blanks into one blank",
-                                            &ops::runTruncateMultipleBlanks));
+                                            &ops::runTruncateMultipleBlanks, true));
     out.push_back(std::make_unique<Routine>(
         "delete-html-tags", "Delete every tag in angle brackets; a tag spanning lines joins them",
         &ops::runDeleteHtmlTags));

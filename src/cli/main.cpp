@@ -12,6 +12,7 @@
 #include <set>
 #include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/CliHost.h"
@@ -22,6 +23,7 @@
 #include "core/FileIO.h"
 #include "core/LargePages.h"
 #include "core/Sanitized.h"
+#include "core/StreamedText.h"
 #include "ops/lines/Walk.h"
 
 namespace {
@@ -303,8 +305,84 @@ std::string inputName(const Request& req)
     exitNow(Done);
 }
 
+// Readies a session for a run: no undo, the row restraint as given, the stop request attached.
+void prepareSession(Session& session, const Request& req)
+{
+    session.undoSnapshot.setEnabled(false);
+    if (req.restrained) {
+        // Giving --from or --to is unchecking "Auto reset" and filling the fields.
+        session.rowRestraint.setAutoReset(false);
+        session.rowRestraint.setFrom(req.from);
+        session.rowRestraint.setTo(req.to);
+    }
+    attachStopRequest(session.stopRequest);
+}
+
+// Setting TABULEX_WHOLE_TEXT (to anything but "") runs the streamed commands over the whole text
+// instead: the result is the same, byte for byte.
+bool streamingOff()
+{
+    const char* value = std::getenv("TABULEX_WHOLE_TEXT");
+    return value != nullptr && *value != '\0';
+}
+
+// Whether the bytes written to OUTPUT go out at once, beyond taking back: standard output, and
+// a device or FIFO named by -o (a file is written through a temporary file, dropped on failure).
+bool writtenBeyondTakingBack(const std::string& output)
+{
+    struct stat st {};
+    return output.empty() || output == "-" || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+}
+
+// A command whose work on a row needs only that row: the text is read, changed and written a
+// row at a time, so memory does not grow with the text and the output begins before the input
+// ends. A refusal writes nothing to a file named by -o (its temporary file is dropped). Where the
+// output cannot be taken back, a run whose refusal can still come keeps its output back until
+// it cannot (StreamedText).
+[[noreturn]] void runStreamed(cli::Operation& op, const Request& req)
+{
+    struct NotCompleted {};
+    cli::CliHost host(op.name());
+    MemorySurface editor;
+    MemorySurface spreadsheet;
+    Session session(editor, spreadsheet, host);
+    prepareSession(session, req);
+    host.holdMessages();
+    Outcome outcome = Outcome::Completed;
+    bool utf8Instead = false;
+    try {
+        op.readOptionFiles(stopRequested);
+        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+            StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
+                              op.keepsWindows1252(), writtenBeyondTakingBack(req.output));
+            session.rowStream = &text;
+            outcome = op.run(session);
+            session.rowStream = nullptr;
+            if (outcome != Outcome::Completed)
+                throw NotCompleted();  // drops the temporary file of -o
+            text.finish();
+            utf8Instead = text.wroteUtf8Instead();
+        });
+    } catch (const NotCompleted&) {
+        host.releaseMessages();
+        endUnlessCompleted(outcome);
+    } catch (const UnfaithfulResult&) {
+        fail(Refused, cli::windows1252RefusalMessage(req.input));
+    } catch (...) {
+        failForCurrentException(req);
+    }
+    // The result is written: a stop that comes now changes nothing, as after a whole-text run.
+    if (utf8Instead)
+        std::cerr << cli::kUtf8Notice << '\n';
+    host.releaseMessages();
+    exitNow(Done);
+}
+
 [[noreturn]] void runOperation(cli::Operation& op, const Request& req)
 {
+    if (op.streams() && !streamingOff())
+        runStreamed(op, req);
     const std::string input = req.input.empty() ? "-" : req.input;
     try {
         op.readOptionFiles(stopRequested);
@@ -355,14 +433,7 @@ std::string inputName(const Request& req)
         editor.setLendsLines(true);
         MemorySurface spreadsheet;
         Session session(bytesEditor ? static_cast<Surface&>(*bytesEditor) : editor, spreadsheet, host);
-        session.undoSnapshot.setEnabled(false);
-        if (req.restrained) {
-            // Giving --from or --to is unchecking "Auto reset" and filling the fields.
-            session.rowRestraint.setAutoReset(false);
-            session.rowRestraint.setFrom(req.from);
-            session.rowRestraint.setTo(req.to);
-        }
-        attachStopRequest(session.stopRequest);
+        prepareSession(session, req);
 
         // The messages of a completed run come after its result is written: a run stopped while
         // writing shows none of them.

@@ -23,75 +23,56 @@ std::string cannotCreateMessage(std::string_view name)
     return "Cannot create file " + std::string(name);
 }
 
-namespace {
-
-// A file open for reading (standard input for "-"), closed when it goes.
-class InputFile {
-public:
-    InputFile(const std::string& path, const StopCheck& stop)
-        : name_(path == "-" ? "(standard input)" : path), stop_(stop), owned_(path != "-")
-    {
-        fd_ = STDIN_FILENO;
-        if (owned_) {
-            // Opening a FIFO waits for its writer; a stop breaks the wait off as a stop.
-            do {
-                if (stop_ && stop_())
-                    throw Interrupted();
-                fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            } while (fd_ < 0 && errno == EINTR);
-        }
-        if (fd_ < 0)
-            throw FileError(cannotOpenMessage(name_));
-        struct stat st {};
-        const bool known = ::fstat(fd_, &st) == 0;
-        if (owned_ && (!known || S_ISDIR(st.st_mode))) {
-            ::close(fd_);
-            throw FileError(cannotOpenMessage(name_));
-        }
-        // Standard input that is a directory or not open at all fails at its first read.
-        if (known && S_ISREG(st.st_mode))
-            size_ = static_cast<std::size_t>(st.st_size);
-    }
-    ~InputFile()
-    {
-        if (owned_)
-            ::close(fd_);
-    }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-
-    // The size of a regular file (also as standard input), else 0.
-    std::size_t size() const { return size_; }
-
-    // Hands the bytes to the sink in pieces. The stop is asked before every read, also after a
-    // signal broke one off.
-    void readAll(const std::function<void(std::string_view)>& sink)
-    {
-        std::vector<char> buf(1 << 20);
-        for (;;) {
+InputFile::InputFile(const std::string& path, StopCheck stop)
+    : name_(path == "-" ? "(standard input)" : path), stop_(std::move(stop)), owned_(path != "-")
+{
+    fd_ = STDIN_FILENO;
+    if (owned_) {
+        // Opening a FIFO waits for its writer; a stop breaks the wait off as a stop.
+        do {
             if (stop_ && stop_())
                 throw Interrupted();
-            const ssize_t got = ::read(fd_, buf.data(), buf.size());
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;  // the stop check above decides whether to go on
-                throw FileError(cannotOpenMessage(name_));
-            }
-            if (got == 0)
-                return;
-            sink(std::string_view(buf.data(), static_cast<std::size_t>(got)));
-        }
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        } while (fd_ < 0 && errno == EINTR);
     }
+    if (fd_ < 0)
+        throw FileError(cannotOpenMessage(name_));
+    struct stat st {};
+    const bool known = ::fstat(fd_, &st) == 0;
+    if (owned_ && (!known || S_ISDIR(st.st_mode))) {
+        ::close(fd_);
+        throw FileError(cannotOpenMessage(name_));
+    }
+    // Standard input that is a directory or not open at all fails at its first read.
+    if (known && S_ISREG(st.st_mode))
+        size_ = static_cast<std::size_t>(st.st_size);
+}
 
-private:
-    std::string name_;  // as messages show it
-    const StopCheck& stop_;
-    bool owned_;
-    int fd_ = -1;
-    std::size_t size_ = 0;
-};
+InputFile::~InputFile()
+{
+    if (owned_)
+        ::close(fd_);
+}
 
-}  // namespace
+std::size_t InputFile::read(char* buffer, std::size_t size)
+{
+    for (;;) {
+        if (stop_ && stop_())
+            throw Interrupted();
+        const ssize_t got = ::read(fd_, buffer, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)  // after a signal the stop check above decides whether to go on
+            throw FileError(cannotOpenMessage(name_));
+    }
+}
+
+void InputFile::readAll(const std::function<void(std::string_view)>& sink)
+{
+    std::vector<char> buf(1 << 20);
+    while (const std::size_t got = read(buf.data(), buf.size()))
+        sink(std::string_view(buf.data(), got));
+}
 
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
                       const StopCheck& stop)

@@ -29,6 +29,31 @@ std::string cannotCreateMessage(std::string_view name);
 // work off with Interrupted.
 using StopCheck = std::function<bool()>;
 
+// A file open for reading (standard input for "-"), closed when it goes. Throws FileError with
+// "Cannot open file NAME" when it cannot be opened or read, and Interrupted when the stop check
+// (asked before every read, also after a signal broke one off) is true.
+class InputFile {
+public:
+    InputFile(const std::string& path, StopCheck stop);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // The size of a regular file (also as standard input), else 0.
+    std::size_t size() const { return size_; }
+    // Reads up to `size` bytes; 0 at the end of the file.
+    std::size_t read(char* buffer, std::size_t size);
+    // Hands the rest of the bytes to the sink in pieces.
+    void readAll(const std::function<void(std::string_view)>& sink);
+
+private:
+    std::string name_;  // as messages show it
+    StopCheck stop_;
+    bool owned_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
 // Reads a whole file (or standard input for "-") and hands it to the sink in pieces.
 // Throws FileError with "Cannot open file NAME" when it cannot be read.
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,

@@ -1,6 +1,10 @@
 #include "core/OperationRunner.h"
 
 #include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+#include "core/StreamedText.h"
 
 namespace tabulex {
 
@@ -32,8 +36,15 @@ void OperationRunner::end()
     readingKept_.reset();
 }
 
+bool OperationRunner::streaming() const
+{
+    return session_.rowStream != nullptr && &surface_ == &session_.editor();
+}
+
 void OperationRunner::prepare()
 {
+    if (streaming())
+        throw std::logic_error("this run needs the whole text, not a stream of rows");
     // The lines are read from the surface once; the snapshot is a copy of the surface's own
     // text where it has one, else it is taken from the work list before anything changed it.
     const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
@@ -58,6 +69,8 @@ void OperationRunner::prepare()
 
 void OperationRunner::prepareReading()
 {
+    if (streaming())
+        throw std::logic_error("this run needs the whole text, not a stream of rows");
     readOnly_ = true;
     const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
     rows_ = surface_.lineCount();
@@ -116,7 +129,7 @@ bool OperationRunner::poll(long long position)
     if (session_.stopRequest.raised()) {
         // In place, the rows done so far stay done: the work list, treated rows and untreated
         // rest, goes back in one piece.
-        if (variant_ & InPlace)
+        if ((variant_ & InPlace) && !streaming())
             (void)writeBack(false);
         session_.stopProcess();
         pieShown_ = false;
@@ -212,12 +225,24 @@ void OperationRunner::abandon()
     end();
 }
 
-Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted)
+Outcome OperationRunner::refuse(const char* message)
 {
+    session_.host().warn(message);
+    abandon();
+    return Outcome::Refused;
+}
+
+Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted,
+                             const Extras& extras)
+{
+    if (streaming())
+        return runStreamed(transform, afterCompleted, extras.refusal);
     keepBreaksByRow();
     prepare();
     if (!(variant_ & WholeDocument) && !restrain())
         return Outcome::Refused;
+    if (extras.refusal)
+        return refuse(extras.refusal);
     beginWalk(last_ + 1);
     for (long long i = static_cast<long long>(first_); i <= last_; ++i) {
         if (!poll(i))
@@ -225,8 +250,72 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
         auto row = static_cast<std::size_t>(i);
         transform(work_[row], row);
     }
-    if (!finish(restrained_ ? std::optional<long long>(last_) : std::nullopt))
+    if (!finish(extras.goToRow ? extras.goToRow : restrained_ ? std::optional<long long>(last_) : std::nullopt))
         return Outcome::Stopped;
+    if (afterCompleted)
+        afterCompleted();
+    return Outcome::Completed;
+}
+
+Outcome OperationRunner::runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,
+                                     const char* refusal)
+{
+    RowStream& rows = *session_.rowStream;
+    if (refusal)
+        return refuse(refusal);
+    if (!(variant_ & Unflagged)) {
+        session_.busyFlag = 1;
+        busyRaised_ = true;
+    }
+    // The restraint holds when To (if given) lies after From and the text has a row after
+    // From: the rows up to that one are read ahead, and a refusal comes before any row is put.
+    Lines ahead;
+    first_ = 0;
+    last_ = LLONG_MAX;
+    RowRestraint& r = session_.rowRestraint;
+    if (!(variant_ & WholeDocument)) {
+        session_.resetRowTo();
+        if (r.from() == 0)
+            r.setFrom(1);
+        const long long from = r.from();
+        bool refused = r.to() != 0 && r.to() <= from;
+        Line line;
+        while (!refused && static_cast<long long>(ahead.size()) <= from && rows.next(line))
+            ahead.push_back(line);
+        if (refused || static_cast<long long>(ahead.size()) <= from)
+            return refuse(kRestraintMessage);
+        restrained_ = true;
+        first_ = static_cast<std::size_t>(from - 1);
+        last_ = r.to() == 0 ? LLONG_MAX : r.to() - 1;
+    }
+    std::size_t row = 0;
+    auto pass = [&](Line& line) {
+        if (!poll(static_cast<long long>(row)))
+            return false;
+        if (row >= first_ && static_cast<long long>(row) <= last_)
+            transform(line, row);
+        rows.put(line);
+        ++row;
+        return true;
+    };
+    for (Line& line : ahead)
+        if (!pass(line))
+            return Outcome::Stopped;
+    Lines().swap(ahead);
+    Line line;
+    while (rows.next(line))
+        if (!pass(line))
+            return Outcome::Stopped;
+    rows_ = row;
+    if (restrained_ && (r.to() == 0 || r.to() > static_cast<long long>(row)))
+        r.setTo(static_cast<long long>(row));
+    if (busyRaised_) {
+        session_.busyFlag = 0;
+        busyRaised_ = false;
+    }
+    if (!(variant_ & Unflagged))
+        session_.richEdit3Change();
+    end();
     if (afterCompleted)
         afterCompleted();
     return Outcome::Completed;

@@ -25,6 +25,14 @@ enum Variant : unsigned {
 
 enum class Outcome { Completed, Refused, Stopped };
 
+// For OperationRunner::run: a refusal decided by the options alone, shown after the snapshot is
+// taken and before any row is walked (or read, when streaming); the row the caret goes to at
+// the end.
+struct RunExtras {
+    const char* refusal = nullptr;
+    std::optional<long long> goToRow;
+};
+
 // One run of an operation. The common whole run is run(); operations with walks of their own
 // use the steps: prepare(), restrain(), beginWalk(), poll() per row, finish().
 // Whatever way a run ends, the work list is dropped and the BusyFlag is 0 (the destructor sees
@@ -92,10 +100,22 @@ public:
     void abandon();
 
     // The whole frame around a per-row transform. afterCompleted runs only after a completed
-    // run (history saving).
-    Outcome run(const Transform& transform, const std::function<void()>& afterCompleted = {});
+    // run (history saving). With a row stream in the session, the rows of the editor pass
+    // through one at a time: the restraint's check reads ahead only as far as it must, and
+    // nothing is written when it refuses. The steps above need the whole text and throw
+    // std::logic_error then.
+    // `extras`: see RunExtras.
+    using Extras = RunExtras;
+    Outcome run(const Transform& transform, const std::function<void()>& afterCompleted = {},
+                const Extras& extras = {});
 
 private:
+    // Whether the rows pass through the run from the session's row stream.
+    bool streaming() const;
+    Outcome runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,
+                        const char* refusal);
+    // Shows the refusal and leaves the run.
+    Outcome refuse(const char* message);
     void end();
     LineBreaks breaksAfterWalk() const;
     // False when a stop abandoned it (only where `stoppable`); the text is then as it was.

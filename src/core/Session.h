@@ -10,6 +10,8 @@
 
 namespace tabulex {
 
+class RowStream;
+
 inline constexpr const char* kStoppedMessage = "Processing stopped!";
 inline constexpr const char* kRestraintMessage =
     "Row restraint To position must\nbe greater than From position.";
@@ -42,6 +44,9 @@ public:
     bool textChanged = false;
     int autoStartLatch = 0;
     RowRestraint rowRestraint;
+    // When set, the editor's rows pass through a per-row run one at a time from this stream
+    // instead of being read from the editor and written back to it (the command line).
+    RowStream* rowStream = nullptr;
     StatusPanels status;
     CaretRecord caretRecord;
     ShellView shell;

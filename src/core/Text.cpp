@@ -16,30 +16,6 @@ constexpr char32_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool isAscii(std::string_view bytes)
-{
-    unsigned char acc = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        acc |= p[i];
-    return acc < 0x80;
-}
-
-bool isAscii(LineView text)
-{
-    Char acc = 0;
-    const Char* p = text.data();
-    for (std::size_t i = 0; i < text.size(); ++i)
-        acc |= p[i];
-    return acc < 0x80;
-}
-
-void widenAscii(std::string_view bytes, Line& out)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    out.assign(p, p + bytes.size());
-}
-
 void narrowAscii(const Char* __restrict src, std::size_t n, char* __restrict dst)
 {
     for (std::size_t i = 0; i < n; ++i)
@@ -81,29 +57,106 @@ int decodeSequence(const unsigned char* p, const unsigned char* end, Char& c)
     return extra + 1;
 }
 
-// Decodes strict UTF-8; returns false at the first invalid sequence.
+// Decodes strict UTF-8 into `out`; returns false at the first invalid sequence. The characters
+// are written through a pointer into a buffer sized for the worst case, and ASCII runs go eight
+// bytes at a time.
 bool decodeUtf8(std::string_view bytes, Line& out)
 {
-    out.clear();
-    out.reserve(bytes.size());
+    out.resize(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
+    Char* o = out.data();
     while (p < end) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[k];
+            o += 8;
+            p += 8;
+        }
+        if (p == end)
+            break;
         if (*p < 0x80) {
-            out.push_back(*p++);
+            *o++ = *p++;
             continue;
         }
         Char c;
         const int len = decodeSequence(p, end, c);
-        if (len == 0)
+        if (len == 0) {
+            out.resize(static_cast<std::size_t>(o - out.data()));
             return false;
-        out.push_back(c);
+        }
+        *o++ = c;
         p += len;
     }
+    out.resize(static_cast<std::size_t>(o - out.data()));
     return true;
 }
 
 }  // namespace
+
+void widenAscii(std::string_view bytes, Line& out)
+{
+    // A plain loop over the resized buffer, which the compiler vectorises.
+    const auto* __restrict p = reinterpret_cast<const unsigned char*>(bytes.data());
+    out.resize(bytes.size());
+    Char* __restrict o = out.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        o[i] = p[i];
+}
+
+void appendAscii(std::string& out, LineView text)
+{
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    narrowAscii(text.data(), text.size(), out.data() + start);
+}
+
+bool isAscii(std::string_view bytes)
+{
+    unsigned char acc = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        acc |= p[i];
+    return acc < 0x80;
+}
+
+bool isAscii(LineView text)
+{
+    Char acc = 0;
+    const Char* p = text.data();
+    for (std::size_t i = 0; i < text.size(); ++i)
+        acc |= p[i];
+    return acc < 0x80;
+}
+
+void decodeValidUtf8(std::string_view bytes, Line& out)
+{
+    if (isAscii(bytes))
+        widenAscii(bytes, out);
+    else
+        decodeUtf8(bytes, out);
+}
+
+bool fitsWindows1252(LineView text)
+{
+    return isAscii(text) || std::all_of(text.begin(), text.end(), [](Char c) {
+        return c < 0x80 || charToWindows1252(c) >= 0;
+    });
+}
+
+void appendWindows1252(std::string& out, LineView text)
+{
+    if (isAscii(text)) {
+        appendUtf8(out, text);
+        return;
+    }
+    for (Char c : text)
+        out.push_back(static_cast<char>(charToWindows1252(c)));
+}
 
 Char windows1252ToChar(unsigned char byte)
 {
@@ -155,9 +208,7 @@ void appendUtf8(std::string& out, Char c)
 void appendUtf8(std::string& out, LineView text)
 {
     if (isAscii(text)) {
-        const std::size_t start = out.size();
-        out.resize(start + text.size());
-        narrowAscii(text.data(), text.size(), out.data() + start);
+        appendAscii(out, text);
         return;
     }
     for (Char c : text)
@@ -264,22 +315,24 @@ bool holdsUtf8MultiByteSequences(std::string_view bytes)
     return false;
 }
 
+bool holdsUtf8MultiByteSequences(LineView line)
+{
+    if (isAscii(line))
+        return false;
+    std::string bytes;
+    bytes.reserve(line.size());
+    for (Char c : line) {
+        // A character Windows-1252 lacks stands for no byte: it ends any sequence.
+        const int b = c < 0x80 ? static_cast<int>(c) : charToWindows1252(c);
+        bytes.push_back(static_cast<char>(b < 0 ? 0 : b));
+    }
+    return holdsUtf8MultiByteSequences(bytes);
+}
+
 bool holdsUtf8MultiByteSequences(const Lines& lines)
 {
-    std::string bytes;
-    for (const Line& line : lines) {
-        if (isAscii(LineView(line)))
-            continue;
-        bytes.clear();
-        for (Char c : line) {
-            // A character Windows-1252 lacks stands for no byte: it ends any sequence.
-            const int b = c < 0x80 ? static_cast<int>(c) : charToWindows1252(c);
-            bytes.push_back(static_cast<char>(b < 0 ? 0 : b));
-        }
-        if (holdsUtf8MultiByteSequences(bytes))
-            return true;
-    }
-    return false;
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const Line& line) { return holdsUtf8MultiByteSequences(LineView(line)); });
 }
 
 Line fromUtf8(std::string_view bytes)
@@ -636,11 +689,8 @@ TextEncoder::TextEncoder(const Lines& lines, const LineBreaks& breaks, TextForma
     : lines_(lines), breaks_(breaks), format_(format)
 {
     if (format_.encoding == Encoding::Windows1252) {
-        bool representable = std::all_of(lines_.begin(), lines_.end(), [](const Line& l) {
-            return isAscii(LineView(l)) || std::all_of(l.begin(), l.end(), [](Char c) {
-                return c < 0x80 || charToWindows1252(c) >= 0;
-            });
-        });
+        const bool representable =
+            std::all_of(lines_.begin(), lines_.end(), [](const Line& l) { return fitsWindows1252(l); });
         // Nothing is lost: the text goes out as UTF-8 (a byte order mark stays a marker).
         if (!representable)
             format_.encoding = Encoding::Utf8;
@@ -656,12 +706,7 @@ void TextEncoder::encodeLine(const Line& line, std::string& out) const
         appendUtf8(out, LineView(line));
         return;
     case Encoding::Windows1252:
-        if (isAscii(LineView(line))) {
-            appendUtf8(out, LineView(line));
-            return;
-        }
-        for (Char c : line)
-            out.push_back(static_cast<char>(charToWindows1252(c)));
+        appendWindows1252(out, line);
         return;
     case Encoding::Utf16Le:
     case Encoding::Utf16Be:

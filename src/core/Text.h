@@ -216,6 +216,20 @@ bool holdsUtf8MultiByteSequences(std::string_view bytes);
 // The same for lines read as Windows-1252, each character standing for its byte (a character
 // that Windows-1252 lacks stands for none).
 bool holdsUtf8MultiByteSequences(const Lines& lines);
+bool holdsUtf8MultiByteSequences(LineView line);
+// Whether bytes or characters are all ASCII (below 0x80).
+bool isAscii(std::string_view bytes);
+bool isAscii(LineView text);
+// Reads bytes known to be ASCII into `out` (its buffer is reused), a byte a character.
+void widenAscii(std::string_view bytes, Line& out);
+// Appends a line known to be ASCII, a character a byte.
+void appendAscii(std::string& out, LineView text);
+// Reads bytes that are known to be valid UTF-8 (isValidUtf8) into `out` (its buffer is reused).
+void decodeValidUtf8(std::string_view bytes, Line& out);
+// Whether Windows-1252 holds every character of a line.
+bool fitsWindows1252(LineView text);
+// Appends a line that fitsWindows1252 as Windows-1252 bytes.
+void appendWindows1252(std::string& out, LineView text);
 
 // Length of a text in the editor's counting: every line break counts as two characters.
 std::size_t textLength(const Lines& lines);

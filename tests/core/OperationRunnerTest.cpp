@@ -284,7 +284,7 @@ TEST(OperationRunner, AWalkThatReordersLinesKeepsEachUnchangedLinesBreak)
     Lines& work = runner.work();
     std::sort(work.begin(), work.end());
     work.push_back(U"new");
-    runner.finish(std::nullopt);
+    ASSERT_TRUE(runner.finish(std::nullopt));
     EXPECT_EQ(encodeText(f.editor.view(), f.editor.breaks(), text.format), "a\r\nb\nb\r\nc\r\nnew\r\n");
 }
 

@@ -21,29 +21,13 @@ void copyColumn(Line& line, const CopyColumnParams& p)
 
 Outcome runCopyColumn(Session& session, const CopyColumnParams& p)
 {
-    OperationRunner runner(session, WholeDocument | Unflagged);
-    runner.keepBreaksByRow();
-    runner.prepare();
-    const char* refusal = nullptr;
+    OperationRunner::Extras extras;
     if (p.start == 0 || p.end == 0 || p.at == 0)
-        refusal = kColumnZeroMessage;
+        extras.refusal = kColumnZeroMessage;
     else if (p.end <= p.start)
-        refusal = kColumnOrderMessage;
-    if (refusal) {
-        session.host().warn(refusal);
-        runner.abandon();
-        return Outcome::Refused;
-    }
-    Lines& work = runner.work();
-    runner.beginWalk(static_cast<long long>(work.size()));
-    for (std::size_t i = 0; i < work.size(); ++i) {
-        if (!runner.poll(static_cast<long long>(i)))
-            return Outcome::Stopped;
-        copyColumn(work[i], p);
-    }
-    if (!runner.finish(std::nullopt))
-        return Outcome::Stopped;
-    return Outcome::Completed;
+        extras.refusal = kColumnOrderMessage;
+    return OperationRunner(session, WholeDocument | Unflagged)
+        .run([&p](Line& line, std::size_t) { copyColumn(line, p); }, {}, extras);
 }
 
 }  // namespace tabulex::ops

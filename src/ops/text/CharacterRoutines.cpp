@@ -215,14 +215,8 @@ Outcome runTotalCharacters(Session& session, std::optional<TextPosition> caret)
 
 Outcome runTruncateMultipleBlanks(Session& session)
 {
-    OperationRunner runner(session, WholeDocument | Unpolled);
-    runner.keepBreaksByRow();
-    runner.prepare();
-    for (Line& l : runner.work())
-        truncateBlanks(l);
-    if (!runner.finish(session.rowRestraint.to() - 1))
-        return Outcome::Stopped;
-    return Outcome::Completed;
+    return OperationRunner(session, WholeDocument | Unpolled)
+        .run([](Line& l, std::size_t) { truncateBlanks(l); }, {}, {.goToRow = session.rowRestraint.to() - 1});
 }
 
 Outcome runDeleteLeadingBlanks(Session& session)

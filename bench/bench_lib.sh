@@ -1,0 +1,25 @@
+# Shared by the command-line benchmarks (sourced): the input file and the two measurements.
+# Expects $work (a scratch folder) and $runs (how many runs a median takes).
+
+# make_input FILE LINES [WIDTH]: LINES lines of WIDTH (default 80) random printable characters,
+# 1,000 distinct ones repeated.
+make_input() {
+  local file=$1 lines=$2 width=${3:-80}
+  (set +o pipefail; LC_ALL=C tr -dc 'A-Za-z0-9 ,.;:-' < /dev/urandom | fold -w "$width" | head -n 1000 > "$work/pool.txt")
+  for _ in $(seq $(( (lines + 999) / 1000 ))); do cat "$work/pool.txt"; done | head -n "$lines" > "$file"
+}
+
+# median_seconds CMD...: runs the command $runs times (output to a file) and prints the median.
+median_seconds() {
+  local t
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f '%e' -o "$work/time" "$@" > "$work/out" 2>/dev/null
+    tail -n 1 "$work/time"
+  done | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+}
+
+# peak_kb CMD...: the command's peak resident memory in kB.
+peak_kb() {
+  /usr/bin/time -v -o "$work/time" "$@" > /dev/null 2>/dev/null
+  awk -F': ' '/Maximum resident/ {print $2}' "$work/time"
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Times the streamed commands of tabulex-cli against the same commands run over the whole text
+# (TABULEX_WHOLE_TEXT=1) and against the standard tool, as whole processes, with peak memory;
+# then pipes a generated input of GB gigabytes (never stored) through delete-column and reports
+# its peak memory.
+#   bench/streaming_bench.sh [LINES [RUNS [GB [WIDTH]]]]
+#   (defaults: 1000000 lines of 80 characters, 5 runs, 2 GB; GB 0 skips the pipe)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+lines=${1:-1000000}
+runs=${2:-5}
+gigabytes=${3:-2}
+width=${4:-80}
+cli=build/bin/tabulex-cli
+[ -x "$cli" ] || scripts/build.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+input=$work/input.txt
+
+. bench/bench_lib.sh
+make_input "$input" "$lines" "$width"
+size=$(stat -c %s "$input")
+echo "input: $(wc -l < "$input") lines, $size bytes"
+
+peak_mb() {
+  awk -v kb="$(peak_kb "$@")" 'BEGIN {printf "%.0f", kb / 1024}'
+}
+
+# compare LABEL ours... -- theirs...
+compare() {
+  local label=$1; shift
+  local ours=() theirs=()
+  while [ "$1" != "--" ]; do ours+=("$1"); shift; done
+  shift
+  theirs=("$@")
+  local whole streamed tool wholeMb streamedMb same
+  TABULEX_WHOLE_TEXT=1 "${ours[@]}" > "$work/whole.txt"
+  "${ours[@]}" > "$work/streamed.txt"
+  if cmp -s "$work/whole.txt" "$work/streamed.txt"; then same="same bytes"; else same="STREAMED OUTPUT DIFFERS"; fi
+  whole=$(TABULEX_WHOLE_TEXT=1 median_seconds "${ours[@]}")
+  streamed=$(median_seconds "${ours[@]}")
+  tool=$(median_seconds "${theirs[@]}")
+  wholeMb=$(TABULEX_WHOLE_TEXT=1 peak_mb "${ours[@]}")
+  streamedMb=$(peak_mb "${ours[@]}")
+  awk -v l="$label" -v w="$whole" -v s="$streamed" -v t="$tool" -v wm="$wholeMb" -v sm="$streamedMb" -v same="$same" 'BEGIN {
+    printf "%-22s whole %.3f s %5d MB | streamed %.3f s %4d MB | tool %.3f s | streamed/tool %.2f | %s\n",
+      l, w, wm, s, sm, t, (t > 0 ? s / t : 0), same }'
+}
+
+compare delete-column "$cli" delete-column --start 3 --end 6 "$input" -- cut --complement -c3-5 "$input"
+compare retain-column "$cli" retain-column --start 3 --end 6 "$input" -- cut -c3-5 "$input"
+compare insert-into-column "$cli" insert-into-column --data XY --at 5 "$input" -- sed 's/^\(.\{4\}\)/\1XY/;t;s/$/XY/' "$input"
+compare insert-delimiter "$cli" insert-delimiter --at 5 "$input" -- awk '{print substr($0,1,4) "\t" substr($0,5)}' "$input"
+compare replace-line-per-data "$cli" replace-line-per-data --find abc --replace X "$input" -- sed '/abc/cX' "$input"
+compare append-data "$cli" append-data --data XYZ "$input" -- sed 's/$/ XYZ/' "$input"
+compare remove-markers "$cli" remove-markers "$input" -- sed 's/^[0-9][0-9]*-->//' "$input"
+compare copy-column "$cli" copy-column --start 3 --end 6 --at 1 "$input" -- \
+  bash -c 'paste -d "" <(cut -c3-5 "$1") "$1"' copy "$input"
+compare truncate-blanks "$cli" truncate-multiple-blanks "$input" -- bash -c 'LC_ALL=C tr -s " " < "$0"' "$input"
+compare all-capital-letters "$cli" all-capital-letters "$input" -- bash -c 'LC_ALL=C tr a-z A-Z < "$0"' "$input"
+compare all-small-letters "$cli" all-small-letters "$input" -- bash -c 'LC_ALL=C tr A-Z a-z < "$0"' "$input"
+compare capitalize-word "$cli" capitalize-first-letter --each word "$input" -- \
+  env LC_ALL=C sed -E "s/.*/\L&/; s/(^|[\t \"'(.-])([a-z])/\1\u\2/g" "$input"
+compare delete-all-letters "$cli" delete-all-letters "$input" -- bash -c 'LC_ALL=C tr -d a-zA-Z < "$0"' "$input"
+compare delete-all-numerics "$cli" delete-all-numerics "$input" -- bash -c 'LC_ALL=C tr -d 0-9 < "$0"' "$input"
+compare delete-all-specials "$cli" delete-all-special-characters "$input" -- bash -c 'LC_ALL=C tr -d "[:punct:]" < "$0"' "$input"
+compare leading-blanks "$cli" delete-leading-blanks "$input" -- env LC_ALL=C sed 's/^[[:cntrl:] ]*//' "$input"
+compare trailing-blanks "$cli" delete-trailing-blanks "$input" -- env LC_ALL=C sed 's/[[:cntrl:] ]*$//' "$input"
+
+# A generated input piped through delete-column, never stored: the peak memory must not grow.
+pipe_peak() {
+  local gb=$1
+  /usr/bin/time -v -o "$work/time" bash -c \
+    "yes '$(head -n 1 "$input")' | head -c $((gb << 30)) | '$cli' delete-column --start 3 --end 6 | wc -c > /dev/null"
+  awk -F': ' '/Maximum resident/ {printf "%.0f", $2 / 1024}' "$work/time"
+}
+[ "$gigabytes" -gt 0 ] || exit 0
+start=$(date +%s.%N)
+mb=$(pipe_peak "$gigabytes")
+end=$(date +%s.%N)
+awk -v g="$gigabytes" -v m="$mb" -v s="$start" -v e="$end" 'BEGIN {
+  printf "%d GB through a pipe, delete-column: %.1f s, peak %d MB (the largest process of the pipeline)\n", g, e - s, m }'

@@ -1,0 +1,118 @@
+// A text that passes through a run one row at a time, for the command line's per-row commands:
+// read in blocks, each row decoded into a reused buffer, changed, and written out before the
+// next one is read, so memory stays bounded by the longest row and a few blocks.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/Text.h"
+
+namespace tabulex {
+
+// A Windows-1252 result that no encoding writes faithfully (see StreamedText).
+class UnfaithfulResult : public std::runtime_error {
+public:
+    UnfaithfulResult() : std::runtime_error("the result cannot be written faithfully") {}
+};
+
+// The rows of the editor's text when they pass through a run instead of being held: the frame
+// takes each row with next(), changes it and hands it back with put() before taking the next.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    // The next row, decoded into `line`; false after the last one.
+    virtual bool next(Line& line) = 0;
+    // The first row taken by next() and not yet put, as the run left it (a run may read a few
+    // rows ahead before it puts the first).
+    virtual void put(const Line& line) = 0;
+};
+
+// Reads a text from `read` and writes the rows handed back to `sink` in the text's own encoding,
+// with each row's own line break, the byte order mark and the presence or absence of a final
+// break, giving the same bytes as decoding the whole text, changing its rows and encoding it
+// again. The encoding of a text is only known at its end (a text is UTF-8 if all of it is valid
+// UTF-8), so a row that is not ASCII waits for that: the reading looks ahead until an invalid
+// sequence shows the text to be Windows-1252 or the text ends (then it is UTF-8). In the same
+// way, an output row that is not ASCII is held back while its bytes may still change: while the
+// encoding is open, and in a Windows-1252 text until its end unless the run puts in only
+// characters Windows-1252 holds (a character it cannot hold turns the whole result into UTF-8).
+// A text with a UTF-16 byte order mark is read as a whole and written at the end.
+//
+// A Windows-1252 result that gains a character Windows-1252 lacks while it also holds byte
+// sequences that are valid UTF-8 characters cannot be written faithfully in any encoding: put()
+// or finish() then throw UnfaithfulResult as soon as that is certain. Where the output cannot be
+// taken back (standard output, a pipe), `holdWhileRefusable` keeps every byte back for as long
+// as that refusal can still come: only for a run that may put in such characters, until the
+// text proves to be UTF-8 (for a text of ASCII alone, at its end).
+class StreamedText : public RowStream {
+public:
+    // Reads up to `size` bytes into `buffer`, 0 at the end of the input; may throw.
+    using Reader = std::function<std::size_t(char* buffer, std::size_t size)>;
+    using Sink = std::function<void(std::string_view)>;
+
+    // `keepsWindows1252`: every character the run puts into a row is one Windows-1252 holds.
+    StreamedText(Reader read, Sink sink, bool keepsWindows1252, bool holdWhileRefusable = false);
+
+    bool next(Line& line) override;
+    void put(const Line& line) override;
+    // Writes whatever was held back. Call once, after the last row was put.
+    void finish();
+    // Whether a Windows-1252 text was written as UTF-8 because its result holds characters that
+    // Windows-1252 cannot hold (known after finish()).
+    bool wroteUtf8Instead() const { return utf8Instead_; }
+
+private:
+    enum class Encoding { Open, Utf8, Windows1252, Whole };
+
+    void start();
+    bool readMore();
+    void decide();
+    void release();
+    void emit(std::string_view bytes);
+    void flush();
+    // Whether the bytes written so far must wait, as the run may still be refused.
+    bool refusable() const;
+    void refuseIfUnfaithful() const;
+
+    Reader read_;
+    Sink sink_;
+    bool keeps1252_;
+    bool holdWhileRefusable_;
+
+    // Input: in_[pos_..] is not yet taken; in_[pos_..scanned_) holds no line break of the row
+    // being looked for; in_[..validated_) is known to be valid UTF-8.
+    std::string in_;
+    std::size_t pos_ = 0;
+    std::size_t scanned_ = 0;
+    std::size_t validated_ = 0;
+    bool eof_ = false;
+    bool started_ = false;
+    bool firstRow_ = true;
+    bool byteOrderMark_ = false;
+    Encoding encoding_ = Encoding::Open;
+    std::deque<std::string_view> breaks_;  // the breaks of the rows taken and not yet put
+
+    // Output: out_ is written in blocks; held_ holds rows as UTF-8 (with their breaks) while
+    // their bytes may still change.
+    std::string out_;
+    std::string held_;
+    bool holding_ = false;
+    bool markWritten_ = false;
+    bool utf8Instead_ = false;
+    // Tracked while a refusal can come: a row put holds a character Windows-1252 lacks, and a
+    // row put, read as Windows-1252 bytes, holds a valid UTF-8 multi-byte sequence.
+    bool gainedNon1252_ = false;
+    bool multiByte_ = false;
+
+    // A UTF-16 text (or what proved not to be one), decoded whole.
+    DecodedText whole_;
+    std::size_t wholeRow_ = 0;
+    Lines wholeOut_;
+};
+
+}  // namespace tabulex

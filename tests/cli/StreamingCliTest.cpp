@@ -1,0 +1,209 @@
+// The per-row commands stream: they give the same bytes as the run over the whole text, their
+// output begins before an endless input ends, and a refusal still writes nothing.
+#include "CliRunner.h"
+#include "core/Pseudorandom.h"
+#include "core/Utf16Text.h"
+
+#include <atomic>
+#include <cstdlib>
+
+using namespace tabulex::cli::test;
+using tabulex::testing::Pseudorandom;
+
+namespace {
+
+// The run over the whole text, as before streaming.
+Result runWhole(const std::vector<std::string>& args, const std::string& input)
+{
+    Process p = start(args, [] { setenv("TABULEX_WHOLE_TEXT", "1", 1); });
+    return finish(p, input);
+}
+
+std::u16string widen(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+// Rows made of the pieces, with mixed breaks; the last one without a break when `finalBreak`
+// is false.
+std::string randomRows(Pseudorandom& random, std::size_t rows, const std::vector<std::string>& pieces,
+                       bool finalBreak)
+{
+    static const char* const breaks[] = {"\n", "\r\n", "\r", "\n"};
+    std::string text;
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t i = random() % 14; i > 0; --i)
+            text += pieces[random() % pieces.size()];
+        if (r + 1 < rows || finalBreak)
+            text += breaks[random() % 4];
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"delete-column", "--start", "2", "--end", "4"},
+        {"delete-column", "--start", "2", "--end", "4", "--from", "3", "--to", "7"},
+        {"retain-column", "--start", "2", "--end", "5", "--from", "2"},
+        {"insert-into-column", "--data", "\xC3\xA9", "--at", "3"},
+        {"insert-into-column", "--data", "\xE2\x86\x92", "--at", "2"},
+        {"insert-delimiter", "--at", "3"},
+        {"all-capital-letters"},
+        {"all-small-letters"},
+        {"capitalize-first-letter"},
+        {"delete-all-letters"},
+        {"delete-all-numerics"},
+        {"delete-all-special-characters"},
+        {"delete-leading-blanks"},
+        {"delete-trailing-blanks", "--from", "2", "--to", "4"},
+        {"replace-line-per-data", "--find", "a", "--replace", "x\xE2\x82\xAC"},
+        {"append-data", "--data", "\xE2\x86\x92", "--find", "b"},
+        {"remove-markers"},
+        {"copy-column", "--start", "2", "--end", "4", "--at", "1"},
+        {"copy-column", "--start", "3", "--end", "2"},
+        {"truncate-multiple-blanks"},
+    };
+    const std::vector<std::string> ascii = {"a", "b", "C", " ", "\t", "1", ",", "12-->", "x"};
+    const std::vector<std::string> utf8 = {"a", "b", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "2"};
+    const std::vector<std::string> windows1252 = {"a", "b", " ", "\xE9", "\x80", "\xC3\xA9", "3-->"};
+    Pseudorandom random(20);
+    std::vector<std::pair<std::string, std::string>> texts = {
+        {"ascii", randomRows(random, 30, ascii, true)},
+        {"ascii without a final break", randomRows(random, 30, ascii, false)},
+        {"utf-8", randomRows(random, 30, utf8, true)},
+        {"utf-8 with a byte order mark", "\xEF\xBB\xBF" + randomRows(random, 30, utf8, false)},
+        {"windows-1252", randomRows(random, 30, windows1252, false)},
+        {"utf-16 le", tabulex::testing::utf16le(widen(randomRows(random, 20, ascii, true)) + u"\u00E9\u20AC")},
+        {"utf-16 be", tabulex::testing::utf16be(widen(randomRows(random, 20, ascii, false)))},
+        {"one row", "ab\xC3\xA9" "cd"},
+    };
+    // Larger than the blocks it is read in: ASCII, then UTF-8, then a Windows-1252 byte near the end.
+    std::string large = randomRows(random, 12000, ascii, true) + randomRows(random, 8000, utf8, true);
+    texts.emplace_back("large utf-8", large);
+    texts.emplace_back("large windows-1252", large + "\xE9t\xE9\r\n" + randomRows(random, 50, ascii, false));
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] + " " + args[2] : ""));
+        for (const auto& [name, text] : texts) {
+            SCOPED_TRACE(name);
+            const Result whole = runWhole(args, text);
+            const Result streamed = run(args, text);
+            EXPECT_EQ(streamed.code, whole.code);
+            EXPECT_EQ(streamed.err, whole.err);
+            EXPECT_TRUE(streamed.out == whole.out) << "the outputs differ";
+        }
+    }
+}
+
+TEST_F(Cli, AnEndlessInputIsStreamedThroughHead)
+{
+    // `yes abcdef | tabulex-cli delete-column --start 2 --end 4 | head -3`: the first rows come
+    // out while the input still flows; then the reader goes and the program ends.
+    Process p = start({"delete-column", "--start", "2", "--end", "4"});
+    std::atomic<bool> inputEnded{false};
+    std::thread writer([&] {
+        std::string block;
+        for (int i = 0; i < 10000; ++i)
+            block += "abcdef\n";
+        // A bound, so that a program that waits for the end cannot hang the test.
+        for (std::size_t sent = 0; sent < (std::size_t(256) << 20);) {
+            const ssize_t n = write(p.in, block.data(), block.size());
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        inputEnded = true;
+        close(p.in);
+    });
+    std::string out;
+    char buf[4096];
+    while (std::count(out.begin(), out.end(), '\n') < 3) {
+        const ssize_t n = read(p.out, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    const bool endedBeforeOutput = inputEnded;
+    close(p.out);  // head has its three lines and goes
+    close(p.err);
+    writer.join();
+    exitStatus(p.pid);
+    EXPECT_FALSE(endedBeforeOutput);
+    EXPECT_EQ(out.substr(0, 15), "adef\nadef\nadef\n");
+}
+
+TEST_F(Cli, ARefusalThatDependsOnTheWholeTextWritesNothing)
+{
+    // The restraint needs a row after From; whether there is one is known only when the text
+    // has been read that far.
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string message = kRestraint;
+    } cases[] = {
+        {"one row", {"delete-column", "--start", "2", "--end", "3"}, "abc\n"},
+        {"From on the last row", {"insert-into-column", "--data", "X", "--from", "3"}, "a\nb\nc"},
+        {"From beyond the text", {"delete-trailing-blanks", "--from", "9"}, "a \nb \nc \n"},
+        {"copy-column's options", {"copy-column", "--start", "0", "--end", "2"}, "a\nb\n",
+         "Column parameters can not equal 0.\n"},
+        {"To before From", {"retain-column", "--start", "1", "--end", "2", "--from", "4", "--to", "2"},
+         "a\nb\nc\nd\ne\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path output = dir / "out.txt";
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-o", output.string()});
+        const Result r = run(args, c.input);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_FALSE(fs::exists(output));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0) << "a file was left";
+        // On standard output nothing comes either.
+        const Result toStdout = run(c.args, c.input);
+        EXPECT_EQ(toStdout.code, 2);
+        EXPECT_EQ(toStdout.out, "");
+        // An existing output file stays as it was.
+        spit(output, "kept");
+        EXPECT_EQ(run(args, c.input).code, 2);
+        EXPECT_EQ(slurp(output), "kept");
+        fs::remove(output);
+    }
+}
+
+TEST_F(Cli, AWindows1252RefusalThatComesLateWritesNothing)
+{
+    // Rows of ASCII for several blocks, then a row that makes the text Windows-1252 (A3) while
+    // it holds a UTF-8 character (C3 A9): the arrow put into every row cannot be written
+    // faithfully. Nothing has gone out by then, neither to standard output nor to -o.
+    std::string text;
+    for (int i = 0; i < 60000; ++i)
+        text += "abc\n";
+    text += "caf\xC3\xA9 \xA3" "10\n";
+    const std::vector<std::string> args = {"insert-into-column", "--data", "\xE2\x86\x92", "--at", "2"};
+    const std::string message = "The result holds characters that Windows-1252 cannot represent; (standard input) "
+                                "is read as Windows-1252 (convert it to UTF-8 first).\n";
+    for (const Result& r : {run(args, text), runWhole(args, text)}) {
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, message);
+        EXPECT_EQ(r.out, "");
+    }
+    const fs::path output = dir / "out.txt";
+    spit(output, "kept");
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.end(), {"-o", output.string()});
+    const Result r = run(toFile, text);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(slurp(output), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "a file was left";
+    // Without the UTF-8 character the text is plain Windows-1252 and goes out as UTF-8.
+    text.replace(text.size() - 7, 2, "e");
+    const Result plain = run(args, text);
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_EQ(plain.err, "tabulex-cli: the result holds characters that Windows-1252 cannot represent; it is "
+                         "written as UTF-8\n");
+    EXPECT_TRUE(plain.out == runWhole(args, text).out);
+}

@@ -1,0 +1,219 @@
+// A text streamed row by row gives the same bytes as the text decoded whole, changed and
+// encoded again, whatever its encoding, breaks and the sizes of the pieces it is read in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/Pseudorandom.h"
+#include "core/StreamedText.h"
+#include "core/Utf16Text.h"
+
+using namespace tabulex;
+using namespace std::string_literals;
+using tabulex::testing::Pseudorandom;
+
+namespace {
+
+using Change = std::function<void(Line&, std::size_t row)>;
+
+struct Streamed {
+    std::string bytes;
+    bool utf8Instead = false;
+    // A Windows-1252 result that gained characters Windows-1252 lacks while holding UTF-8
+    // characters: refused, as no encoding writes it faithfully.
+    bool unfaithful = false;
+};
+
+void run(StreamedText& streamed, const Change& change, unsigned seed);
+
+// Streams `text` through `change`, read in pieces of 1 to `piece` bytes; `hold`: the output
+// cannot be taken back, so nothing may go out while a refusal can still come.
+Streamed stream(const std::string& text, const Change& change, bool keeps1252, std::size_t piece, unsigned seed,
+                bool hold = false)
+{
+    Pseudorandom random(seed);
+    std::size_t at = 0;
+    Streamed out;
+    StreamedText streamed(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min({size, text.size() - at, 1 + random() % piece});
+            std::copy_n(text.data() + at, n, buffer);
+            at += n;
+            return n;
+        },
+        [&](std::string_view bytes) { out.bytes += bytes; }, keeps1252, hold);
+    try {
+        run(streamed, change, seed);
+    } catch (const UnfaithfulResult&) {
+        out.unfaithful = true;
+        return out;
+    }
+    out.utf8Instead = streamed.wroteUtf8Instead();
+    return out;
+}
+// Rows are taken a few at a time before they are put, as a run that reads ahead does.
+void run(StreamedText& streamed, const Change& change, unsigned seed)
+{
+    Lines taken(1 + seed % 3);
+    std::size_t row = 0;
+    for (bool more = true; more;) {
+        std::size_t n = 0;
+        while (n < taken.size() && (more = streamed.next(taken[n])))
+            ++n;
+        for (std::size_t i = 0; i < n; ++i, ++row) {
+            change(taken[i], row);
+            streamed.put(taken[i]);
+        }
+    }
+    streamed.finish();
+}
+
+// The same change over the whole text.
+Streamed whole(const std::string& text, const Change& change)
+{
+    DecodedText decoded = decodeText(text);
+    for (std::size_t row = 0; row < decoded.lines.size(); ++row)
+        change(decoded.lines[row], row);
+    const TextEncoder encoder(decoded.lines, decoded.breaks, decoded.format);
+    const bool utf8Instead = encoder.effectiveFormat().encoding != decoded.format.encoding;
+    if (utf8Instead && holdsUtf8MultiByteSequences(decoded.lines))
+        return {{}, false, true};
+    return {encoder.toString(), utf8Instead, false};
+}
+
+// A random text: rows of ASCII, UTF-8 or Windows-1252 characters with mixed breaks.
+std::string randomText(Pseudorandom& random, std::size_t rows, const std::vector<std::string>& pieces)
+{
+    static const char* const breaks[] = {"\n", "\r\n", "\r"};
+    std::string text;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t length = random() % 12;
+        for (std::size_t i = 0; i < length; ++i)
+            text += pieces[random() % pieces.size()];
+        if (r + 1 < rows || random() % 2)
+            text += breaks[random() % 3];
+    }
+    return text;
+}
+
+const std::vector<std::string> kAscii = {"a", "b", " ", "\t", "Z", "1", ",", "."};
+const std::vector<std::string> kUtf8 = {"a", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "b"};
+const std::vector<std::string> kWindows1252 = {"a", " ", "\xE9", "\x80", "\xC3\xA9", "b"};
+
+// Changes that a per-row command makes: nothing, a cut, a character put in, a row emptied.
+const std::vector<std::pair<const char*, Change>> kChanges = {
+    {"nothing", [](Line&, std::size_t) {}},
+    {"cut", [](Line& l, std::size_t) { l.erase(0, std::min<std::size_t>(2, l.size())); }},
+    {"e acute", [](Line& l, std::size_t row) { if (row % 3 == 1) l.insert(0, U"\u00E9"); }},
+    {"arrow", [](Line& l, std::size_t row) { if (row % 5 == 4) l.append(U"\u2192"); }},
+    {"empty", [](Line& l, std::size_t row) { if (row % 2) l.clear(); }},
+};
+
+void expectSame(const std::string& text, unsigned seed)
+{
+    for (const auto& [name, change] : kChanges) {
+        SCOPED_TRACE(name);
+        const Streamed expected = whole(text, change);
+        for (bool keeps1252 : {false, true}) {
+            // Only a change that puts in no character outside Windows-1252 may say so.
+            if (keeps1252 && std::string_view(name) == "arrow")
+                continue;
+            for (std::size_t piece : {1, 3, 64, 100000}) {
+                for (bool hold : {false, true}) {
+                    const Streamed got = stream(text, change, keeps1252, piece, seed, hold);
+                    EXPECT_EQ(got.unfaithful, expected.unfaithful);
+                    // Streamed into a file, a refused run may have written some rows: the file is
+                    // dropped. Where the output cannot be taken back, nothing went out.
+                    if (!got.unfaithful || hold)
+                        EXPECT_EQ(got.bytes, expected.bytes)
+                            << "pieces up to " << piece << ", keeps " << keeps1252 << ", hold " << hold;
+                    EXPECT_EQ(got.utf8Instead, expected.utf8Instead);
+                }
+            }
+        }
+    }
+}
+
+// An input that repeats `pattern` for `limit` bytes, counting the bytes read.
+StreamedText::Reader repeating(std::string pattern, std::size_t limit, std::size_t& read)
+{
+    return [pattern, limit, &read](char* buffer, std::size_t size) {
+        size = std::min(size, limit - read);
+        for (std::size_t i = 0; i < size; ++i)
+            buffer[i] = pattern[(read + i) % pattern.size()];
+        read += size;
+        return size;
+    };
+}
+
+}  // namespace
+
+TEST(StreamedText, GivesTheBytesOfTheWholeTextChanged)
+{
+    Pseudorandom random(7);
+    for (unsigned i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t rows = random() % 40;
+        std::string ascii = randomText(random, rows, kAscii);
+        std::string utf8 = randomText(random, rows, kUtf8);
+        std::string windows1252 = randomText(random, rows, kWindows1252);
+        // Windows-1252 that shows itself only in its last row, after rows that are valid UTF-8.
+        std::string late = utf8 + "\n\xE9t\xE9";
+        for (const std::string* text : {&ascii, &utf8, &windows1252, &late}) {
+            expectSame(*text, i);
+            expectSame(std::string(kUtf8ByteOrderMark) + *text, i);
+        }
+    }
+}
+
+TEST(StreamedText, EdgeTextsGiveTheBytesOfTheWholeTextChanged)
+{
+    const std::string texts[] = {
+        "", "\n", "\r", "\r\n", "\r\r\n\n", "a", "a\r", "a\r\n", "\xEF\xBB\xBF", "\xEF\xBB\xBF\n", "\xEF\xBB",
+        "\xEF\xBB\xBF\xE9\n", "\xFF", "\xFF\xFE", "\xFF\xFE" "a", "\xFE\xFF\0a\0\n"s,
+        tabulex::testing::utf16le(u"ab\r\nc\u00E9\nd"), tabulex::testing::utf16be(u"ab\rc\u20AC"),
+        "\xC3", "ab\xC3\n\xA9",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        expectSame(text, 1);
+    }
+}
+
+TEST(StreamedText, AsciiRowsGoOutBeforeTheInputEnds)
+{
+    // An endless input: the first rows must be written while it is still being read.
+    std::size_t read = 0;
+    std::string out;
+    StreamedText streamed(repeating("abcdef\n", static_cast<std::size_t>(-1), read),
+                          [&](std::string_view bytes) { out += bytes; }, true);
+    Line line;
+    while (out.empty() && streamed.next(line)) {
+        line.erase(1, 2);
+        streamed.put(line);
+    }
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.substr(0, 15), "adef\nadef\nadef\n");
+    EXPECT_LT(read, std::size_t(1) << 20);
+}
+
+TEST(StreamedText, AWindows1252TextIsNotHeldBackWhenItsResultStaysInWindows1252)
+{
+    // A Windows-1252 text shows itself in its first row; after that only the run's characters
+    // can hold the result back.
+    for (bool keeps1252 : {true, false}) {
+        std::size_t read = 0;
+        std::string out;
+        StreamedText streamed(repeating("\xE9t\xE9\n", std::size_t(4) << 20, read),
+                              [&](std::string_view bytes) { out += bytes; }, keeps1252);
+        Line line;
+        while (out.empty() && streamed.next(line))
+            streamed.put(line);
+        if (keeps1252) {
+            EXPECT_LT(read, std::size_t(1) << 20);
+            EXPECT_EQ(out.substr(0, 8), "\xE9t\xE9\n\xE9t\xE9\n");
+        } else {
+            EXPECT_TRUE(out.empty());
+        }
+    }
+}
