@@ -406,6 +406,8 @@ std::string runOverFiles(const std::vector<std::string>& args, std::string_view 
         outcome = cl.chosen->runFiles(input.string(), output.string(), host, stop);
     } catch (const FileError&) {
         return {};  // a file the run cannot create: exit 1
+    } catch (const cli::RefusedRun&) {
+        outcome = Outcome::Refused;  // refused with the system's message once the text was read: exit 2
     }
     if (outcome == Outcome::Stopped)
         return "stopped without a stop request";
