@@ -414,8 +414,7 @@ void ScintillaSurface::replaced()
     notifyChanged();
 }
 
-bool ScintillaSurface::buildAndShow(std::size_t bytes, const std::function<bool(std::string& piece)>& next,
-                                    const KeepGoing& keepGoing)
+bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing)
 {
     if (!work_) {
         work_ = std::make_unique<TextArea>(area_.objectName() + QStringLiteral("Work"));
@@ -490,7 +489,7 @@ bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing&
     const LineBreak common = text.breaks.common();
     std::size_t row = 0;
     const std::size_t n = text.lines.size();
-    const bool ok = buildAndShow(size, [&](std::string& piece) {
+    const bool ok = buildAndShow([&](std::string& piece) {
         for (; row < n && piece.size() < kPieceBytes; ++row) {
             appendUtf8(piece, LineView(text.lines[row]));
             Line().swap(text.lines[row]);
@@ -511,7 +510,7 @@ bool ScintillaSurface::setUtf8(std::string_view bytes, const KeepGoing& keepGoin
         return true;
     }
     std::size_t at = 0;
-    return buildAndShow(bytes.size(), [&](std::string& piece) {
+    return buildAndShow([&](std::string& piece) {
         // A piece never ends between the CR and the LF of one break.
         std::size_t end = std::min(bytes.size(), at + kPieceBytes);
         if (end < bytes.size() && bytes[end - 1] == '\r' && bytes[end] == '\n')

@@ -141,10 +141,9 @@ private:
     std::optional<std::string_view> utf8Text() const override { return buffer(); }
     // Replaces the whole text or a range without Scintilla's own undo, with one notification.
     void replaceRange(long start, long end, std::string_view bytes);
-    // Fills the hidden editor with the pieces `next` gives (false: no more), about `bytes` in
-    // all, asking keepGoing after each, then shows its text in this editor in one step.
-    bool buildAndShow(std::size_t bytes, const std::function<bool(std::string& piece)>& next,
-                      const KeepGoing& keepGoing);
+    // Fills the hidden editor with the pieces `next` gives (false: no more), asking keepGoing
+    // after each, then shows its text in this editor in one step.
+    bool buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing);
     // The text was replaced: margin, undo buffer, write count, notification.
     void replaced();
 

@@ -60,8 +60,9 @@ TEST(ShellWords, SplitsAsAPosixShellDoes)
         SCOPED_TRACE(line);
         EXPECT_EQ(splitShellWords(line), words);
         // A real shell splits the same way (an empty line gives printf nothing to print).
-        if (!words.empty())
+        if (!words.empty()) {
             EXPECT_EQ(wordsOfRealShell(line), bracketed(words));
+        }
     }
     // Where a shell would expand, nothing is expanded.
     EXPECT_EQ(splitShellWords("x --data $HOME*~ `date`"), (Words{"x", "--data", "$HOME*~", "`date`"}));

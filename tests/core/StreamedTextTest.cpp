@@ -124,9 +124,10 @@ void expectSame(const std::string& text, unsigned seed)
                     EXPECT_EQ(got.unfaithful, expected.unfaithful);
                     // Streamed into a file, a refused run may have written some rows: the file is
                     // dropped. Where the output cannot be taken back, nothing went out.
-                    if (!got.unfaithful || hold)
+                    if (!got.unfaithful || hold) {
                         EXPECT_EQ(got.bytes, expected.bytes)
                             << "pieces up to " << piece << ", keeps " << keeps1252 << ", hold " << hold;
+                    }
                     EXPECT_EQ(got.utf8Instead, expected.utf8Instead);
                 }
             }
