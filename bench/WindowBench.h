@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -84,6 +85,31 @@ inline Lines repeated(const Lines& pool, long long rows)
     for (long long i = 0; i < rows; ++i)
         lines.push_back(pool[static_cast<std::size_t>(i) % pool.size()]);
     return lines;
+}
+
+// 1,000 random lines of 80 characters from letters, digits, blanks and punctuation, repeated.
+inline Lines sampleText(long long rows)
+{
+    const std::u32string alphabet = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.;:-";
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    Lines pool(1000, Line(80, U' '));
+    for (Line& l : pool)
+        for (Char& c : l)
+            c = alphabet[pick(random)];
+    return repeated(pool, rows);
+}
+
+// The window's control of that name and type; the benchmark ends when there is none.
+template <class T>
+T* find(ui::MainWindow& w, const char* name)
+{
+    T* found = w.findChild<T*>(QString::fromLatin1(name));
+    if (!found) {
+        std::fprintf(stderr, "no control %s\n", name);
+        std::exit(1);
+    }
+    return found;
 }
 
 // Loads a .txt file into a surface as opening a document does (read, decode, show) and returns

@@ -71,29 +71,7 @@ private:
     double seconds_ = 0;
 };
 
-template <class T>
-T* find(ui::MainWindow& w, const char* name)
-{
-    T* found = w.findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
 
-// 1,000 random lines of 80 characters from letters, digits, blanks and punctuation, repeated.
-Lines sampleText(long long rows)
-{
-    const std::u32string alphabet = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.;:-";
-    std::mt19937 random(11);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    Lines pool(1000, Line(80, U' '));
-    for (Line& l : pool)
-        for (Char& c : l)
-            c = alphabet[pick(random)];
-    return repeated(pool, rows);
-}
 
 // "NNNNNNN kKKK " and then filler to 80 columns: every line distinct, 1,000 keys from column 9.
 Lines sortCaseText(long long rows)

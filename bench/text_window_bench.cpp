@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <random>
 
 #include "WindowBench.h"
 
@@ -22,18 +21,6 @@ namespace {
 using namespace tabulex;
 using namespace tabulex::bench;
 
-// 1,000 random lines of 80 characters from letters, digits, blanks and punctuation, repeated.
-Lines sampleText(long long rows)
-{
-    const std::u32string alphabet = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.;:-";
-    std::mt19937 random(11);
-    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    Lines pool(1000, Line(80, U' '));
-    for (Line& l : pool)
-        for (Char& c : l)
-            c = alphabet[pick(random)];
-    return repeated(pool, rows);
-}
 
 }  // namespace
 

@@ -30,16 +30,6 @@ struct Run {
     const char* button;
 };
 
-template <class T>
-T* find(ui::MainWindow& w, const char* name)
-{
-    T* found = w.findChild<T*>(QString::fromLatin1(name));
-    if (!found) {
-        std::fprintf(stderr, "no control %s\n", name);
-        std::exit(1);
-    }
-    return found;
-}
 
 }  // namespace
 

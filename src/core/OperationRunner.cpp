@@ -172,34 +172,26 @@ LineBreaks OperationRunner::breaksAfterWalk() const
 {
     if (keeper_)
         return keeper_->breaksFor(work_);
-    if (!insertedRows_.empty() && breaks_.mixed()) {
-        // Every row keeps the break of the row it was; inserted rows get the common one.
+    if ((!insertedRows_.empty() || !removedRows_.empty()) && breaks_.mixed()) {
+        // Every row keeps the break of the row it was, skipping the removed ones; inserted rows
+        // get the common one.
         std::vector<LineBreak> kinds;
         kinds.reserve(work_.size());
         std::size_t source = 0;
-        std::size_t next = 0;
+        std::size_t inserted = 0;
+        std::size_t removed = 0;
         for (std::size_t row = 0; row < work_.size(); ++row) {
-            if (next < insertedRows_.size() && insertedRows_[next] == row) {
-                ++next;
+            if (inserted < insertedRows_.size() && insertedRows_[inserted] == row) {
+                ++inserted;
                 kinds.push_back(breaks_.common());
-            } else {
-                kinds.push_back(breaks_.at(source++));
+                continue;
             }
+            while (removed < removedRows_.size() && removedRows_[removed] == source) {
+                ++removed;
+                ++source;
+            }
+            kinds.push_back(breaks_.at(source++));
         }
-        return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
-    }
-    if (!removedRows_.empty() && breaks_.mixed()) {
-        // The rows that are left keep their own breaks, in order.
-        std::vector<LineBreak> kinds;
-        kinds.reserve(work_.size());
-        std::size_t next = 0;
-        for (std::size_t source = 0; source < rows_ && kinds.size() < work_.size(); ++source) {
-            if (next < removedRows_.size() && removedRows_[next] == source)
-                ++next;
-            else
-                kinds.push_back(breaks_.at(source));
-        }
-        kinds.resize(work_.size(), breaks_.common());
         return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
     }
     LineBreaks out = breaks_;

@@ -20,12 +20,6 @@ namespace {
 
 class DailyUseTest : public ShellTest {
 protected:
-    void selectDelete(long long s, long long e)
-    {
-        click(QStringLiteral("SpeedButton2"));
-        number(QStringLiteral("umNumberEdit3"))->setValue(s);
-        number(QStringLiteral("umNumberEdit4"))->setValue(e);
-    }
     void open(const QString& name)
     {
         choose(file(name));

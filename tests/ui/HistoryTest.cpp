@@ -23,9 +23,7 @@ class HistoryTest : public ShellTest {
 protected:
     void deleteColumns(long long start, long long end)
     {
-        click(QStringLiteral("SpeedButton2"));
-        number(QStringLiteral("umNumberEdit3"))->setValue(start);
-        number(QStringLiteral("umNumberEdit4"))->setValue(end);
+        selectDelete(start, end);
         click(QStringLiteral("SpeedButton12"));
     }
     void sortFrom(long long column)

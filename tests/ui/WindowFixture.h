@@ -85,6 +85,13 @@ protected:
     QComboBox* selector() const { return child<QComboBox>(QStringLiteral("ComboBox4")); }
     QWidget* panel(int n) const { return child(QStringLiteral("ToolBar%1").arg(n)); }
     void click(const QString& name) const { button(name)->click(); }
+    // Delete/Retain Column chosen with its start and end columns filled (not run).
+    void selectDelete(long long start, long long end) const
+    {
+        click(QStringLiteral("SpeedButton2"));
+        number(QStringLiteral("umNumberEdit3"))->setValue(start);
+        number(QStringLiteral("umNumberEdit4"))->setValue(end);
+    }
     // Whether the Row To field and its label are shown.
     bool rowToShown() const { return !child(QStringLiteral("Panel20"))->isHidden(); }
 
