@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -38,6 +39,20 @@ inline double peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// The memory the process holds now, in MB: what is in use after the heap's free pages have gone
+// back to the system.
+inline double residentMegabytes()
+{
+    malloc_trim(0);
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Before the QApplication: large pages, and the offscreen platform unless one is chosen.
@@ -87,13 +102,14 @@ inline Lines repeated(const Lines& pool, long long rows)
     return lines;
 }
 
-// 1,000 random lines of 80 characters from letters, digits, blanks and punctuation, repeated.
-inline Lines sampleText(long long rows)
+// `distinct` (1,000 by default) random lines of 80 characters from letters, digits, blanks and
+// punctuation, repeated.
+inline Lines sampleText(long long rows, long long distinct = 1000)
 {
     const std::u32string alphabet = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 ,.;:-";
     std::mt19937 random(11);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    Lines pool(1000, Line(80, U' '));
+    Lines pool(static_cast<std::size_t>(std::max(1LL, std::min(distinct, rows))), Line(80, U' '));
     for (Line& l : pool)
         for (Char& c : l)
             c = alphabet[pick(random)];

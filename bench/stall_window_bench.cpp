@@ -4,8 +4,10 @@
 // ratio to loading the same text into the editor just before, and the longest time between two
 // answers of the event loop (10 ms where it never stalls). The sort case of its own: lines
 // "NNNNNNN kKKK ..." sorted from column 9 (1,000 distinct keys, every line distinct).
-// Usage: bench_window_stalls [ROWS [FILTER]]   (offscreen; FILTER runs only rows whose label
-// holds it)
+// After each row, the memory the window holds against the size of the file.
+// Usage: bench_window_stalls [ROWS [FILTER [DISTINCT]]]   (offscreen; FILTER runs only rows whose
+// label holds it; the text repeats DISTINCT random lines, 1,000 by default: a text of distinct
+// lines shows what the packed Undo steps hold for a text that packs badly)
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -144,7 +146,8 @@ int main(int argc, char** argv)
     const std::string path = temporaryTextPath("tabulex-stall-bench");
     const std::string sortPath = temporaryTextPath("tabulex-stall-sort");
     const std::string savedPath = temporaryTextPath("tabulex-stall-saved");
-    writeText(path, sampleText(rows));
+    const long long distinct = argc > 3 ? std::atoll(argv[3]) : 1000;
+    writeText(path, sampleText(rows, distinct));
     writeText(sortPath, sortCaseText(rows));
     const QString word = QString::fromStdU32String(sampleText(1)[0].substr(10, 3));
 
@@ -239,11 +242,19 @@ int main(int argc, char** argv)
          click("SpeedButton39")},
     };
 
-    std::printf("lines: %lld x 80 columns; stall = longest time between two answers of the event loop\n", rows);
-    std::printf("%-40s %8s %8s %7s %9s\n", "mode, run button to result", "seconds", "load", "x load", "stall ms");
+    // The memory the window holds after a row, against the size of the file it loaded: the
+    // process as it stood before any text was loaded is taken off ("MB held").
+    const double fileMegabytes = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+    const double baseMegabytes = residentMegabytes();
+    std::printf("lines: %lld x 80 columns (%.0f MB); stall = longest time between two answers of the event loop;\n"
+                "held = memory after the row less the window's before any text (%.0f MB), x file = held / file\n",
+                rows, fileMegabytes, baseMegabytes);
+    std::printf("%-40s %8s %8s %7s %9s %8s %8s %7s\n", "mode, run button to result", "seconds", "load", "x load",
+                "stall ms", "MB load", "MB held", "x file");
     StallProbe probe;
     double loaded = 0;  // the last load, for the rows that carry on from the row before
-    double worstRatio = 0, worstStall = 0;
+    double worstRatio = 0, worstStall = 0, worstHeld = 0;
+    double loadedHeld = 0;  // the memory held after the last load
     for (const Row& r : table) {
         if (!filter.empty() && std::string(r.label).find(filter) == std::string::npos)
             continue;
@@ -252,11 +263,15 @@ int main(int argc, char** argv)
         const bool keep = label == "Spread Sheet: text back" || label == "Insert Spread Sheet Delimiter" ||
                           label == "Redo" || label == "Insert a Column (1,000,000 data lines)" ||
                           label == "Insert a Column: clearing the block";
-        if (!keep)
+        if (!keep) {
+            // A fresh text, as opening a document gives: no steps to undo from the rows before.
+            window.documentReplaced();
             // Total a Specified Column adds the row numbers at the front of the sort case's lines.
             loaded = timeLoadAfresh(editor, label.rfind("Sort from column 9", 0) == 0 || label.rfind("Total", 0) == 0
                                                 ? sortPath
                                                 : path);
+            loadedHeld = residentMegabytes() - baseMegabytes;
+        }
         if (r.modeButton) {
             QToolButton* mode = button(r.modeButton);
             if (!mode->isChecked())
@@ -276,8 +291,10 @@ int main(int argc, char** argv)
         const double ratio = probe.seconds() / loaded;
         worstRatio = std::max(worstRatio, ratio);
         worstStall = std::max(worstStall, probe.worstMs());
-        std::printf("%-40s %8.3f %8.3f %7.2f %9.0f   %zu lines after\n", r.label, probe.seconds(), loaded, ratio,
-                    probe.worstMs(), label.rfind("Spread Sheet", 0) == 0 || label == "Insert Spread Sheet Delimiter"
+        const double held = residentMegabytes() - baseMegabytes;
+        worstHeld = std::max(worstHeld, held / fileMegabytes);
+        std::printf("%-40s %8.3f %8.3f %7.2f %9.0f %8.0f %8.0f %7.2f   %zu lines after\n", r.label, probe.seconds(),
+                    loaded, ratio, probe.worstMs(), loadedHeld, held, held / fileMegabytes, label.rfind("Spread Sheet", 0) == 0 || label == "Insert Spread Sheet Delimiter"
                                          ? window.spreadsheetSurface().lineCount()
                                          : editor.lineCount());
         std::fflush(stdout);
@@ -287,6 +304,7 @@ int main(int argc, char** argv)
     std::filesystem::remove(savedPath);
     std::printf("worst ratio to the load: %.2f (target <= 2); longest stall: %.0f ms (target < 100)\n", worstRatio,
                 worstStall);
+    std::printf("most memory held after a row: %.2f times the file (target <= 3)\n", worstHeld);
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;
 }

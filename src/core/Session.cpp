@@ -85,6 +85,9 @@ void Session::recordStep(std::string name)
         return;
     recordedSnapshot_ = undoSnapshot.generation();
     history.record(std::move(name), *undoSnapshot.utf8(), 0);
+    // The history holds the text packed; the plain copy would double what the window holds.
+    if (history.canUndo())
+        undoSnapshot.release();
 }
 
 void Session::forgetUndo()
@@ -147,7 +150,7 @@ void Session::undo()
         return;
     }
     // Once the history has been stepped through to its start, the start stays as it is.
-    if (!history.canRedo())
+    if (!history.canRedo() && !undoSnapshot.released())
         showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
 }
 

@@ -40,6 +40,7 @@ void UndoSnapshot::clear()
 {
     static const auto kEmpty = std::make_shared<const std::string>();
     text_ = kEmpty;
+    released_ = false;
 }
 
 void RowRestraint::setFrom(long long value)

@@ -34,6 +34,15 @@ public:
     // Counts the snapshots stored, so a later look can tell whether a new one was taken.
     std::uint64_t generation() const { return generation_; }
     void clear();
+    // The snapshot's text has been kept elsewhere (packed as a step of the Undo history): its
+    // own copy goes, so that the window does not hold the text before the last command twice.
+    // It stays taken, with its generation; text() then gives no lines.
+    void release()
+    {
+        clear();
+        released_ = true;
+    }
+    bool released() const { return released_; }
     // Back to the state before any snapshot: Undo has nothing to give back (a new document).
     void forget()
     {
@@ -49,6 +58,7 @@ private:
     LineBreak common_ = LineBreak::CrLf;
     bool enabled_ = true;
     bool taken_ = false;
+    bool released_ = false;
     std::uint64_t generation_ = 0;
 };
 

@@ -143,6 +143,8 @@ TEST(SessionHistory, UndoAndRedoWalkTheStepsAndANewStepDropsWhatCouldBeRedone)
         f.session.recordStep(name);
     }
     ASSERT_EQ(f.editor.view(), (Lines{U"a***", U"b***"}));
+    // The text before the step is held once, packed in the history, not also as a plain copy.
+    EXPECT_TRUE(f.session.undoSnapshot.utf8()->empty());
     EXPECT_EQ(f.session.undoName(), "Mark 3");
     EXPECT_FALSE(f.session.canRedo());
     const std::vector<std::pair<Line, std::string>> back = {{U"a**", "Mark 2"}, {U"a*", "Mark 1"}, {U"a", ""}};
