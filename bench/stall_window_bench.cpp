@@ -6,7 +6,7 @@
 // "NNNNNNN kKKK ..." sorted from column 9 (1,000 distinct keys, every line distinct).
 // After each row, the memory the window holds against the size of the file.
 // Usage: bench_window_stalls [ROWS [FILTER [DISTINCT]]]   (offscreen; FILTER runs only rows whose
-// label holds it; the text repeats DISTINCT random lines, 1,000 by default: a text of distinct
+// label holds it, or one of its parts between "|"; the text repeats DISTINCT random lines, 1,000 by default: a text of distinct
 // lines shows what the packed Undo steps hold for a text that packs badly)
 #include <QCheckBox>
 #include <QClipboard>
@@ -107,6 +107,23 @@ void pasteIntoField(QWidget* field)
         plain->paste();
     else if (auto* sci = qobject_cast<QsciScintilla*>(field))
         sci->paste();
+}
+
+// Whether a row's label holds one of the parts of FILTER between "|" (every row when it is empty).
+bool matches(const std::string& filter, const std::string& label)
+{
+    if (filter.empty())
+        return true;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t bar = filter.find('|', from);
+        const std::string part = filter.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+        if (!part.empty() && label.find(part) != std::string::npos)
+            return true;
+        if (bar == std::string::npos)
+            return false;
+        from = bar + 1;
+    }
 }
 
 struct Row {
@@ -256,7 +273,7 @@ int main(int argc, char** argv)
     double worstRatio = 0, worstStall = 0, worstHeld = 0;
     double loadedHeld = 0;  // the memory held after the last load
     for (const Row& r : table) {
-        if (!filter.empty() && std::string(r.label).find(filter) == std::string::npos)
+        if (!matches(filter, r.label))
             continue;
         const std::string label = r.label;
         // The rows that carry on with what the row before left keep the text; the others load.

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/PlainDocument.h"
+
 class QToolButton;
 
 namespace tabulex::ui {
@@ -35,6 +37,9 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { selectAll(); }
+
+private:
+    PlainDocuments documents_{*this};
 };
 
 }  // namespace tabulex::ui

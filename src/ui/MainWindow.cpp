@@ -844,10 +844,14 @@ void MainWindow::setSpreadsheetSurface(bool active)
     for (const char* name : kDisabledOnSpreadsheet)
         buttons_.at(QString::fromLatin1(name))->setEnabled(!active);
     whileBusy([this, active] {
-        if (active)
+        if (active) {
             carryText(*editorSurface_, *memo7Surface_);
-        else
+        } else {
             carryText(*memo7Surface_, *editorSurface_);
+            // The hidden surface's copy is not needed until the text goes there again (it is
+            // copied afresh then); kept, the window would hold the text twice.
+            memo7Surface_->setUtf8(std::string_view());
+        }
     });
     (active ? memo7Surface_ : editorSurface_)->focus();
     delimiterSurfaceActive = active;

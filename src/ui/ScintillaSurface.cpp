@@ -451,8 +451,10 @@ bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)
     // hidden editor starts its next build on a document of its own.
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-    area_.setDocument(work.document());
-    work.setDocument(QsciDocument());
+    void* built = work.documents().current();
+    work.SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, built);
+    work.documents().show(work.documents().create());
+    area_.documents().show(built);
     work.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     area_.setUtf8(true);
     send(QsciScintillaBase::SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));

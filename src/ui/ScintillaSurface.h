@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Surface.h"
+#include "ui/PlainDocument.h"
 
 class QMenu;
 
@@ -45,6 +46,9 @@ public:
     // Block selection: Alt+drag and Alt+Shift+arrows always select a block (a rectangle of
     // columns); while block mode is on, a plain drag and Shift+arrows do too.
     void setBlockMode(bool on) { blockMode_ = on; }
+    // The editor's documents (made without styles); swap them through this, never through the
+    // library's setDocument().
+    PlainDocuments& documents() { return documents_; }
     bool blockMode() const { return blockMode_; }
 
 signals:
@@ -68,6 +72,7 @@ protected:
 private:
     void applyTabStops();
 
+    PlainDocuments documents_{*this};
     int marginDigits_ = 0;
     int fontSize_ = 10;
     int tabStopPixels_ = 64;

@@ -334,6 +334,8 @@ TEST_F(ColumnPanelsTest, EachLinesBreakSurvivesTheTripAndAnUneditedTextIsNoChang
     EXPECT_FALSE(w->delimiterSurfaceActive);
     EXPECT_EQ(w->editorSurface().utf8View(), bytes);
     EXPECT_FALSE(w->session().textChanged);
+    // The hidden surface keeps no second copy; the text goes there afresh the next time.
+    EXPECT_EQ(w->spreadsheetSurface().utf8View(), "");
 
     click(QStringLiteral("SpeedButton79"));
     number(QStringLiteral("umNumberEdit28"))->setValue(1);

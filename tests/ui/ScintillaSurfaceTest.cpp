@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "ui/DataField.h"
 #include "ui/ScintillaSurface.h"
 
 namespace tabulex::ui::test {
@@ -153,6 +154,22 @@ TEST_F(PiecewiseSurfaceTest, ALongTextIsWrittenAndReadInPiecesAsInOne)
     surface.setCaret({1, 1});
     area.insert(QStringLiteral("c"));
     EXPECT_EQ(surface.line(1), U"bc");
+}
+
+// Nothing in the editors is styled: their documents keep no style byte beside each byte of text,
+// also once a long write has swapped the document, so a text costs its bytes once.
+TEST_F(PiecewiseSurfaceTest, TheEditorsDocumentsKeepNoStyles)
+{
+    auto plain = [](QsciScintillaBase& a) {
+        return (a.SendScintilla(QsciScintillaBase::SCI_GETDOCUMENTOPTIONS) &
+                QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE) != 0;
+    };
+    EXPECT_TRUE(plain(area));
+    ASSERT_TRUE(surface.setText(longText(false), true, [] { return true; }));
+    EXPECT_TRUE(plain(area));
+    EXPECT_EQ(surface.lineCount(), 30000u);
+    DataField field(QStringLiteral("Field"));
+    EXPECT_TRUE(plain(field));
 }
 
 TEST_F(PiecewiseSurfaceTest, AWriteBrokenOffLeavesTheTextAsItWas)
