@@ -5,9 +5,10 @@
 // answers of the event loop (10 ms where it never stalls). The sort case of its own: lines
 // "NNNNNNN kKKK ..." sorted from column 9 (1,000 distinct keys, every line distinct).
 // After each row, the memory the window holds against the size of the file.
-// Usage: bench_window_stalls [ROWS [FILTER [DISTINCT]]]   (offscreen; FILTER runs only rows whose
-// label holds it, or one of its parts between "|"; the text repeats DISTINCT random lines, 1,000 by default: a text of distinct
-// lines shows what the packed Undo steps hold for a text that packs badly)
+// Usage: bench_window_stalls [ROWS [FILTER [DISTINCT]]]   (offscreen; FILTER runs only rows
+// whose label holds it, or one of its parts between "|"; the text repeats DISTINCT random lines,
+// 1,000 by default: a text of distinct lines shows what the packed Undo steps hold for a text
+// that packs badly)
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -311,7 +312,8 @@ int main(int argc, char** argv)
         const double held = residentMegabytes() - baseMegabytes;
         worstHeld = std::max(worstHeld, held / fileMegabytes);
         std::printf("%-40s %8.3f %8.3f %7.2f %9.0f %8.0f %8.0f %7.2f   %zu lines after\n", r.label, probe.seconds(),
-                    loaded, ratio, probe.worstMs(), loadedHeld, held, held / fileMegabytes, label.rfind("Spread Sheet", 0) == 0 || label == "Insert Spread Sheet Delimiter"
+                    loaded, ratio, probe.worstMs(), loadedHeld, held, held / fileMegabytes, (label.rfind("Spread Sheet", 0) == 0 && label != "Spread Sheet: text back") ||
+                                             label == "Insert Spread Sheet Delimiter"
                                          ? window.spreadsheetSurface().lineCount()
                                          : editor.lineCount());
         std::fflush(stdout);

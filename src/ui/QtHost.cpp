@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 
 #include "ui/ProgressPie.h"
@@ -124,7 +125,13 @@ std::string QtHost::clipboardText()
 
 void QtHost::setClipboardText(std::string_view text)
 {
-    QGuiApplication::clipboard()->setText(fromView(text));
+    // Kept as the UTF-8 bytes, not as a string of 16-bit characters: a copied million-line
+    // result costs its size once. Both names share the one buffer.
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), bytes);
+    data->setData(QStringLiteral("text/plain"), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void QtHost::beep()

@@ -196,6 +196,9 @@ TEST_F(TextPanelsTest, ReadMeFormatsCopiesAndDeletes)
     click(QStringLiteral("SpeedButton49"));
     EXPECT_EQ(text(), Texts{"Hello the world.   Bye! ooo.   "});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Hello the world.   Bye! ooo.   \r\n"));
+    // The clipboard keeps the bytes as UTF-8; they read back as the characters put there.
+    w->host().setClipboardText("caf\u00e9 \u20ac\r\n\U0001F600");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("caf\u00e9 \u20ac\r\n\U0001F600"));
     EXPECT_EQ(w->host().beeps(), 1);
     EXPECT_EQ(w->session().autoStartLatch, 0);
 
