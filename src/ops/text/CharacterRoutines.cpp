@@ -45,15 +45,16 @@ void capitalizeWordsIn(Text& line)
                                                                                          : toSmall(line[i]));
 }
 
-// An ASCII row mapped byte by byte through the table of a character rule.
-RunExtras::AsciiTransform mappingAscii(const std::array<char, 128>& table)
+// An ASCII row mapped byte by byte through a character rule: a plain loop the compiler
+// vectorises.
+template <Char (*rule)(Char)>
+void mapAscii(std::string_view row, std::string& out)
 {
-    return [&table](std::string_view row, std::string& out) {
-        out.resize(row.size());
-        char* to = out.data();
-        for (const char c : row)
-            *to++ = table[static_cast<unsigned char>(c)];
-    };
+    out.resize(row.size());
+    const auto* from = reinterpret_cast<const unsigned char*>(row.data());
+    char* to = out.data();
+    for (std::size_t i = 0; i < row.size(); ++i)
+        to[i] = static_cast<char>(rule(from[i]));
 }
 
 // An ASCII row without the bytes whose entry in `kept` is 0, in order, written as keepOutside
@@ -233,18 +234,16 @@ CharacterTotals countCharacters(std::string_view text, TextPosition caret)
 
 Outcome runAllCapitalLetters(Session& session)
 {
-    static const std::array<char, 128> table = asciiTable(toCapital);
     RunExtras extras;
-    extras.asciiRows = mappingAscii(table);
+    extras.asciiRows = mapAscii<toCapital>;
     return OperationRunner(session, WholeDocument | Unpolled)
         .run([](Line& l, std::size_t) { toCapitals(l); }, {}, extras);
 }
 
 Outcome runAllSmallLetters(Session& session)
 {
-    static const std::array<char, 128> table = asciiTable(toSmall);
     RunExtras extras;
-    extras.asciiRows = mappingAscii(table);
+    extras.asciiRows = mapAscii<toSmall>;
     return OperationRunner(session, WholeDocument | Unpolled)
         .run([](Line& l, std::size_t) { toSmallLetters(l); }, {}, extras);
 }
