@@ -5,6 +5,8 @@
 # its peak memory.
 #   bench/streaming_bench.sh [LINES [RUNS [GB [WIDTH]]]]
 #   (defaults: 1000000 lines of 80 characters, 5 runs, 2 GB; GB 0 skips the pipe)
+# With TABULEX_CLI_BEFORE naming another build of tabulex-cli, each command is also timed with
+# that one in the same run (a "before" column).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lines=${1:-1000000}
@@ -13,6 +15,7 @@ gigabytes=${3:-2}
 width=${4:-80}
 cli=build/bin/tabulex-cli
 [ -x "$cli" ] || scripts/build.sh
+before=${TABULEX_CLI_BEFORE:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 input=$work/input.txt
@@ -33,7 +36,10 @@ compare() {
   while [ "$1" != "--" ]; do ours+=("$1"); shift; done
   shift
   theirs=("$@")
-  local whole streamed tool wholeMb streamedMb same
+  local whole streamed tool wholeMb streamedMb same earlier=""
+  if [ -n "$before" ]; then
+    earlier=$(median_seconds "$before" "${ours[@]:1}")
+  fi
   TABULEX_WHOLE_TEXT=1 "${ours[@]}" > "$work/whole.txt"
   "${ours[@]}" > "$work/streamed.txt"
   if cmp -s "$work/whole.txt" "$work/streamed.txt"; then same="same bytes"; else same="STREAMED OUTPUT DIFFERS"; fi
@@ -42,9 +48,12 @@ compare() {
   tool=$(median_seconds "${theirs[@]}")
   wholeMb=$(TABULEX_WHOLE_TEXT=1 peak_mb "${ours[@]}")
   streamedMb=$(peak_mb "${ours[@]}")
-  awk -v l="$label" -v w="$whole" -v s="$streamed" -v t="$tool" -v wm="$wholeMb" -v sm="$streamedMb" -v same="$same" 'BEGIN {
-    printf "%-22s whole %.3f s %5d MB | streamed %.3f s %4d MB | tool %.3f s | streamed/tool %.2f | %s\n",
-      l, w, wm, s, sm, t, (t > 0 ? s / t : 0), same }'
+  awk -v l="$label" -v w="$whole" -v s="$streamed" -v t="$tool" -v wm="$wholeMb" -v sm="$streamedMb" -v same="$same" \
+      -v b="$earlier" 'BEGIN {
+    printf "%-22s whole %.3f s %5d MB | streamed %.3f s %4d MB | tool %.3f s | streamed/tool %.2f",
+      l, w, wm, s, sm, t, (t > 0 ? s / t : 0)
+    if (b != "") printf " | before %.3f s, before/tool %.2f", b, (t > 0 ? b / t : 0)
+    printf " | %s\n", same }'
 }
 
 compare delete-column "$cli" delete-column --start 3 --end 6 "$input" -- cut --complement -c3-5 "$input"
@@ -66,6 +75,20 @@ compare delete-all-numerics "$cli" delete-all-numerics "$input" -- bash -c 'LC_A
 compare delete-all-specials "$cli" delete-all-special-characters "$input" -- bash -c 'LC_ALL=C tr -d "[:punct:]" < "$0"' "$input"
 compare leading-blanks "$cli" delete-leading-blanks "$input" -- env LC_ALL=C sed 's/^[[:cntrl:] ]*//' "$input"
 compare trailing-blanks "$cli" delete-trailing-blanks "$input" -- env LC_ALL=C sed 's/[[:cntrl:] ]*$//' "$input"
+compare find-replace "$cli" find-replace --find ab --replace X --match-case "$input" -- sed 's/ab/X/g' "$input"
+# A list of a thousand entries, used from the top down.
+seq 1000 | sed 's/^/entry /' > "$work/list.txt"
+compare replace-data-with-list "$cli" replace-data-with-list --find ab --list-file "$work/list.txt" "$input" -- \
+  awk 'NR == FNR {l[++k] = $0; next} {out = ""; s = $0; while (i < k && (p = index(s, "ab")) > 0) {
+    out = out substr(s, 1, p - 1) l[++i]; s = substr(s, p + 2) } print out s}' "$work/list.txt" "$input"
+compare replace-in-column "$cli" replace-in-column --find ab --replace b --start 1 --end 41 "$input" -- \
+  awk '{b = substr($0, 1, 40); while (gsub(/ab/, "b", b)); print b substr($0, 41)}' "$input"
+# A data block as long as the text.
+seq "$lines" | sed 's/.*/XY/' > "$work/block.txt"
+compare insert-column "$cli" insert-column --block-file "$work/block.txt" --at 5 "$input" -- \
+  bash -c 'paste -d "" <(cut -c1-4 "$1") "$2" <(cut -c5- "$1")' insert "$input" "$work/block.txt"
+compare capitalize-sentence "$cli" capitalize-first-letter --each sentence "$input" -- \
+  env LC_ALL=C sed -E 's/([.?!] |  )([a-z])/\1\u\2/g' "$input"
 
 # A generated input piped through delete-column, never stored: the peak memory must not grow.
 pipe_peak() {

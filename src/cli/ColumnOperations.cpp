@@ -63,6 +63,9 @@ public:
     {
         return "Insert line k of a data block into row k, starting at column AT";
     }
+    // Row k takes line k of the block; the lines beyond the text are added after its last row.
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return fitsWindows1252(params_.data); }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -140,6 +143,10 @@ public:
     {
         return "Replace FIND by REPLACE inside the columns START..END-1 of every row until none is left";
     }
+    // A replacement at least as long as FIND may be refused for a row anywhere in the text,
+    // after the rows before it were done: that run takes the whole text.
+    bool streams() const override { return ops::replacementShortens(params()); }
+    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -148,14 +155,16 @@ public:
         addNumberOption(c, "--start", params_.start, "First column of the band (default 1)");
         addNumberOption(c, "--end", params_.end, "Column just after the band (default 1)");
     }
-    Outcome run(Session& s) override
-    {
-        params_.find = fromUtf8(find_);
-        params_.replace = fromUtf8(replace_);
-        return ops::runReplaceInColumn(s, params_);
-    }
+    Outcome run(Session& s) override { return ops::runReplaceInColumn(s, params()); }
 
 private:
+    ops::ReplaceInColumnParams params() const
+    {
+        ops::ReplaceInColumnParams p = params_;
+        p.find = fromUtf8(find_);
+        p.replace = fromUtf8(replace_);
+        return p;
+    }
     std::string find_;
     std::string replace_;
     ops::ReplaceInColumnParams params_;

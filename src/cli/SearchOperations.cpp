@@ -1,8 +1,9 @@
 // Find / Replace, Replace Special and the two byte tools on the command line.
 //
-// The two text commands rewrite their input line by line straight from its bytes (a UTF-16
-// text is decoded whole instead), so the text never has to be held as characters; the result
-// is the same as the window's over the decoded lines.
+// find-replace streams its rows as the other per-row commands do. replace-special rewrites its
+// input line by line straight from its bytes (a UTF-16 text is decoded whole instead), so the
+// text never has to be held as characters; the result is the same as the window's over the
+// decoded lines.
 #include <cerrno>
 #include <iostream>
 #include <unistd.h>
@@ -91,7 +92,9 @@ class FindReplaceCommand : public Operation {
 public:
     std::string name() const override { return "find-replace"; }
     std::string description() const override { return "Replace every occurrence of FIND by REPLACE, left to right"; }
-    Kind kind() const override { return Kind::Streamed; }
+    // An occurrence never spans a line break: each row is done on its own.
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -100,12 +103,6 @@ public:
         c.add_flag("--match-case", matchCase_, "Letters must match in case (default: case is ignored)");
     }
     Outcome run(Session& session) override { return ops::runFindReplace(session, params()); }
-    Outcome runFiles(const std::string& input, const std::string& output, Host& host, const StopRequest& stop) override
-    {
-        ops::FindReplaceRewrite rewrite(params());
-        rewriteTextFile(input, output, host, stop, rewrite);
-        return Outcome::Completed;
-    }
 
 private:
     ops::FindReplaceParams params() const { return {fromUtf8(find_), fromUtf8(replace_), matchCase_}; }

@@ -59,6 +59,9 @@ public:
     {
         return "Replace successive occurrences of FIND by the successive lines of a list file";
     }
+    // The entries are used from the top down as the rows go by.
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return fitsWindows1252(list_); }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -112,8 +115,8 @@ public:
     {
         return "Capitalise the first letter of each word (the rest in small letters) or of each sentence";
     }
-    // A sentence may begin on the row before, so only words stream.
-    bool streams() const override { return each_ == "word"; }
+    // Whether a sentence begins a row is carried from the row before.
+    bool streams() const override { return true; }
     bool keepsWindows1252() const override { return true; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override

@@ -228,9 +228,14 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
                              const Extras& extras)
 {
     if (streaming())
-        return runStreamed(transform, afterCompleted, extras.refusal);
+        return runStreamed(transform, afterCompleted, extras);
     keepBreaksByRow();
     prepare();
+    if (work_.size() < extras.rowsAtLeast) {
+        work_.resize(extras.rowsAtLeast);  // each added row gets the common break
+        rows_ = work_.size();
+        last_ = static_cast<long long>(rows_) - 1;
+    }
     if (!(variant_ & WholeDocument) && !restrain())
         return Outcome::Refused;
     if (extras.refusal)
@@ -250,11 +255,11 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
 }
 
 Outcome OperationRunner::runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,
-                                     const char* refusal)
+                                     const Extras& extras)
 {
     RowStream& rows = *session_.rowStream;
-    if (refusal)
-        return refuse(refusal);
+    if (extras.refusal)
+        return refuse(extras.refusal);
     if (!(variant_ & Unflagged)) {
         session_.busyFlag = 1;
         busyRaised_ = true;
@@ -295,9 +300,36 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
             return Outcome::Stopped;
     Lines().swap(ahead);
     Line line;
-    while (rows.next(line))
-        if (!pass(line))
+    std::string changed;
+    for (;;) {
+        std::string_view bytes;
+        const RowStream::Taken taken = extras.asciiRows ? rows.nextAscii(line, bytes)
+                                       : rows.next(line)  ? RowStream::Taken::Chars
+                                                          : RowStream::Taken::None;
+        if (taken == RowStream::Taken::None)
+            break;
+        if (taken == RowStream::Taken::Chars) {
+            if (!pass(line))
+                return Outcome::Stopped;
+            continue;
+        }
+        if (!poll(static_cast<long long>(row)))
             return Outcome::Stopped;
+        if (row >= first_ && static_cast<long long>(row) <= last_) {
+            extras.asciiRows(bytes, changed);
+            rows.putAscii(changed);
+        } else {
+            rows.putAscii(bytes);
+        }
+        ++row;
+    }
+    for (; row < extras.rowsAtLeast; ++row) {
+        if (!poll(static_cast<long long>(row)))
+            return Outcome::Stopped;
+        line.clear();
+        transform(line, row);
+        rows.append(line);
+    }
     rows_ = row;
     if (restrained_ && (r.to() == 0 || r.to() > static_cast<long long>(row)))
         r.setTo(static_cast<long long>(row));

@@ -2,10 +2,13 @@
 // progress, yielding and write-back.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Session.h"
@@ -28,10 +31,39 @@ enum class Outcome { Completed, Refused, Stopped };
 // For OperationRunner::run: a refusal decided by the options alone, shown after the snapshot is
 // taken and before any row is walked (or read, when streaming); the row the caret goes to at
 // the end.
+// `asciiRows`: for rows that pass through the run one at a time, the transform of a row of
+// ASCII alone straight over its bytes, without widening it into characters: it leaves in `out`
+// (the row before's bytes on entry, so that it keeps its room) the row that the transform would
+// give, ASCII alone. `rowsAtLeast`: the walk
+// covers at least that many rows, the rows beyond the text starting empty.
 struct RunExtras {
+    using AsciiTransform = std::function<void(std::string_view row, std::string& out)>;
     const char* refusal = nullptr;
     std::optional<long long> goToRow;
+    AsciiTransform asciiRows;
+    std::size_t rowsAtLeast = 0;
 };
+
+// An `asciiRows` transform that applies `change` to a copy of the row's bytes, for a rule
+// written once for characters and bytes alike (a template over the row's string type).
+template <class Change>
+RunExtras::AsciiTransform changingAsciiCopy(Change change)
+{
+    return [change](std::string_view row, std::string& out) {
+        out.assign(row);
+        change(out);
+    };
+}
+
+// The rule of a character transform on the 128 ASCII characters, as a table of bytes.
+template <class Rule>
+std::array<char, 128> asciiTable(Rule rule)
+{
+    std::array<char, 128> table{};
+    for (int c = 0; c < 128; ++c)
+        table[static_cast<std::size_t>(c)] = static_cast<char>(rule(static_cast<char32_t>(c)));
+    return table;
+}
 
 // One run of an operation. The common whole run is run(); operations with walks of their own
 // use the steps: prepare(), restrain(), beginWalk(), poll() per row, finish().
@@ -113,7 +145,7 @@ private:
     // Whether the rows pass through the run from the session's row stream.
     bool streaming() const;
     Outcome runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,
-                        const char* refusal);
+                        const Extras& extras);
     // Shows the refusal and leaves the run.
     Outcome refuse(const char* message);
     void end();

@@ -109,13 +109,23 @@ void StreamedText::decide()
 
 bool StreamedText::next(Line& line)
 {
+    return take(line, nullptr) != Taken::None;
+}
+
+RowStream::Taken StreamedText::nextAscii(Line& line, std::string_view& ascii)
+{
+    return take(line, &ascii);
+}
+
+RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
+{
     if (!started_)
         start();
     if (encoding_ == Encoding::Whole) {
         if (wholeRow_ >= whole_.lines.size())
-            return false;
+            return Taken::None;
         line.swap(whole_.lines[wholeRow_++]);
-        return true;
+        return Taken::Chars;
     }
     std::size_t end;
     for (;;) {
@@ -127,13 +137,20 @@ bool StreamedText::next(Line& line)
         readMore();
     }
     if (pos_ >= in_.size())
-        return false;
+        return Taken::None;
     const std::size_t length = end - pos_;
     const std::size_t breakLength = breakLengthAt(in_, end);
     // The break's bytes, as one of the constant break texts ("" for a last row without one).
-    breaks_.push_back(breakLength == 0 ? std::string_view() : lineBreakBytes(in_[end] == '\n' ? LineBreak::Lf
-                                                                : breakLength == 2 ? LineBreak::CrLf
-                                                                                   : LineBreak::Cr));
+    lastHadBreak_ = breakLength != 0;
+    if (lastHadBreak_) {
+        const LineBreak kind = in_[end] == '\n' ? LineBreak::Lf : breakLength == 2 ? LineBreak::CrLf : LineBreak::Cr;
+        ++breakCounts_[static_cast<int>(kind)];
+        if (firstBreak_ < 0)
+            firstBreak_ = static_cast<int>(kind);
+        breaks_.push_back(lineBreakBytes(kind));
+    } else {
+        breaks_.push_back(std::string_view());
+    }
     std::size_t skip = 0;
     if (firstRow_) {
         firstRow_ = false;
@@ -144,20 +161,42 @@ bool StreamedText::next(Line& line)
         }
     }
     std::string_view row = std::string_view(in_).substr(pos_ + skip, length - skip);
-    const bool ascii = isAscii(row);
-    if (!ascii && encoding_ == Encoding::Open) {
+    const bool isAsciiRow = isAscii(row);
+    if (!isAsciiRow && encoding_ == Encoding::Open) {
         decide();  // may read ahead and move the buffer
         row = std::string_view(in_).substr(pos_ + skip, length - skip);
     }
-    if (ascii)
+    pos_ += length + breakLength;
+    scanned_ = pos_;
+    if (isAsciiRow && ascii) {
+        // in_ is not touched until the next row is taken.
+        *ascii = row;
+        return Taken::Ascii;
+    }
+    if (isAsciiRow)
         widenAscii(row, line);
     else if (encoding_ == Encoding::Windows1252)
         decodeWindows1252(row, line);
     else
         decodeValidUtf8(row, line);
-    pos_ += length + breakLength;
-    scanned_ = pos_;
-    return true;
+    return Taken::Chars;
+}
+
+std::string_view StreamedText::putBreak()
+{
+    const std::string_view rowBreak = breaks_.front();
+    breaks_.pop_front();
+    writeMarkOnce();
+    return rowBreak;
+}
+
+void StreamedText::writeMarkOnce()
+{
+    if (!markWritten_) {
+        markWritten_ = true;
+        if (byteOrderMark_)
+            emit(kUtf8ByteOrderMark);
+    }
 }
 
 void StreamedText::put(const Line& line)
@@ -166,13 +205,61 @@ void StreamedText::put(const Line& line)
         wholeOut_.push_back(line);
         return;
     }
-    const std::string_view rowBreak = breaks_.front();
-    breaks_.pop_front();
-    if (!markWritten_) {
-        markWritten_ = true;
-        if (byteOrderMark_)
-            emit(kUtf8ByteOrderMark);
+    putRow(line, putBreak());
+}
+
+void StreamedText::putAscii(std::string_view bytes)
+{
+    if (encoding_ == Encoding::Whole) {
+        wholeOut_.emplace_back(bytes.begin(), bytes.end());
+        return;
     }
+    const std::string_view rowBreak = putBreak();
+    putAsciiBytes(bytes);
+    putAsciiBytes(rowBreak);
+}
+
+void StreamedText::putAsciiBytes(std::string_view bytes)
+{
+    if (holding_) {
+        held_ += bytes;
+        return;
+    }
+    out_ += bytes;
+    if (out_.size() >= kBlock)
+        flush();
+}
+
+LineBreak StreamedText::commonBreak() const
+{
+    // As the whole text's decoding counts: the first break seen, unless another is more common.
+    if (firstBreak_ < 0)
+        return LineBreak::CrLf;
+    int best = firstBreak_;
+    for (int k = 0; k < 3; ++k)
+        if (breakCounts_[k] > breakCounts_[best])
+            best = k;
+    return static_cast<LineBreak>(best);
+}
+
+void StreamedText::append(const Line& line)
+{
+    if (!started_)
+        start();
+    if (encoding_ == Encoding::Whole) {
+        wholeOut_.push_back(line);
+        return;
+    }
+    const std::string_view common = lineBreakBytes(commonBreak());
+    writeMarkOnce();
+    // The row that was last gets the common break; the new last row takes over its lack of one.
+    if (!lastHadBreak_)
+        putAsciiBytes(common);
+    putRow(line, lastHadBreak_ ? common : std::string_view());
+}
+
+void StreamedText::putRow(const Line& line, std::string_view rowBreak)
+{
     const bool ascii = isAscii(line);
     if (!ascii && refusable()) {
         gainedNon1252_ = gainedNon1252_ || !fitsWindows1252(line);
@@ -230,9 +317,7 @@ void StreamedText::finish()
         encoder.write(sink_);
         return;
     }
-    if (!markWritten_ && byteOrderMark_)
-        emit(kUtf8ByteOrderMark);
-    markWritten_ = true;
+    writeMarkOnce();
     // A text that never needed its encoding decided is ASCII alone, so UTF-8.
     if (encoding_ == Encoding::Open)
         encoding_ = Encoding::Utf8;

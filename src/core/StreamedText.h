@@ -30,6 +30,17 @@ public:
     // The first row taken by next() and not yet put, as the run left it (a run may read a few
     // rows ahead before it puts the first).
     virtual void put(const Line& line) = 0;
+
+    // The next row as its bytes when it is ASCII alone (a byte is a column): `ascii` then stays
+    // valid until the next call, and the row goes back with putAscii(). Any other row is decoded
+    // into `line` as next() does, and goes back with put().
+    enum class Taken { None, Chars, Ascii };
+    virtual Taken nextAscii(Line& line, std::string_view& /*ascii*/) { return next(line) ? Taken::Chars : Taken::None; }
+    // As put(), for a row taken as ASCII bytes and changed into `bytes`, ASCII alone.
+    virtual void putAscii(std::string_view bytes) { put(Line(bytes.begin(), bytes.end())); }
+    // After the last row was taken and put: adds a row at the end, with the text's most common
+    // break (a text that ended without a break still ends without one).
+    virtual void append(const Line& line) = 0;
 };
 
 // Reads a text from `read` and writes the rows handed back to `sink` in the text's own encoding,
@@ -60,6 +71,9 @@ public:
 
     bool next(Line& line) override;
     void put(const Line& line) override;
+    Taken nextAscii(Line& line, std::string_view& ascii) override;
+    void putAscii(std::string_view bytes) override;
+    void append(const Line& line) override;
     // Writes whatever was held back. Call once, after the last row was put.
     void finish();
     // Whether a Windows-1252 text was written as UTF-8 because its result holds characters that
@@ -70,6 +84,17 @@ private:
     enum class Encoding { Open, Utf8, Windows1252, Whole };
 
     void start();
+    // Takes the next row: its bytes into `ascii` when it is ASCII and `ascii` is given, else
+    // decoded into `line`.
+    Taken take(Line& line, std::string_view* ascii);
+    // The break of the first row not yet put, which is put now; writes the byte order mark
+    // before the first row.
+    std::string_view putBreak();
+    void writeMarkOnce();
+    void putRow(const Line& line, std::string_view rowBreak);
+    // Bytes of ASCII alone, where the rows before them went.
+    void putAsciiBytes(std::string_view bytes);
+    LineBreak commonBreak() const;
     bool readMore();
     void decide();
     void release();
@@ -96,6 +121,11 @@ private:
     bool byteOrderMark_ = false;
     Encoding encoding_ = Encoding::Open;
     std::deque<std::string_view> breaks_;  // the breaks of the rows taken and not yet put
+    // How many rows ended with each kind of break, and the kind seen first (-1: none), for the
+    // text's most common break; whether the last row taken had a break.
+    std::size_t breakCounts_[3] = {0, 0, 0};
+    int firstBreak_ = -1;
+    bool lastHadBreak_ = true;
 
     // Output: out_ is written in blocks; held_ holds rows as UTF-8 (with their breaks) while
     // their bytes may still change.

@@ -148,6 +148,11 @@ bool fitsWindows1252(LineView text)
     });
 }
 
+bool fitsWindows1252(const Lines& lines)
+{
+    return std::all_of(lines.begin(), lines.end(), [](const Line& line) { return fitsWindows1252(LineView(line)); });
+}
+
 void appendWindows1252(std::string& out, LineView text)
 {
     if (isAscii(text)) {

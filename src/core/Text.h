@@ -228,6 +228,8 @@ void appendAscii(std::string& out, LineView text);
 void decodeValidUtf8(std::string_view bytes, Line& out);
 // Whether Windows-1252 holds every character of a line.
 bool fitsWindows1252(LineView text);
+// Whether every line fitsWindows1252.
+bool fitsWindows1252(const Lines& lines);
 // Appends a line that fitsWindows1252 as Windows-1252 bytes.
 void appendWindows1252(std::string& out, LineView text);
 

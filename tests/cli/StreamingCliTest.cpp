@@ -44,7 +44,24 @@ std::string randomRows(Pseudorandom& random, std::size_t rows, const std::vector
 
 TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
 {
+    // Data files of several lines, one with a character Windows-1252 lacks; more lines than some
+    // texts have rows, fewer than others.
+    const std::string list = file("list.txt", "L1\n\xE2\x86\x92\n\nL4\nL5\nL6\nL7\nL8\n").string();
+    const std::string block = file("block.txt", "x\r\nyy\r\n\xC3\xA9").string();
+    const std::string longBlock = file("long.txt", std::string(40, 'Z') + "\n" + std::string(40, '!')).string();
     const std::vector<std::vector<std::string>> commands = {
+        {"capitalize-first-letter", "--each", "sentence"},
+        {"find-replace", "--find", "a", "--replace", "bb", "--match-case"},
+        {"find-replace", "--find", ", ", "--replace", ""},
+        {"find-replace", "--find", "B", "--replace", "\xE2\x82\xAC"},
+        {"find-replace", "--find", "\xC3\xA9", "--replace", "\xE2\x86\x92"},
+        {"replace-data-with-list", "--find", "a", "--list-file", list},
+        {"replace-data-with-list", "--find", "b ", "--list-file", block},
+        {"replace-in-column", "--find", "ab", "--replace", "b", "--start", "2", "--end", "9"},
+        {"replace-in-column", "--find", "\xC3\xA9", "--replace", "", "--start", "1", "--end", "40"},
+        {"insert-column", "--block-file", list, "--at", "3"},
+        {"insert-column", "--block-file", block, "--at", "2", "--symmetrical"},
+        {"insert-column", "--block-file", longBlock, "--at", "1"},
         {"delete-column", "--start", "2", "--end", "4"},
         {"delete-column", "--start", "2", "--end", "4", "--from", "3", "--to", "7"},
         {"retain-column", "--start", "2", "--end", "5", "--from", "2"},
@@ -66,8 +83,8 @@ TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
         {"copy-column", "--start", "3", "--end", "2"},
         {"truncate-multiple-blanks"},
     };
-    const std::vector<std::string> ascii = {"a", "b", "C", " ", "\t", "1", ",", "12-->", "x"};
-    const std::vector<std::string> utf8 = {"a", "b", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "2"};
+    const std::vector<std::string> ascii = {"a", "b", "C", " ", "\t", "1", ",", "12-->", "x", ". ", "!"};
+    const std::vector<std::string> utf8 = {"a", "b", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "2", "?"};
     const std::vector<std::string> windows1252 = {"a", "b", " ", "\xE9", "\x80", "\xC3\xA9", "3-->"};
     Pseudorandom random(20);
     std::vector<std::pair<std::string, std::string>> texts = {
@@ -79,6 +96,8 @@ TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
         {"utf-16 le", tabulex::testing::utf16le(widen(randomRows(random, 20, ascii, true)) + u"\u00E9\u20AC")},
         {"utf-16 be", tabulex::testing::utf16be(widen(randomRows(random, 20, ascii, false)))},
         {"one row", "ab\xC3\xA9" "cd"},
+        {"empty", ""},
+        {"a byte order mark alone", "\xEF\xBB\xBF"},
     };
     // Larger than the blocks it is read in: ASCII, then UTF-8, then a Windows-1252 byte near the end.
     std::string large = randomRows(random, 12000, ascii, true) + randomRows(random, 8000, utf8, true);
@@ -101,37 +120,50 @@ TEST_F(Cli, AnEndlessInputIsStreamedThroughHead)
 {
     // `yes abcdef | tabulex-cli delete-column --start 2 --end 4 | head -3`: the first rows come
     // out while the input still flows; then the reader goes and the program ends.
-    Process p = start({"delete-column", "--start", "2", "--end", "4"});
-    std::atomic<bool> inputEnded{false};
-    std::thread writer([&] {
-        std::string block;
-        for (int i = 0; i < 10000; ++i)
-            block += "abcdef\n";
-        // A bound, so that a program that waits for the end cannot hang the test.
-        for (std::size_t sent = 0; sent < (std::size_t(256) << 20);) {
-            const ssize_t n = write(p.in, block.data(), block.size());
+    const std::string list = file("list.txt", "1\n2\n").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string head;
+    } cases[] = {
+        {{"delete-column", "--start", "2", "--end", "4"}, "adef\nadef\nadef\n"},
+        {{"find-replace", "--find", "cd", "--replace", "X"}, "abXef\nabXef\nabXef\n"},
+        {{"replace-data-with-list", "--find", "b", "--list-file", list}, "a1cdef\na2cdef\nabcdef\n"},
+        {{"capitalize-first-letter", "--each", "sentence"}, "abcdef\nabcdef\nabcdef\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        Process p = start(c.args);
+        std::atomic<bool> inputEnded{false};
+        std::thread writer([&] {
+            std::string block;
+            for (int i = 0; i < 10000; ++i)
+                block += "abcdef\n";
+            // A bound, so that a program that waits for the end cannot hang the test.
+            for (std::size_t sent = 0; sent < (std::size_t(256) << 20);) {
+                const ssize_t n = write(p.in, block.data(), block.size());
+                if (n <= 0)
+                    break;
+                sent += static_cast<std::size_t>(n);
+            }
+            inputEnded = true;
+            close(p.in);
+        });
+        std::string out;
+        char buf[4096];
+        while (std::count(out.begin(), out.end(), '\n') < 3) {
+            const ssize_t n = read(p.out, buf, sizeof buf);
             if (n <= 0)
                 break;
-            sent += static_cast<std::size_t>(n);
+            out.append(buf, static_cast<std::size_t>(n));
         }
-        inputEnded = true;
-        close(p.in);
-    });
-    std::string out;
-    char buf[4096];
-    while (std::count(out.begin(), out.end(), '\n') < 3) {
-        const ssize_t n = read(p.out, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        out.append(buf, static_cast<std::size_t>(n));
+        const bool endedBeforeOutput = inputEnded;
+        close(p.out);  // head has its three lines and goes
+        close(p.err);
+        writer.join();
+        exitStatus(p.pid);
+        EXPECT_FALSE(endedBeforeOutput);
+        EXPECT_EQ(out.substr(0, c.head.size()), c.head);
     }
-    const bool endedBeforeOutput = inputEnded;
-    close(p.out);  // head has its three lines and goes
-    close(p.err);
-    writer.join();
-    exitStatus(p.pid);
-    EXPECT_FALSE(endedBeforeOutput);
-    EXPECT_EQ(out.substr(0, 15), "adef\nadef\nadef\n");
 }
 
 TEST_F(Cli, ARefusalThatDependsOnTheWholeTextWritesNothing)
@@ -174,16 +206,17 @@ TEST_F(Cli, ARefusalThatDependsOnTheWholeTextWritesNothing)
     }
 }
 
-TEST_F(Cli, AWindows1252RefusalThatComesLateWritesNothing)
+namespace {
+
+// Rows of ASCII for several blocks, then a row that makes the text Windows-1252 (A3) while it
+// holds a UTF-8 character (C3 A9): the arrow the command puts in cannot be written faithfully.
+// Nothing has gone out by then, neither to standard output nor to -o.
+void expectLateWindows1252Refusal(const fs::path& dir, const std::vector<std::string>& args)
 {
-    // Rows of ASCII for several blocks, then a row that makes the text Windows-1252 (A3) while
-    // it holds a UTF-8 character (C3 A9): the arrow put into every row cannot be written
-    // faithfully. Nothing has gone out by then, neither to standard output nor to -o.
     std::string text;
     for (int i = 0; i < 60000; ++i)
         text += "abc\n";
     text += "caf\xC3\xA9 \xA3" "10\n";
-    const std::vector<std::string> args = {"insert-into-column", "--data", "\xE2\x86\x92", "--at", "2"};
     const std::string message = "The result holds characters that Windows-1252 cannot represent; (standard input) "
                                 "is read as Windows-1252 (convert it to UTF-8 first).\n";
     for (const Result& r : {run(args, text), runWhole(args, text)}) {
@@ -207,3 +240,18 @@ TEST_F(Cli, AWindows1252RefusalThatComesLateWritesNothing)
                          "written as UTF-8\n");
     EXPECT_TRUE(plain.out == runWhole(args, text).out);
 }
+
+}  // namespace
+
+TEST_F(Cli, AWindows1252RefusalThatComesLateWritesNothing)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"insert-into-column", "--data", "\xE2\x86\x92", "--at", "2"},
+          std::vector<std::string>{"find-replace", "--find", "b", "--replace", "\xE2\x86\x92"}}) {
+        SCOPED_TRACE(args.front());
+        expectLateWindows1252Refusal(dir, args);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+}
+

@@ -24,12 +24,16 @@ struct Streamed {
     bool unfaithful = false;
 };
 
-void run(StreamedText& streamed, const Change& change, unsigned seed);
+// Rows added after the last one by a run (a data block longer than the text).
+const Lines kAdded = {U"x", U"\u00E9y"};
+
+void run(StreamedText& streamed, const Change& change, unsigned seed, bool add);
 
 // Streams `text` through `change`, read in pieces of 1 to `piece` bytes; `hold`: the output
-// cannot be taken back, so nothing may go out while a refusal can still come.
+// cannot be taken back, so nothing may go out while a refusal can still come. `add`: kAdded
+// goes after the last row.
 Streamed stream(const std::string& text, const Change& change, bool keeps1252, std::size_t piece, unsigned seed,
-                bool hold = false)
+                bool hold = false, bool add = false)
 {
     Pseudorandom random(seed);
     std::size_t at = 0;
@@ -43,7 +47,7 @@ Streamed stream(const std::string& text, const Change& change, bool keeps1252, s
         },
         [&](std::string_view bytes) { out.bytes += bytes; }, keeps1252, hold);
     try {
-        run(streamed, change, seed);
+        run(streamed, change, seed, add);
     } catch (const UnfaithfulResult&) {
         out.unfaithful = true;
         return out;
@@ -51,29 +55,54 @@ Streamed stream(const std::string& text, const Change& change, bool keeps1252, s
     out.utf8Instead = streamed.wroteUtf8Instead();
     return out;
 }
-// Rows are taken a few at a time before they are put, as a run that reads ahead does.
-void run(StreamedText& streamed, const Change& change, unsigned seed)
+// Rows are taken a few at a time before they are put, as a run that reads ahead does. With an
+// odd seed, rows of ASCII are taken as their bytes, and go back as bytes while they stay ASCII.
+void run(StreamedText& streamed, const Change& change, unsigned seed, bool add)
 {
+    const bool bytes = seed % 2 == 1;
     Lines taken(1 + seed % 3);
+    std::vector<bool> asAscii(taken.size());
     std::size_t row = 0;
     for (bool more = true; more;) {
         std::size_t n = 0;
-        while (n < taken.size() && (more = streamed.next(taken[n])))
-            ++n;
+        for (; n < taken.size(); ++n) {
+            std::string_view ascii;
+            const RowStream::Taken t = bytes ? streamed.nextAscii(taken[n], ascii)
+                                       : streamed.next(taken[n]) ? RowStream::Taken::Chars
+                                                                 : RowStream::Taken::None;
+            more = t != RowStream::Taken::None;
+            if (!more)
+                break;
+            // The bytes stay valid only until the next row is taken.
+            asAscii[n] = t == RowStream::Taken::Ascii;
+            if (asAscii[n])
+                taken[n].assign(ascii.begin(), ascii.end());
+        }
         for (std::size_t i = 0; i < n; ++i, ++row) {
             change(taken[i], row);
-            streamed.put(taken[i]);
+            if (asAscii[i] && isAscii(LineView(taken[i]))) {
+                std::string out;
+                appendAscii(out, taken[i]);
+                streamed.putAscii(out);
+            } else {
+                streamed.put(taken[i]);
+            }
         }
     }
+    if (add)
+        for (const Line& line : kAdded)
+            streamed.append(line);
     streamed.finish();
 }
 
 // The same change over the whole text.
-Streamed whole(const std::string& text, const Change& change)
+Streamed whole(const std::string& text, const Change& change, bool add = false)
 {
     DecodedText decoded = decodeText(text);
     for (std::size_t row = 0; row < decoded.lines.size(); ++row)
         change(decoded.lines[row], row);
+    if (add)
+        decoded.lines.insert(decoded.lines.end(), kAdded.begin(), kAdded.end());
     const TextEncoder encoder(decoded.lines, decoded.breaks, decoded.format);
     const bool utf8Instead = encoder.effectiveFormat().encoding != decoded.format.encoding;
     if (utf8Instead && holdsUtf8MultiByteSequences(decoded.lines))
@@ -112,23 +141,25 @@ const std::vector<std::pair<const char*, Change>> kChanges = {
 void expectSame(const std::string& text, unsigned seed)
 {
     for (const auto& [name, change] : kChanges) {
-        SCOPED_TRACE(name);
-        const Streamed expected = whole(text, change);
-        for (bool keeps1252 : {false, true}) {
-            // Only a change that puts in no character outside Windows-1252 may say so.
-            if (keeps1252 && std::string_view(name) == "arrow")
-                continue;
-            for (std::size_t piece : {1, 3, 64, 100000}) {
-                for (bool hold : {false, true}) {
-                    const Streamed got = stream(text, change, keeps1252, piece, seed, hold);
-                    EXPECT_EQ(got.unfaithful, expected.unfaithful);
-                    // Streamed into a file, a refused run may have written some rows: the file is
-                    // dropped. Where the output cannot be taken back, nothing went out.
-                    if (!got.unfaithful || hold) {
-                        EXPECT_EQ(got.bytes, expected.bytes)
-                            << "pieces up to " << piece << ", keeps " << keeps1252 << ", hold " << hold;
+        for (bool add : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (add ? ", rows added" : ""));
+            const Streamed expected = whole(text, change, add);
+            for (bool keeps1252 : {false, true}) {
+                // Only a change that puts in no character outside Windows-1252 may say so.
+                if (keeps1252 && std::string_view(name) == "arrow")
+                    continue;
+                for (std::size_t piece : {1, 3, 64, 100000}) {
+                    for (bool hold : {false, true}) {
+                        const Streamed got = stream(text, change, keeps1252, piece, seed, hold, add);
+                        EXPECT_EQ(got.unfaithful, expected.unfaithful);
+                        // Streamed into a file, a refused run may have written some rows: the
+                        // file is dropped. Where the output cannot be taken back, nothing went out.
+                        if (!got.unfaithful || hold) {
+                            EXPECT_EQ(got.bytes, expected.bytes)
+                                << "pieces up to " << piece << ", keeps " << keeps1252 << ", hold " << hold;
+                        }
+                        EXPECT_EQ(got.utf8Instead, expected.utf8Instead);
                     }
-                    EXPECT_EQ(got.utf8Instead, expected.utf8Instead);
                 }
             }
         }

@@ -4,7 +4,11 @@
 
 namespace tabulex::ops {
 
-void copyColumn(Line& line, const CopyColumnParams& p)
+namespace {
+
+// Written once for a row of characters and for the bytes of a row of ASCII alone.
+template <class Text>
+void copyColumnIn(Text& line, const CopyColumnParams& p)
 {
     const auto n = static_cast<long long>(line.size());
     if (p.start > n)
@@ -13,10 +17,17 @@ void copyColumn(Line& line, const CopyColumnParams& p)
     const auto length = static_cast<std::size_t>(std::min(p.end - 1, n)) - from;
     const auto head = static_cast<std::size_t>(p.at <= 1 ? 0 : std::min(p.at - 1, n));
     // All three pieces come from the row as it was read, so the new row is built beside it.
-    Line out;
+    Text out;
     out.reserve(line.size() + length);
     out.append(line, 0, head).append(line, from, length).append(line, head);
     line.swap(out);
+}
+
+}  // namespace
+
+void copyColumn(Line& line, const CopyColumnParams& p)
+{
+    copyColumnIn(line, p);
 }
 
 Outcome runCopyColumn(Session& session, const CopyColumnParams& p)
@@ -26,6 +37,7 @@ Outcome runCopyColumn(Session& session, const CopyColumnParams& p)
         extras.refusal = kColumnZeroMessage;
     else if (p.end <= p.start)
         extras.refusal = kColumnOrderMessage;
+    extras.asciiRows = changingAsciiCopy([&p](std::string& row) { copyColumnIn(row, p); });
     return OperationRunner(session, WholeDocument | Unflagged)
         .run([&p](Line& line, std::size_t) { copyColumn(line, p); }, {}, extras);
 }

@@ -4,7 +4,11 @@
 
 namespace tabulex::ops {
 
-void deleteRetainColumn(Line& line, const DeleteRetainColumnParams& p)
+namespace {
+
+// Written once for a row of characters and for the bytes of a row of ASCII alone.
+template <class Text>
+void deleteRetainColumnIn(Text& line, const DeleteRetainColumnParams& p)
 {
     const long long n = static_cast<long long>(line.size());
     const long long s = p.start;
@@ -27,12 +31,8 @@ void deleteRetainColumn(Line& line, const DeleteRetainColumnParams& p)
     line.erase(0, static_cast<std::size_t>(begin));
 }
 
-Outcome runDeleteRetainColumn(Session& session, const DeleteRetainColumnParams& p)
-{
-    return OperationRunner(session).run([&p](Line& line, std::size_t) { deleteRetainColumn(line, p); });
-}
-
-void insertAtColumn(Line& line, LineView data, long long at)
+template <class Text>
+void insertAtColumnIn(Text& line, std::basic_string_view<typename Text::value_type> data, long long at)
 {
     if (data.empty())
         return;
@@ -45,10 +45,42 @@ void insertAtColumn(Line& line, LineView data, long long at)
     }
     // Growing in place would double the line's capacity; on a million lines that doubles the
     // document's memory. Build the line at its exact size instead.
-    Line out;
+    Text out;
     out.reserve(size);
     out.append(line, 0, pos).append(data).append(line, pos);
     line.swap(out);
+}
+
+}  // namespace
+
+void deleteRetainColumn(Line& line, const DeleteRetainColumnParams& p)
+{
+    deleteRetainColumnIn(line, p);
+}
+
+RunExtras::AsciiTransform insertingAscii(LineView data, long long at)
+{
+    if (!isAscii(data))
+        return {};
+    std::string bytes;
+    appendAscii(bytes, data);
+    return [bytes = std::move(bytes), at](std::string_view row, std::string& out) {
+        out.reserve(row.size() + bytes.size());
+        out.assign(row);
+        insertAtColumnIn(out, std::string_view(bytes), at);
+    };
+}
+
+Outcome runDeleteRetainColumn(Session& session, const DeleteRetainColumnParams& p)
+{
+    RunExtras extras;
+    extras.asciiRows = changingAsciiCopy([&p](std::string& row) { deleteRetainColumnIn(row, p); });
+    return OperationRunner(session).run([&p](Line& line, std::size_t) { deleteRetainColumn(line, p); }, {}, extras);
+}
+
+void insertAtColumn(Line& line, LineView data, long long at)
+{
+    insertAtColumnIn(line, data, at);
 }
 
 void insertIntoColumn(Line& line, const InsertIntoColumnParams& p)
@@ -59,8 +91,10 @@ void insertIntoColumn(Line& line, const InsertIntoColumnParams& p)
 Outcome runInsertIntoColumn(Session& session, const InsertIntoColumnParams& p,
                             const std::function<void()>& saveHistory)
 {
+    RunExtras extras;
+    extras.asciiRows = insertingAscii(p.data, p.at);
     return OperationRunner(session).run([&p](Line& line, std::size_t) { insertIntoColumn(line, p); },
-                                        saveHistory);
+                                        saveHistory, extras);
 }
 
 }  // namespace tabulex::ops

@@ -19,25 +19,19 @@ Outcome runInsertColumn(Session& session, InsertColumnParams p)
 {
     if (p.symmetrical)
         padToLongest(p.data);
-    OperationRunner runner(session, WholeDocument);
-    runner.keepBreaksByRow();
-    runner.prepare();
-    Lines& work = runner.work();
-    const std::size_t rows = std::max(work.size(), p.data.size());
-    work.resize(rows);  // rows beyond the text start empty and hold just their data line
-    runner.beginWalk(static_cast<long long>(rows));
-    for (std::size_t i = 0; i < rows; ++i) {
-        if (!runner.poll(static_cast<long long>(i)))
-            return Outcome::Stopped;
-        if (i < p.data.size()) {
-            insertAtColumn(work[i], p.data[i], p.at);
-            // A data line is needed once: its memory goes back at once, for the longer rows.
-            Line().swap(p.data[i]);
-        }
-    }
-    if (!runner.finish(std::nullopt))
-        return Outcome::Stopped;
-    return Outcome::Completed;
+    // Rows beyond the text start empty and hold just their data line.
+    RunExtras extras;
+    extras.rowsAtLeast = p.data.size();
+    return OperationRunner(session, WholeDocument)
+        .run(
+            [&p](Line& line, std::size_t row) {
+                if (row < p.data.size()) {
+                    insertAtColumn(line, p.data[row], p.at);
+                    // A data line is needed once: its memory goes back at once, for the longer rows.
+                    Line().swap(p.data[row]);
+                }
+            },
+            {}, extras);
 }
 
 Line spreadsheetDivider(const Line& field)
@@ -54,8 +48,10 @@ Outcome runInsertDelimiter(Session& session, const InsertDelimiterParams& p, Del
     const Line divider = spreadsheetDivider(p.divider);
     const unsigned variant = WholeDocument | Unflagged | InPlace |
                              (target == DelimiterTarget::Spreadsheet ? Spreadsheet : 0u);
+    RunExtras extras;
+    extras.asciiRows = insertingAscii(divider, p.at);
     return OperationRunner(session, variant).run(
-        [&](Line& line, std::size_t) { insertAtColumn(line, divider, p.at); });
+        [&](Line& line, std::size_t) { insertAtColumn(line, divider, p.at); }, {}, extras);
 }
 
 }  // namespace tabulex::ops

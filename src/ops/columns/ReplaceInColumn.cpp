@@ -27,6 +27,14 @@ bool holds(const Line& line, const Band& b, LineView find)
     return LineView(line).substr(b.begin, b.length).find(find) != LineView::npos;
 }
 
+// The refusal of columns set wrong, or null.
+const char* columnsRefusal(const ReplaceInColumnParams& p)
+{
+    if (p.start == 0 || p.end == 0)
+        return kColumnsIncorrectMessage;
+    return p.end <= p.start ? kColumnOrderMessage : nullptr;
+}
+
 }  // namespace
 
 bool replaceInPart(Line& line, std::size_t begin, std::size_t& length, LineView find, LineView replace)
@@ -56,9 +64,32 @@ bool replaceInPart(Line& line, std::size_t begin, std::size_t& length, LineView 
     return true;
 }
 
+bool replacementShortens(const ReplaceInColumnParams& p)
+{
+    return p.find.empty() || p.replace.size() < p.find.size();
+}
+
 Outcome runReplaceInColumn(Session& session, const ReplaceInColumnParams& p,
                            const std::function<void()>& saveHistory)
 {
+    const LineView find = p.find;
+    const LineView replace = p.replace;
+    if (session.rowStream && replacementShortens(p)) {
+        // Rows passing through the run one at a time (the command line): each row is done on its
+        // own, all its passes at once. The passes over its band end by themselves and nothing
+        // refuses once the columns are right, so the result is that of the passes below, which
+        // go over every row, then again over the bands that still hold F, polling between them.
+        RunExtras extras;
+        extras.refusal = columnsRefusal(p);
+        return OperationRunner(session, WholeDocument | Unflagged)
+            .run(
+                [&](Line& line, std::size_t row) {
+                    Band b = bandOf(line, row, p.start, p.end);
+                    while (replaceInPart(line, b.begin, b.length, find, replace)) {
+                    }
+                },
+                saveHistory, extras);
+    }
     OperationRunner runner(session, WholeDocument | Unflagged);
     runner.keepBreaksByRow();
     runner.prepare();
@@ -67,14 +98,10 @@ Outcome runReplaceInColumn(Session& session, const ReplaceInColumnParams& p,
         runner.abandon();
         return Outcome::Refused;
     };
-    if (p.start == 0 || p.end == 0)
-        return refuse(kColumnsIncorrectMessage);
-    if (p.end <= p.start)
-        return refuse(kColumnOrderMessage);
+    if (const char* message = columnsRefusal(p))
+        return refuse(message);
 
     Lines& work = runner.work();
-    const LineView find = p.find;
-    const LineView replace = p.replace;
     const std::size_t rows = work.size();
     // Every pass would bring F back: refused before anything is replaced.
     if (!find.empty() && replace.find(find) != LineView::npos) {

@@ -32,6 +32,10 @@ struct ReplaceInColumnParams {
 // which is returned in `length`. False when the part holds no F (the line is untouched).
 bool replaceInPart(Line& line, std::size_t begin, std::size_t& length, LineView find, LineView replace);
 
+// Whether every replacement shortens its band (or nothing is searched): then each row's passes
+// end by themselves and no refusal depends on the text, so the rows can be done one by one.
+bool replacementShortens(const ReplaceInColumnParams& p);
+
 // Replaces F by R inside the band S..E-1 of every row, pass after pass until no band holds F.
 // Refuses S or E = 0, then E <= S; refuses before the first pass when R contains F and F occurs
 // in a band (the passes would never end); stops with a refusal when a run whose R is at least as

@@ -20,6 +20,9 @@ struct ReplaceWithListResult {
 // entry holding `find` is never searched again. Occurrences beyond the list stay as they are.
 // `find` must not be empty.
 ReplaceWithListResult replaceWithList(Lines& lines, const Line& find, const Lines& list);
+// The same over one line, the `row`-th, after the rows before it: `r` carries the entries used
+// and the end of the last replacement from row to row.
+void replaceWithList(Line& line, std::size_t row, const Line& find, const Lines& list, ReplaceWithListResult& r);
 
 struct ReplaceWithListParams {
     Line find;   // "Replace this data:"

@@ -29,31 +29,48 @@ void toSmallLetters(Line& line)
         c = toSmall(c);
 }
 
-void capitalizeWords(Line& line)
+namespace {
+
+// The rules below are written once for a row of characters and for the bytes of a row of ASCII
+// alone (a byte is a column), so that a streamed ASCII row is never widened.
+
+template <class Text>
+void capitalizeWordsIn(Text& line)
 {
+    using C = typename Text::value_type;
     // Separators never change, so each character can be judged by the one before it as it
     // now stands.
     for (std::size_t i = 0; i < line.size(); ++i)
-        line[i] = i == 0 || isWordSeparator(line[i - 1]) ? toCapital(line[i]) : toSmall(line[i]);
+        line[i] = static_cast<C>(i == 0 || isWordSeparator(static_cast<Char>(line[i - 1])) ? toCapital(line[i])
+                                                                                         : toSmall(line[i]));
 }
 
-void capitalizeSentences(Line& line, const Line* previous)
+// An ASCII row mapped byte by byte through a character rule: a plain loop the compiler
+// vectorises.
+template <Char (*rule)(Char)>
+void mapAscii(std::string_view row, std::string& out)
 {
-    if (line.empty())
-        return;
-    if (previous && !previous->empty()) {
-        const std::size_t n = previous->size();
-        const Char last = (*previous)[n - 1];
-        if (isSentenceEnd(last) || (last == kBlank && n >= 2 && isSentenceEnd((*previous)[n - 2])))
-            line[0] = toCapital(line[0]);
-    }
-    for (std::size_t i = 2; i < line.size(); ++i) {
-        if (line[i - 1] == kBlank && (line[i - 2] == kBlank || isSentenceEnd(line[i - 2])))
-            line[i] = toCapital(line[i]);
-    }
+    out.resize(row.size());
+    const auto* from = reinterpret_cast<const unsigned char*>(row.data());
+    char* to = out.data();
+    for (std::size_t i = 0; i < row.size(); ++i)
+        to[i] = static_cast<char>(rule(from[i]));
 }
 
-namespace {
+// An ASCII row without the bytes whose entry in `kept` is 0, in order, written as keepOutside
+// writes.
+RunExtras::AsciiTransform keepingAscii(const std::array<char, 128>& kept)
+{
+    return [&kept](std::string_view row, std::string& out) {
+        out.resize(row.size());
+        char* to = out.data();
+        for (const char c : row) {
+            *to = c;
+            to += kept[static_cast<unsigned char>(c)];
+        }
+        out.resize(static_cast<std::size_t>(to - out.data()));
+    };
+}
 
 // Keeps the characters outside the class, in order. Every character is written and the write
 // position moves on only for the kept ones: no branch to mispredict on mixed text.
@@ -68,7 +85,70 @@ void keepOutside(Line& line, InClass inClass)
     line.resize(static_cast<std::size_t>(out - line.data()));
 }
 
+// Whether a character is one of the class.
+bool (*classTest(CharacterClass which))(Char)
+{
+    switch (which) {
+    case CharacterClass::Letters:
+        return isLetter;
+    case CharacterClass::Numerics:
+        return isNumeric;
+    case CharacterClass::Specials:
+        break;
+    }
+    return isSpecial;
+}
+
+template <class Text>
+void truncateBlanksIn(Text& line)
+{
+    auto end = std::unique(line.begin(), line.end(), [](auto a, auto b) { return a == ' ' && b == ' '; });
+    line.erase(end, line.end());
+}
+
+template <class Text>
+void deleteLeadingBlanksIn(Text& line)
+{
+    auto first = std::find_if_not(line.begin(), line.end(), [](auto c) { return isTrimBlank(static_cast<Char>(c)); });
+    line.erase(line.begin(), first);
+}
+
+template <class Text>
+void deleteTrailingBlanksIn(Text& line)
+{
+    auto last = std::find_if_not(line.rbegin(), line.rend(), [](auto c) { return isTrimBlank(static_cast<Char>(c)); });
+    line.erase(last.base(), line.end());
+}
+
 }  // namespace
+
+void capitalizeWords(Line& line)
+{
+    capitalizeWordsIn(line);
+}
+
+bool endsSentence(LineView line)
+{
+    const std::size_t n = line.size();
+    return n > 0 && (isSentenceEnd(line[n - 1]) || (line[n - 1] == kBlank && n >= 2 && isSentenceEnd(line[n - 2])));
+}
+
+void capitalizeSentences(Line& line, bool afterSentenceEnd)
+{
+    if (line.empty())
+        return;
+    if (afterSentenceEnd)
+        line[0] = toCapital(line[0]);
+    for (std::size_t i = 2; i < line.size(); ++i) {
+        if (line[i - 1] == kBlank && (line[i - 2] == kBlank || isSentenceEnd(line[i - 2])))
+            line[i] = toCapital(line[i]);
+    }
+}
+
+void capitalizeSentences(Line& line, const Line* previous)
+{
+    capitalizeSentences(line, previous && endsSentence(*previous));
+}
 
 void deleteClass(Line& line, CharacterClass which)
 {
@@ -87,20 +167,17 @@ void deleteClass(Line& line, CharacterClass which)
 
 void truncateBlanks(Line& line)
 {
-    auto end = std::unique(line.begin(), line.end(), [](Char a, Char b) { return a == kBlank && b == kBlank; });
-    line.erase(end, line.end());
+    truncateBlanksIn(line);
 }
 
 void deleteLeadingBlanks(Line& line)
 {
-    auto first = std::find_if_not(line.begin(), line.end(), [](Char c) { return isTrimBlank(c); });
-    line.erase(line.begin(), first);
+    deleteLeadingBlanksIn(line);
 }
 
 void deleteTrailingBlanks(Line& line)
 {
-    auto last = std::find_if_not(line.rbegin(), line.rend(), [](Char c) { return isTrimBlank(c); });
-    line.erase(last.base(), line.end());
+    deleteTrailingBlanksIn(line);
 }
 
 CharacterTotals countCharacters(const Lines& lines, TextPosition caret)
@@ -157,30 +234,49 @@ CharacterTotals countCharacters(std::string_view text, TextPosition caret)
 
 Outcome runAllCapitalLetters(Session& session)
 {
-    return OperationRunner(session, WholeDocument | Unpolled).run([](Line& l, std::size_t) { toCapitals(l); });
+    RunExtras extras;
+    extras.asciiRows = mapAscii<toCapital>;
+    return OperationRunner(session, WholeDocument | Unpolled)
+        .run([](Line& l, std::size_t) { toCapitals(l); }, {}, extras);
 }
 
 Outcome runAllSmallLetters(Session& session)
 {
-    return OperationRunner(session, WholeDocument | Unpolled).run([](Line& l, std::size_t) { toSmallLetters(l); });
+    RunExtras extras;
+    extras.asciiRows = mapAscii<toSmall>;
+    return OperationRunner(session, WholeDocument | Unpolled)
+        .run([](Line& l, std::size_t) { toSmallLetters(l); }, {}, extras);
 }
 
 Outcome runCapitalizeFirstLetter(Session& session, CapitalizeEach each)
 {
-    if (each == CapitalizeEach::Word)
-        return OperationRunner(session, WholeDocument).run([](Line& l, std::size_t) { capitalizeWords(l); });
-    OperationRunner runner(session, WholeDocument | Unpolled);
-    // The line before has been done already; the characters that decide never change.
-    return runner.run([&runner](Line& l, std::size_t row) {
-        capitalizeSentences(l, row == 0 ? nullptr : &runner.work()[row - 1]);
+    if (each == CapitalizeEach::Word) {
+        RunExtras extras;
+        extras.asciiRows = changingAsciiCopy([](std::string& row) { capitalizeWordsIn(row); });
+        return OperationRunner(session, WholeDocument).run([](Line& l, std::size_t) { capitalizeWords(l); }, {}, extras);
+    }
+    // Whether the row before ended a sentence: the characters that decide it never change, so
+    // it is known from the row as it was done.
+    bool afterSentenceEnd = false;
+    return OperationRunner(session, WholeDocument | Unpolled).run([&afterSentenceEnd](Line& l, std::size_t) {
+        capitalizeSentences(l, afterSentenceEnd);
+        afterSentenceEnd = endsSentence(l);
     });
 }
 
 Outcome runDeleteAll(Session& session, CharacterClass which)
 {
-    return OperationRunner(session, WholeDocument | Unflagged).run([which](Line& l, std::size_t) {
-        deleteClass(l, which);
-    });
+    // The bytes kept of each class, as tables built from the class's own test.
+    static const std::array<std::array<char, 128>, 3> kept = [] {
+        std::array<std::array<char, 128>, 3> tables{};
+        for (CharacterClass c : {CharacterClass::Letters, CharacterClass::Numerics, CharacterClass::Specials})
+            tables[static_cast<std::size_t>(c)] = asciiTable([test = classTest(c)](Char ch) { return !test(ch); });
+        return tables;
+    }();
+    RunExtras extras;
+    extras.asciiRows = keepingAscii(kept[static_cast<std::size_t>(which)]);
+    return OperationRunner(session, WholeDocument | Unflagged)
+        .run([which](Line& l, std::size_t) { deleteClass(l, which); }, {}, extras);
 }
 
 Outcome runTotalCharacters(Session& session, std::optional<TextPosition> caret)
@@ -215,18 +311,25 @@ Outcome runTotalCharacters(Session& session, std::optional<TextPosition> caret)
 
 Outcome runTruncateMultipleBlanks(Session& session)
 {
+    RunExtras extras;
+    extras.goToRow = session.rowRestraint.to() - 1;
+    extras.asciiRows = changingAsciiCopy([](std::string& row) { truncateBlanksIn(row); });
     return OperationRunner(session, WholeDocument | Unpolled)
-        .run([](Line& l, std::size_t) { truncateBlanks(l); }, {}, {.goToRow = session.rowRestraint.to() - 1});
+        .run([](Line& l, std::size_t) { truncateBlanks(l); }, {}, extras);
 }
 
 Outcome runDeleteLeadingBlanks(Session& session)
 {
-    return OperationRunner(session).run([](Line& l, std::size_t) { deleteLeadingBlanks(l); });
+    RunExtras extras;
+    extras.asciiRows = changingAsciiCopy([](std::string& row) { deleteLeadingBlanksIn(row); });
+    return OperationRunner(session).run([](Line& l, std::size_t) { deleteLeadingBlanks(l); }, {}, extras);
 }
 
 Outcome runDeleteTrailingBlanks(Session& session)
 {
-    return OperationRunner(session).run([](Line& l, std::size_t) { deleteTrailingBlanks(l); });
+    RunExtras extras;
+    extras.asciiRows = changingAsciiCopy([](std::string& row) { deleteTrailingBlanksIn(row); });
+    return OperationRunner(session).run([](Line& l, std::size_t) { deleteTrailingBlanks(l); }, {}, extras);
 }
 
 }  // namespace tabulex::ops

@@ -39,6 +39,10 @@ void capitalizeWords(Line& line);
 // the line's first character when `previous` (the line before, null for the first line) ends
 // with ".", "?" or "!", directly or followed by one blank.
 void capitalizeSentences(Line& line, const Line* previous);
+// The same, given whether the line before ended a sentence (endsSentence).
+void capitalizeSentences(Line& line, bool afterSentenceEnd);
+// Whether a line ends a sentence: its last character is '.', '?' or '!', or a blank after one.
+bool endsSentence(LineView line);
 
 enum class CharacterClass { Letters, Numerics, Specials };
 void deleteClass(Line& line, CharacterClass which);

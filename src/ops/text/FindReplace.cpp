@@ -67,20 +67,19 @@ bool FindReplaceRewrite::mayAddNon1252() const
 
 Outcome runFindReplace(Session& session, const FindReplaceParams& p)
 {
-    OperationRunner runner(session, WholeDocument);
-    runner.keepBreaksByRow();
-    runner.prepare();
-    Lines& lines = runner.work();
-    runner.beginWalk(static_cast<long long>(lines.size()));
     const TextMatcher matcher(p.find, p.matchCase);
-    for (std::size_t row = 0; row < lines.size(); ++row) {
-        if (!runner.poll(static_cast<long long>(row)))
-            return Outcome::Stopped;
-        replaceAllInLine(lines[row], 0, matcher, p.replace);
-    }
-    if (!runner.finish(std::nullopt))
-        return Outcome::Stopped;
-    return Outcome::Completed;
+    // Where the bytes of an ASCII row can be searched as they are, a streamed row of ASCII is
+    // never widened into characters.
+    FindReplaceRewrite bytes(p);
+    RunExtras extras;
+    if (bytes.worksOnBytes())
+        extras.asciiRows = [&bytes](std::string_view row, std::string& out) {
+            out.clear();
+            if (!bytes.rewriteLineBytes(row, 0, false, out))
+                out += row;
+        };
+    return OperationRunner(session, WholeDocument)
+        .run([&](Line& line, std::size_t) { replaceAllInLine(line, 0, matcher, p.replace); }, {}, extras);
 }
 
 namespace {
