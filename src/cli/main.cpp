@@ -186,6 +186,11 @@ void writeOutput(const std::string& output, const Producer& produce)
 CompactText readStore(const std::string& input, unsigned perByte)
 {
     CompactTextBuilder builder;
+    // A regular file's size is known: the store is sized once.
+    struct stat st {};
+    if (input != "-" && ::stat(input.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (g_freeMemory == 0 || static_cast<unsigned long long>(st.st_size) * perByte <= g_freeMemory))
+        builder.expect(static_cast<std::size_t>(st.st_size));
     unsigned long long bytesRead = 0;
     readFileInPieces(
         input,

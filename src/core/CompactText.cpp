@@ -1,6 +1,7 @@
 #include "core/CompactText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <unordered_map>
 
@@ -34,17 +35,46 @@ void adviseLarge(void* data, std::size_t bytes)
 
 }  // namespace
 
+// A fresh mapping of `size` bytes that starts at a multiple of `alignment`.
+void* mapAligned(std::size_t size, std::size_t alignment)
+{
+    void* raw = ::mmap(nullptr, size + alignment, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return MAP_FAILED;
+    const auto begin = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (begin + alignment - 1) / alignment * alignment;
+    if (aligned > begin)
+        ::munmap(raw, aligned - begin);
+    if (const std::uintptr_t after = begin + size + alignment - (aligned + size); after > 0)
+        ::munmap(reinterpret_cast<void*>(aligned + size), after);
+    return reinterpret_cast<void*>(aligned);
+}
+
 void* grow(void* old, std::size_t oldBytes, std::size_t newBytes)
 {
+    // Large arrays start at a huge page's boundary and stay on one when they move, so their
+    // huge pages move whole: an array that lands off such a boundary has its pages split and
+    // each random read of it misses the TLB.
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
     const std::size_t size = roundUp(newBytes);
     void* data = nullptr;
     if (old == nullptr) {
-        data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        data = size >= kHuge ? mapAligned(size, kHuge)
+                             : ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     } else {
         const std::size_t oldSize = roundUp(oldBytes);
         if (oldSize == size)
             return old;
-        data = ::mremap(old, oldSize, size, MREMAP_MAYMOVE);
+        data = ::mremap(old, oldSize, size, 0);  // in place, where the pages after it are free
+        if (data == MAP_FAILED) {
+            if (size < kHuge) {
+                data = ::mremap(old, oldSize, size, MREMAP_MAYMOVE);
+            } else if (void* target = mapAligned(size, kHuge); target != MAP_FAILED) {
+                data = ::mremap(old, oldSize, size, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+                if (data == MAP_FAILED)
+                    ::munmap(target, size);
+            }
+        }
     }
     if (data == MAP_FAILED)
         throw std::bad_alloc();

@@ -388,28 +388,28 @@ public:
         return bytes == 0 ? 0 : out << (8 * (8 - bytes));
     }
 
-    // Rows a and b in the sort's order: the parts from the column with letter case ignored, then
-    // the whole rows so, then the rows' characters; equal rows in their order in the text.
-    bool less(std::uint32_t a, std::uint32_t b) const
+    // Rows a and b in the sort's order (negative: a first): the parts from the column with letter
+    // case ignored, then the whole rows so, then the rows' characters. 0 only for equal rows.
+    int compare(std::uint32_t a, std::uint32_t b) const
     {
         const std::string_view x = row(a);
         const std::string_view y = row(b);
         if (x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0)
-            return a < b;
+            return 0;
         if (surrogates_) {
             // The first bytes decide first, as they do where a surrogate reads as another
             // character there.
             const std::uint64_t u = prefix(part(x));
             const std::uint64_t v = prefix(part(y));
             if (u != v)
-                return u < v;
+                return u < v ? -1 : 1;
         }
         int c = compare(part(x), part(y), folded_);
         if (c == 0 && column_ > 1)
             c = compare(x, y, folded_);
         if (c == 0)
             c = utf8_ ? x.compare(y) : compare(x, y, exact_);
-        return c < 0;
+        return c;
     }
 
 private:
@@ -461,6 +461,103 @@ private:
     mutable std::size_t count_ = 0;
 };
 
+// Sorts row numbers by the rows' order, equal rows by their numbers. Quicksort with three-way
+// partitions: the rows equal to the pivot are done in the pass that finds them, so a text of
+// many equal rows costs one pass per distinct row, not a comparison of each pair; the equal
+// rows are then put in their order in the text by number alone.
+void sortRowNumbers(std::uint32_t* rows, std::size_t n, const StoredRowKeys& keys, const SortPoll& ticks)
+{
+    const auto cmp = [&](std::uint32_t a, std::uint32_t b) {
+        ticks.tick();
+        return keys.compare(a, b);
+    };
+    int depth = 0;
+    for (std::size_t m = n; m > 1; m /= 2)
+        depth += 2;
+    while (n > 16) {
+        if (depth-- == 0) {
+            // A run of bad pivots: the rest goes to the standard sort.
+            std::sort(rows, rows + n, [&](std::uint32_t a, std::uint32_t b) {
+                const int c = cmp(a, b);
+                return c != 0 ? c < 0 : a < b;
+            });
+            return;
+        }
+        // The median of three rows as the pivot.
+        std::uint32_t x = rows[0], y = rows[n / 2], z = rows[n - 1];
+        if (cmp(y, x) < 0)
+            std::swap(x, y);
+        if (cmp(z, y) < 0) {
+            std::swap(y, z);
+            if (cmp(y, x) < 0)
+                std::swap(x, y);
+        }
+        const std::uint32_t pivot = y;
+        std::size_t lt = 0, i = 0, gt = n;
+        while (i < gt) {
+            const int c = cmp(rows[i], pivot);
+            if (c < 0)
+                std::swap(rows[lt++], rows[i++]);
+            else if (c > 0)
+                std::swap(rows[i], rows[--gt]);
+            else
+                ++i;
+        }
+        std::sort(rows + lt, rows + gt);
+        // The smaller side by recursion, the larger one in this loop.
+        if (lt < n - gt) {
+            sortRowNumbers(rows, lt, keys, ticks);
+            rows += gt;
+            n -= gt;
+        } else {
+            sortRowNumbers(rows + gt, n - gt, keys, ticks);
+            n = lt;
+        }
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::uint32_t v = rows[i];
+        std::size_t j = i;
+        for (; j > 0; --j) {
+            const int c = cmp(v, rows[j - 1]);
+            if (c > 0 || (c == 0 && v > rows[j - 1]))
+                break;
+            rows[j] = rows[j - 1];
+        }
+        rows[j] = v;
+    }
+}
+
+struct PrefixEntry {
+    std::uint64_t prefix;
+    std::uint32_t row;
+};
+
+// Sorts entries by prefix, keeping the order of equal prefixes: a byte at a time from the last
+// (a byte that every entry has alike costs only its count).
+bool sortByPrefix(std::vector<PrefixEntry>& entries, const Poll& poll)
+{
+    std::vector<PrefixEntry> other(entries.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::size_t counts[256] = {};
+        for (const PrefixEntry& e : entries)
+            ++counts[(e.prefix >> shift) & 0xFF];
+        if (std::find(std::begin(counts), std::end(counts), entries.size()) != std::end(counts))
+            continue;
+        if (!poll(0))
+            return false;
+        std::size_t at = 0;
+        for (std::size_t& c : counts) {
+            const std::size_t k = c;
+            c = at;
+            at += k;
+        }
+        for (const PrefixEntry& e : entries)
+            other[counts[(e.prefix >> shift) & 0xFF]++] = e;
+        entries.swap(other);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool sortsRowsAsRead(const SortParams& p)
@@ -478,36 +575,54 @@ bool sortRowOrder(const CompactText& text, const SortParams& p, std::vector<std:
     try {
         const SortPoll ticks(poll, n);
         order.resize(n);
-        // Rows long enough for it get the first bytes of their parts beside their numbers, so
-        // that most comparisons never read the rows; short rows are sorted by number alone, in
-        // less memory than their text.
+        // Rows long enough for it get the first bytes of their parts beside their numbers: the
+        // entries are put in the order of those bytes without reading a row, and only the rows
+        // whose first bytes are alike are then compared. Short rows are sorted by number alone,
+        // in less memory than their text.
         const bool withPrefix = n > 0 && text.byteSize() / n >= 32;
         if (withPrefix) {
-            struct Entry {
-                std::uint64_t prefix;
-                std::uint32_t row;
-            };
-            std::vector<Entry> entries(n);
+            std::vector<PrefixEntry> entries(n);
             for (std::uint32_t r = 0; r < n; ++r) {
                 if (r % kPollEvery == 0 && !poll(0))
-                    throw SortStopped();
+                    return false;
                 entries[r] = {keys.prefix(keys.part(keys.row(r))), r};
             }
-            std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-                ticks.tick();
-                if (a.prefix != b.prefix)
-                    return a.prefix < b.prefix;
-                return keys.less(a.row, b.row);
-            });
+            if (!sortByPrefix(entries, poll))
+                return false;
             for (std::size_t k = 0; k < n; ++k)
                 order[k] = entries[k].row;
+            for (std::size_t i = 0; i < n;) {
+                std::size_t j = i + 1;
+                while (j < n && entries[j].prefix == entries[i].prefix)
+                    ++j;
+                if (j - i > 1)
+                    sortRowNumbers(order.data() + i, j - i, keys, ticks);
+                i = j;
+            }
         } else {
-            for (std::uint32_t r = 0; r < n; ++r)
-                order[r] = r;
-            std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                ticks.tick();
-                return keys.less(a, b);
-            });
+            // The rows are first put in buckets by the first two bytes of their parts, read in
+            // the text's order (which is the order of the bytes in memory); each bucket is then
+            // sorted with its rows in the cache.
+            const auto bucketOf = [&](std::uint32_t r) {
+                return static_cast<std::size_t>(keys.prefix(keys.part(keys.row(r))) >> 48);
+            };
+            std::vector<std::uint32_t> starts(65537, 0);
+            for (std::uint32_t r = 0; r < n; ++r) {
+                if (r % kPollEvery == 0 && !poll(0))
+                    return false;
+                ++starts[bucketOf(r) + 1];
+            }
+            for (std::size_t b = 1; b < starts.size(); ++b)
+                starts[b] += starts[b - 1];
+            std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+            for (std::uint32_t r = 0; r < n; ++r) {
+                if (r % kPollEvery == 0 && !poll(0))
+                    return false;
+                order[next[bucketOf(r)]++] = r;
+            }
+            for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+                if (starts[b + 1] - starts[b] > 1)
+                    sortRowNumbers(order.data() + starts[b], starts[b + 1] - starts[b], keys, ticks);
         }
     } catch (const SortStopped&) {
         return false;

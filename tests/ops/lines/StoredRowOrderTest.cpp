@@ -57,6 +57,11 @@ std::vector<std::pair<std::string, std::string>> sampleTexts()
         texts.emplace_back("utf-16" + size, testing::utf16le(lone));
         texts.emplace_back("utf-16 be" + size, testing::utf16be(utf16Of(randomRows(random, 200, utf8, longest, true))));
     }
+    // Rows alike in their first bytes, so that only their rest orders them.
+    std::string alike;
+    for (int r = 0; r < 300; ++r)
+        alike += "The same head of forty bytes or so, then " + randomRows(random, 1, ascii, 8, false) + "\n";
+    texts.emplace_back("rows alike at first", alike);
     texts.emplace_back("empty", "");
     texts.emplace_back("one row", "b");
     return texts;
