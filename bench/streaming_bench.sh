@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Times the streamed commands of tabulex-cli against the same commands run over the whole text
 # (TABULEX_WHOLE_TEXT=1) and against the standard tool, as whole processes, with peak memory;
-# then pipes a generated input of GB gigabytes (never stored) through delete-column and reports
+# then the commands that need the whole text, with their peak memory against the input; then
+# pipes a generated input of GB gigabytes (never stored) through delete-column and reports
 # its peak memory.
 #   bench/streaming_bench.sh [LINES [RUNS [GB [WIDTH]]]]
-#   (defaults: 1000000 lines of 80 characters, 5 runs, 2 GB; GB 0 skips the pipe)
-# With TABULEX_CLI_BEFORE naming another build of tabulex-cli, each command is also timed with
-# that one in the same run (a "before" column).
+#   (defaults: 1000000 lines of 80 characters, 5 runs, 2 GB; GB 0 skips the pipe;
+#   WHOLE_TEXT_ONLY=1 times the whole-text commands alone)
+# With TABULEX_CLI_BEFORE naming another build of tabulex-cli, each streamed command is also timed
+# with that one in the same run (a "before" column).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lines=${1:-1000000}
 runs=${2:-5}
 gigabytes=${3:-2}
 width=${4:-80}
-cli=build/bin/tabulex-cli
+cli=${TABULEX_CLI:-build/bin/tabulex-cli}
 [ -x "$cli" ] || scripts/build.sh
 before=${TABULEX_CLI_BEFORE:-}
 work=$(mktemp -d)
@@ -56,6 +58,8 @@ compare() {
     printf " | %s\n", same }'
 }
 
+# WHOLE_TEXT_ONLY=1 skips the streamed commands and the pipe.
+if [ -z "${WHOLE_TEXT_ONLY:-}" ]; then
 compare delete-column "$cli" delete-column --start 3 --end 6 "$input" -- cut --complement -c3-5 "$input"
 compare retain-column "$cli" retain-column --start 3 --end 6 "$input" -- cut -c3-5 "$input"
 compare insert-into-column "$cli" insert-into-column --data XY --at 5 "$input" -- sed 's/^\(.\{4\}\)/\1XY/;t;s/$/XY/' "$input"
@@ -89,6 +93,42 @@ compare insert-column "$cli" insert-column --block-file "$work/block.txt" --at 5
   bash -c 'paste -d "" <(cut -c1-4 "$1") "$2" <(cut -c5- "$1")' insert "$input" "$work/block.txt"
 compare capitalize-sentence "$cli" capitalize-first-letter --each sentence "$input" -- \
   env LC_ALL=C sed -E 's/([.?!] |  )([a-z])/\1\u\2/g' "$input"
+fi
+
+# The commands that need the whole text: time, peak memory and its ratio to the input (target:
+# at most 2.0 where the text stays in the compact store). The reorderings are checked against
+# their run over the decoded lines (TABULEX_WHOLE_TEXT=1), sort is timed against sort -f.
+# whole_text LABEL [TOOL...] -- ours...
+whole_text() {
+  local label=$1; shift
+  local theirs=() ours
+  while [ "$1" != "--" ]; do theirs+=("$1"); shift; done
+  shift
+  ours=("$@")
+  local seconds kb tool=0 same=""
+  if [ "${ours[1]}" = sort ] || [ "${ours[1]}" = reverse-order ] || [ "${ours[1]}" = shuffle-data ]; then
+    LC_ALL=C TABULEX_WHOLE_TEXT=1 "${ours[@]}" > "$work/whole.txt"
+    LC_ALL=C "${ours[@]}" > "$work/stored.txt"
+    if cmp -s "$work/whole.txt" "$work/stored.txt"; then same="same bytes as over the lines"; else same="OUTPUT DIFFERS FROM THE RUN OVER THE LINES"; fi
+  fi
+  seconds=$(LC_ALL=C median_seconds "${ours[@]}")
+  kb=$(LC_ALL=C peak_kb "${ours[@]}")
+  [ ${#theirs[@]} -eq 0 ] || tool=$(LC_ALL=C median_seconds "${theirs[@]}")
+  awk -v l="$label" -v s="$seconds" -v kb="$kb" -v size="$size" -v t="$tool" -v same="$same" 'BEGIN {
+    printf "%-22s %.3f s, peak %5.0f MB = %.2f x input", l, s, kb / 1024, kb * 1024 / size
+    if (t > 0) printf " | tool %.3f s, ratio %.2f", t, s / t
+    printf "%s\n", (same != "" ? " | " same : "") }'
+}
+printf '%s\n' "$(head -n 1 "$input" | grep -o '[A-Za-z]\{3\}' | head -n 1)" > "$work/items.txt"
+half=$(( $(wc -l < "$input") / 2 ))
+whole_text sort sort -f "$input" -- "$cli" sort "$input"
+whole_text sort-descending sort -f -r "$input" -- "$cli" sort --descending "$input"
+whole_text reverse-order tac "$input" -- "$cli" reverse-order "$input"
+whole_text shuffle-data -- "$cli" shuffle-data --lower-row $((half + 1)) "$input"
+whole_text align-columns -- "$cli" align-columns "$input"
+whole_text remove-blank-lines grep -v '^ *$' "$input" -- "$cli" remove-blank-lines "$input"
+whole_text delete-lines-per-data grep -vF -f "$work/items.txt" "$input" -- \
+  "$cli" delete-lines-per-data --list-file "$work/items.txt" "$input"
 
 # A generated input piped through delete-column, never stored: the peak memory must not grow.
 pipe_peak() {
@@ -97,7 +137,7 @@ pipe_peak() {
     "yes '$(head -n 1 "$input")' | head -c $((gb << 30)) | '$cli' delete-column --start 3 --end 6 | wc -c > /dev/null"
   awk -F': ' '/Maximum resident/ {printf "%.0f", $2 / 1024}' "$work/time"
 }
-[ "$gigabytes" -gt 0 ] || exit 0
+[ "$gigabytes" -gt 0 ] && [ -z "${WHOLE_TEXT_ONLY:-}" ] || exit 0
 start=$(date +%s.%N)
 mb=$(pipe_peak "$gigabytes")
 end=$(date +%s.%N)

@@ -13,6 +13,7 @@
 
 #include "cli/CliHost.h"
 #include "cli/CommandLine.h"
+#include "core/CompactText.h"
 #include "core/FileIO.h"
 #include "core/Session.h"
 #include "core/StreamedText.h"
@@ -331,7 +332,8 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
         r.output = printed.text();
         return r;
     }
-    cli::RowsByPosition split = cli::splitRowsByPosition(body, op.rows());
+    const CompactText stored = readCompactText(bytes);
+    cli::RowsByPosition split = cli::splitRowsByPosition(stored, op.rows());
     if (!split.usable)
         return std::nullopt;
     MemorySurface editor(TextLines{std::move(split.tags), {}});
@@ -340,9 +342,40 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
     restrain(session, cl.req);
     r.outcome = op.run(session);
     if (r.outcome == Outcome::Completed) {
-        cli::writeRowsByPosition(body, split, op.rows(), editor.view(), sink);
+        out.clear();
+        cli::writeRowsByPosition(stored, split, op.rows(), editor.view(), sink);
         r.output = out;
     }
+    return r;
+}
+
+// Runs an operation that puts the rows in another order the way the command line runs it over
+// the rows as read: the order found over the compact store, the rows written from there.
+// Nothing when the operation (with its options) has no such way.
+std::optional<RunResult> runOverStoredRows(const std::vector<std::string>& args, std::string_view bytes)
+{
+    CommandLine cl(args);
+    cli::Operation& op = *cl.chosen;
+    if (op.kind() != cli::Operation::Kind::Text || !op.ordersRowsAsRead())
+        return std::nullopt;
+    const CompactText store = readCompactText(bytes);
+    std::vector<std::uint32_t> order;
+    RunResult r;
+    if (!op.orderRows(store, order, [](long long) { return true; })) {
+        r.outcome = Outcome::Stopped;
+        return r;
+    }
+    std::vector<char> seen(store.rowCount(), 0);
+    for (std::uint32_t row : order)
+        if (row >= seen.size() || seen[row]++)
+            r.failure = "the order of the rows as read is not a permutation of them";
+    if (order.size() != store.rowCount())
+        r.failure = "the order of the rows as read is not a permutation of them";
+    if (!r.failure.empty())
+        return r;
+    const LineBreaks breaks = store.breaksInOrder(order.data(), order.size());
+    store.writeRows(order.data(), order.size(), [&breaks](std::size_t k) { return breaks.at(k); },
+                    [&r](std::string_view piece) { r.output += piece; });
     return r;
 }
 
@@ -441,6 +474,24 @@ std::string checkTextRoundTrip(std::string_view bytes)
     const DecodedText fed = pieces.finish();
     if (fed.lines != text.lines || !(fed.breaks == text.breaks) || !(fed.format == text.format))
         return "read in pieces of " + std::to_string(step) + " bytes, the text differs from one read";
+    // The compact store, fed in the same pieces, holds the same rows, breaks and format, and
+    // writes the same bytes.
+    CompactTextBuilder builder;
+    for (std::size_t at = 0; at < bytes.size(); at += step)
+        builder.feed(bytes.substr(at, step));
+    CompactText store = builder.finish();
+    if (store.rowCount() != text.lines.size() || !(store.breaks() == text.breaks) || !(store.format() == text.format))
+        return "the compact store reads other rows, breaks or format than the decoder";
+    Line row;
+    for (std::size_t r = 0; r < store.rowCount(); ++r) {
+        store.decodeRow(r, row);
+        if (row != text.lines[r])
+            return "the compact store decodes row " + std::to_string(r + 1) + " otherwise than the decoder";
+    }
+    if (store.toString() != bytes)
+        return "the compact store writes " + printable(store.toString()) + " for " + printable(bytes);
+    if (store.decodeAll().lines != text.lines)
+        return "the compact store's lines decoded at once differ from the decoder's";
     if (isValidUtf8(bytes) && text.format.encoding == Encoding::Utf8) {
         // A UTF-8 text's lines as the editor holds them. A byte order mark alone is read as
         // one empty line without a break, the editor's empty text as none: both are empty.
@@ -508,6 +559,15 @@ std::string checkCommand(std::string_view bytes)
         if (utf8 && lines.outcome == Outcome::Completed && utf8->output != lines.output)
             return what + "its UTF-8 run gave " + printable(utf8->output) + ", its run over lines " +
                    printable(lines.output);
+        if (const std::optional<RunResult> stored = runOverStoredRows(args, text)) {
+            if (!stored->failure.empty())
+                return what + stored->failure;
+            if (stored->outcome != lines.outcome)
+                return what + "its run over the rows as read ended otherwise than its run over lines";
+            if (lines.outcome == Outcome::Completed && stored->output != lines.output)
+                return what + "its run over the rows as read gave " + printable(stored->output) +
+                       ", its run over lines " + printable(lines.output);
+        }
         if (const std::optional<RunResult> streamed = runOverStream(args, text, fileBytes)) {
             if (!streamed->failure.empty())
                 return what + streamed->failure;

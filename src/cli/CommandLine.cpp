@@ -54,39 +54,37 @@ void parseArguments(CLI::App& app, std::vector<std::string> args)
     app.parse(args);
 }
 
-RowsByPosition splitRowsByPosition(std::string_view body, Operation::Rows kind)
+RowsByPosition splitRowsByPosition(const CompactText& text, Operation::Rows kind)
 {
     RowsByPosition out;
-    bool mixed = false;
-    forEachByteLine(body, [&](std::string_view line) {
-        const std::size_t end = static_cast<std::size_t>(line.data() - body.data()) + line.size();
-        const std::string_view lineEnd = body.substr(end, breakLengthAt(body, end));
-        if (out.lineBreak.empty())
-            out.lineBreak = lineEnd;
-        else if (!lineEnd.empty() && lineEnd != out.lineBreak)
-            mixed = true;
-        out.tags.push_back(ops::rowTag(out.rows.size()));
-        out.rows.push_back(line);
-    });
-    // An empty text goes the usual way, as it costs nothing to decode.
-    out.usable = !body.empty() && (kind == Operation::Rows::Kept || !mixed);
-    if (out.lineBreak.empty())
-        out.lineBreak = lineBreakBytes(LineBreak::CrLf);
+    // An empty text goes the usual way, as it costs nothing to decode; so does a text whose
+    // rows are not UTF-8, as the lines an operation puts in are written as UTF-8.
+    out.usable = text.format().encoding == Encoding::Utf8 && !text.body().empty() &&
+                 (kind == Operation::Rows::Kept || !text.breaks().mixed());
+    if (!out.usable)
+        return out;
+    const std::size_t n = text.rowCount();
+    out.tags.reserve(n);
+    for (std::size_t r = 0; r < n; ++r)
+        out.tags.push_back(ops::rowTag(r));
+    out.lineBreak = lineBreakBytes(text.breaks().common());
     return out;
 }
 
-void writeRowsByPosition(std::string_view body, const RowsByPosition& split, Operation::Rows kind,
+void writeRowsByPosition(const CompactText& text, const RowsByPosition& split, Operation::Rows kind,
                          const Lines& result, const std::function<void(std::string_view)>& sink)
 {
+    if (text.format().byteOrderMark)
+        sink(kUtf8ByteOrderMark);
     if (kind == Operation::Rows::Arranged) {
-        const bool finalBreak = body.back() == '\r' || body.back() == '\n';
-        ops::writeTaggedLines(split.rows, result, split.lineBreak, finalBreak, sink);
+        ops::writeTaggedLines([&text](std::size_t r) { return text.row(r); }, result, split.lineBreak,
+                              text.format().finalBreak, sink);
         return;
     }
-    std::vector<char> keep(split.rows.size(), 0);
+    std::vector<char> keep(text.rowCount(), 0);
     for (const Line& row : result)
         keep.at(ops::rowOfTag(row).value()) = 1;
-    ops::writeFlaggedLines(body, keep, sink);
+    ops::writeFlaggedLines(text.body(), keep, sink);
 }
 
 }  // namespace tabulex::cli

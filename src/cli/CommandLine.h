@@ -33,18 +33,18 @@ void addCommands(CLI::App& app, std::vector<std::unique_ptr<Operation>>& operati
 // requests included).
 void parseArguments(CLI::App& app, std::vector<std::string> args);
 
-// The rows of a UTF-8 text (its body, without a byte order mark) for an operation that uses them
-// by position: `tags` stand for the rows and are what the operation runs over.
+// The rows of a UTF-8 text held in the compact store, for an operation that uses them by
+// position: `tags` stand for the rows and are what the operation runs over.
 struct RowsByPosition {
     Lines tags;
-    std::vector<std::string_view> rows;  // each row's bytes, without its break
-    std::string_view lineBreak;          // the first row's break (CR LF when there is none)
-    bool usable = false;                 // the operation can run this way (else: decode the text)
+    std::string_view lineBreak;  // the break every row has (CR LF when there is none)
+    bool usable = false;         // the operation can run this way (else: decode the text)
 };
-RowsByPosition splitRowsByPosition(std::string_view body, Operation::Rows kind);
+RowsByPosition splitRowsByPosition(const CompactText& text, Operation::Rows kind);
 
-// Writes the rows the operation gave back (`result`, tags and new lines) from the bytes of `body`.
-void writeRowsByPosition(std::string_view body, const RowsByPosition& split, Operation::Rows kind,
+// Writes the rows the operation gave back (`result`, tags and new lines) from the store's bytes,
+// a UTF-8 byte order mark first where the text had one.
+void writeRowsByPosition(const CompactText& text, const RowsByPosition& split, Operation::Rows kind,
                          const Lines& result, const std::function<void(std::string_view)>& sink);
 
 }  // namespace tabulex::cli

@@ -246,6 +246,11 @@ public:
         c.add_flag("--descending", params_.descending, "The exact reverse of the ascending order");
     }
     Outcome run(Session& s) override { return ops::runSort(s, params_); }
+    bool ordersRowsAsRead() const override { return ops::sortsRowsAsRead(params_); }
+    bool orderRows(const CompactText& text, std::vector<std::uint32_t>& order, const ops::Poll& poll) override
+    {
+        return ops::sortRowOrder(text, params_, order, poll);
+    }
 
 private:
     ops::SortParams params_;
@@ -261,6 +266,21 @@ public:
         addNumberOption(c, "--start", column_, "First column of the part that moves; 0 and 1 move whole lines (default 1)");
     }
     Outcome run(Session& s) override { return ops::runReverseOrder(s, column_); }
+    // Whole rows change places; a part from a later column is a change of text.
+    bool ordersRowsAsRead() const override { return column_ <= 1; }
+    bool orderRows(const CompactText& text, std::vector<std::uint32_t>& order, const ops::Poll& poll) override
+    {
+        const std::size_t n = text.rowCount();
+        if (n >= UINT32_MAX)
+            throw std::length_error("too many lines");
+        order.resize(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (k % 4096 == 0 && !poll(static_cast<long long>(k)))
+                return false;
+            order[k] = static_cast<std::uint32_t>(n - 1 - k);
+        }
+        return true;
+    }
 
 private:
     long long column_ = 1;
@@ -276,6 +296,12 @@ public:
         addNumberOption(c, "--lower-row", lowerRow_, "First row of the lower block, at least 2 (default 1: refused)");
     }
     Outcome run(Session& s) override { return ops::runShuffleData(s, lowerRow_); }
+    // A lower row below 2 is refused, over the lines as usual.
+    bool ordersRowsAsRead() const override { return lowerRow_ >= 2; }
+    bool orderRows(const CompactText& text, std::vector<std::uint32_t>& order, const ops::Poll& poll) override
+    {
+        return ops::shuffleOrder(text.rowCount(), lowerRow_, order, poll);
+    }
     Rows rows() const override { return Rows::Arranged; }
 
 private:

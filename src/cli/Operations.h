@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "core/CompactText.h"
 #include "core/FileIO.h"
 #include "core/OperationRunner.h"
 
@@ -56,6 +57,17 @@ public:
     // For a streamed operation: every character it puts into a row is one that Windows-1252
     // holds, so a Windows-1252 result never turns into UTF-8 and need not wait for the text's end.
     virtual bool keepsWindows1252() const { return false; }
+    // A Text operation that only puts the rows in another order. When its options let it find
+    // that order from the rows as read, the command line holds the text in the compact store,
+    // asks orderRows for the order (order[k]: the row that goes to row k; false when `poll`
+    // said stop) and writes the rows from there, each with the break a reordering walk keeps,
+    // decoding nothing.
+    virtual bool ordersRowsAsRead() const { return false; }
+    virtual bool orderRows(const CompactText& /*text*/, std::vector<std::uint32_t>& /*order*/,
+                           const std::function<bool(long long)>& /*poll*/)
+    {
+        return false;
+    }
     // How a Text operation uses the rows: by their text, or by their positions alone. An
     // operation of the latter kind runs over lines that stand for the rows of a UTF-8 text
     // (rowTag), and the rows it gives back are copied from the bytes.

@@ -180,23 +180,35 @@ void writeOutput(const std::string& output, const Producer& produce)
         writeFileAtomically(output, produce, stopRequested);
 }
 
-// Reads the input and decodes it into lines, piece by piece. Every character of a line takes
-// four bytes in memory: an input that cannot fit is known to fail long before the memory runs
-// out.
-DecodedText readInput(const std::string& input)
+// Reads the input into the compact store, piece by piece. `perByte`: the memory the run will take
+// for each byte of input, so that an input that cannot fit is known to fail long before the
+// memory runs out.
+CompactText readStore(const std::string& input, unsigned perByte)
 {
-    TextDecoder decoder;
+    CompactTextBuilder builder;
+    // A regular file's size is known: the store is sized once.
+    struct stat st {};
+    if (input != "-" && ::stat(input.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (g_freeMemory == 0 || static_cast<unsigned long long>(st.st_size) * perByte <= g_freeMemory))
+        builder.expect(static_cast<std::size_t>(st.st_size));
     unsigned long long bytesRead = 0;
     readFileInPieces(
         input,
         [&](std::string_view piece) {
             bytesRead += piece.size();
-            if (g_freeMemory != 0 && bytesRead * 4 > g_freeMemory)
+            if (g_freeMemory != 0 && bytesRead * perByte > g_freeMemory)
                 throw std::bad_alloc();
-            decoder.feed(piece);
+            builder.feed(piece);
         },
         stopRequested);
-    return decoder.finish();
+    return builder.finish();
+}
+
+// Reads the input and decodes it into lines. Every character of a line takes four bytes in
+// memory; the store's bytes are given back as its rows are decoded.
+DecodedText readInput(const std::string& input)
+{
+    return readStore(input, 4).decodeAll();
 }
 
 // Reads the input of an operation that only reads it, as bytes: at most half the memory.
@@ -318,8 +330,9 @@ void prepareSession(Session& session, const Request& req)
     attachStopRequest(session.stopRequest);
 }
 
-// Setting TABULEX_WHOLE_TEXT (to anything but "") runs the streamed commands over the whole text
-// instead: the result is the same, byte for byte.
+// Setting TABULEX_WHOLE_TEXT (to anything but "") runs the streamed commands, and those that
+// reorder the rows as read, over the decoded lines of the whole text instead: the result is the
+// same, byte for byte.
 bool streamingOff()
 {
     const char* value = std::getenv("TABULEX_WHOLE_TEXT");
@@ -379,52 +392,84 @@ bool writtenBeyondTakingBack(const std::string& output)
     exitNow(Done);
 }
 
+// An operation that only puts the rows in another order: the text is held in the compact store,
+// the order found from the rows as read, and the rows written from the store in that order,
+// each with the break a reordering walk over the lines keeps. Nothing is decoded.
+[[noreturn]] void runOverStoredRows(cli::Operation& op, const Request& req)
+{
+    try {
+        op.readOptionFiles(stopRequested);
+        // The store, the order and the rows' breaks: about twice the input at most.
+        const CompactText text = readStore(req.input.empty() ? "-" : req.input, 2);
+        cli::CliHost host(op.name());
+        host.showProgress(static_cast<long long>(text.rowCount()));
+        std::vector<std::uint32_t> order;
+        const bool ordered = op.orderRows(text, order, [&host](long long row) {
+            if (stopRequested())
+                return false;
+            host.setProgress(row);
+            return true;
+        });
+        host.hideProgress();
+        if (!ordered || stopRequested()) {
+            host.warn(kStoppedMessage);
+            exitNow(Stopped);
+        }
+        const LineBreaks breaks = text.breaksInOrder(order.data(), order.size());
+        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+            text.writeRows(order.data(), order.size(), [&breaks](std::size_t k) { return breaks.at(k); }, sink);
+        });
+    } catch (...) {
+        failForCurrentException(req);
+    }
+    exitNow(Done);
+}
+
 [[noreturn]] void runOperation(cli::Operation& op, const Request& req)
 {
     if (op.streams() && !streamingOff())
         runStreamed(op, req);
+    if (op.ordersRowsAsRead() && !streamingOff())
+        runOverStoredRows(op, req);
     const std::string input = req.input.empty() ? "-" : req.input;
     try {
         op.readOptionFiles(stopRequested);
         DecodedText text;
         std::unique_ptr<Utf8Surface> bytesEditor;
-        // The bytes of the text, when the operation takes them as they are or runs over the
-        // positions of their rows.
-        std::string bytes;
-        std::string_view body;
+        // The text as read, for an operation that runs over the positions of its rows: it runs
+        // over lines that stand for the rows, and the rows it gives back are then copied from
+        // the store. A text it cannot run over that way is decoded as usual.
+        CompactText stored;
         cli::RowsByPosition byPosition;
-        const bool rowsByPosition = op.rows() != cli::Operation::Rows::ByText;
-        if (op.kind() != cli::Operation::Kind::Message && !op.takesUtf8Bytes() && !rowsByPosition) {
+        if (op.rows() != cli::Operation::Rows::ByText) {
+            stored = readStore(input, 2);
+            byPosition = cli::splitRowsByPosition(stored, op.rows());
+            if (byPosition.usable)
+                text.lines = std::move(byPosition.tags);
+            else
+                text = stored.decodeAll();
+        } else if (op.kind() != cli::Operation::Kind::Message && !op.takesUtf8Bytes()) {
             text = readInput(input);
         } else {
             // These operations work on the bytes themselves when they are UTF-8 (as TextDecoder
             // reads them; a UTF-16 byte order mark is never valid UTF-8); any other text is
             // decoded as usual.
-            bytes = readMessageInput(input);
+            std::string bytes = readMessageInput(input);
             if (isValidUtf8(bytes)) {
-                body = withoutByteOrderMark(bytes);
+                const std::string_view body = withoutByteOrderMark(bytes);
                 if (op.kind() == cli::Operation::Kind::Message) {
                     // Only read: the text is never decoded as a whole.
                     bytes.erase(0, bytes.size() - body.size());
                     bytesEditor = std::make_unique<Utf8Surface>(std::move(bytes));
-                } else if (op.takesUtf8Bytes()) {
+                } else {
                     writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
                         sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
                         op.runUtf8(body, sink, stopRequested);
                     });
                     exitNow(Done);
-                } else {
-                    // The operation runs over lines that stand for the rows; the rows it gives
-                    // back are then copied from the bytes.
-                    byPosition = cli::splitRowsByPosition(body, op.rows());
-                    if (byPosition.usable)
-                        text.lines = std::move(byPosition.tags);
                 }
-            }
-            if (!bytesEditor && !byPosition.usable) {
+            } else {
                 text = decodeText(bytes);
-                std::string().swap(bytes);
-                byPosition = {};
             }
         }
 
@@ -453,8 +498,7 @@ bool writtenBeyondTakingBack(const std::string& output)
         }
         if (byPosition.usable) {
             writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-                sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
-                cli::writeRowsByPosition(body, byPosition, op.rows(), editor.view(), sink);
+                cli::writeRowsByPosition(stored, byPosition, op.rows(), editor.view(), sink);
             });
             host.releaseMessages();
             exitNow(Done);

@@ -717,14 +717,32 @@ void TextEncoder::encodeLine(const Line& line, std::string& out) const
     case Encoding::Utf16Be:
         break;
     }
-    const bool le = format_.encoding == Encoding::Utf16Le;
+    appendUtf16(out, line, format_.encoding == Encoding::Utf16Le);
+}
+
+void TextEncoder::encodeBreak(LineBreak kind, std::string& out) const
+{
+    appendLineBreak(out, kind, format_.encoding);
+}
+
+std::string_view byteOrderMarkBytes(const TextFormat& format)
+{
+    if (!format.byteOrderMark)
+        return {};
+    return format.encoding == Encoding::Utf16Le   ? std::string_view("\xFF\xFE")
+           : format.encoding == Encoding::Utf16Be ? std::string_view("\xFE\xFF")
+                                                  : kUtf8ByteOrderMark;
+}
+
+void appendUtf16(std::string& out, LineView text, bool littleEndian)
+{
     auto unit = [&](char32_t u) {
         const char lo = static_cast<char>(u & 0xFF);
         const char hi = static_cast<char>((u >> 8) & 0xFF);
-        out.push_back(le ? lo : hi);
-        out.push_back(le ? hi : lo);
+        out.push_back(littleEndian ? lo : hi);
+        out.push_back(littleEndian ? hi : lo);
     };
-    for (Char c : line) {
+    for (Char c : text) {
         if (c >= 0x10000 && c <= 0x10FFFF) {
             unit(0xD800 + ((c - 0x10000) >> 10));
             unit(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -734,14 +752,14 @@ void TextEncoder::encodeLine(const Line& line, std::string& out) const
     }
 }
 
-void TextEncoder::encodeBreak(LineBreak kind, std::string& out) const
+void appendLineBreak(std::string& out, LineBreak kind, Encoding encoding)
 {
     const std::string_view bytes = lineBreakBytes(kind);
-    if (format_.encoding == Encoding::Utf8 || format_.encoding == Encoding::Windows1252) {
+    if (encoding == Encoding::Utf8 || encoding == Encoding::Windows1252) {
         out += bytes;
         return;
     }
-    const bool le = format_.encoding == Encoding::Utf16Le;
+    const bool le = encoding == Encoding::Utf16Le;
     for (char c : bytes) {
         out.push_back(le ? c : '\0');
         out.push_back(le ? '\0' : c);

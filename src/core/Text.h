@@ -108,6 +108,13 @@ private:
 
 DecodedText decodeText(std::string_view bytes);
 
+// The byte order mark a text in `format` is written with (nothing when it has none).
+std::string_view byteOrderMarkBytes(const TextFormat& format);
+// Appends a line as UTF-16 units, little- or big-endian; a lone surrogate goes out as it is.
+void appendUtf16(std::string& out, LineView text, bool littleEndian);
+// Appends a line break as a text in `encoding` holds it.
+void appendLineBreak(std::string& out, LineBreak kind, Encoding encoding);
+
 // Writes lines in a given format in pieces to a sink, without building the whole text.
 // Characters that Windows-1252 cannot hold make the whole text go out as UTF-8 instead,
 // so nothing is lost; effectiveFormat() tells which encoding will be used.
@@ -249,11 +256,7 @@ void TextEncoder::write(Sink&& sink) const
     std::string chunk;
     constexpr std::size_t chunkSize = 1 << 16;
     chunk.reserve(chunkSize + 256);
-    if (format_.byteOrderMark) {
-        chunk += format_.encoding == Encoding::Utf16Le   ? std::string_view("\xFF\xFE")
-                 : format_.encoding == Encoding::Utf16Be ? std::string_view("\xFE\xFF")
-                                                         : kUtf8ByteOrderMark;
-    }
+    chunk += byteOrderMarkBytes(format_);
     const bool single = format_.encoding == Encoding::Utf8 || format_.encoding == Encoding::Windows1252;
     const bool uniform = !breaks_.mixed();
     const std::string_view common = lineBreakBytes(breaks_.common());

@@ -2,8 +2,11 @@
 // reorder or repeat the lines of the whole document.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/CompactText.h"
 #include "ops/lines/Walk.h"
 
 namespace tabulex::ops {
@@ -26,6 +29,14 @@ struct SortParams {
 // lines equal in both by their own characters. Every line is kept.
 bool sortLines(Lines& lines, const SortParams& p, const Poll& poll = neverStop);
 Outcome runSort(Session& session, const SortParams& p);
+// Whether the sort's order can be found over the rows as read (sortRowOrder): for the "C"
+// collation, where a character's code decides.
+bool sortsRowsAsRead(const SortParams& p);
+// The order sortLines would give the rows of `text`, found from the rows' bytes (a row that is
+// not ASCII in a Windows-1252 text through its characters' codes): order[k] is the row that
+// goes to row k. For sortsRowsAsRead() parameters. False when a poll said stop.
+bool sortRowOrder(const CompactText& text, const SortParams& p, std::vector<std::uint32_t>& order,
+                  const Poll& poll = neverStop);
 
 // Row j becomes the head of row j (columns 1..c-1) followed by the tail of row N+1-j.
 bool reverseOrder(Lines& lines, long long column, const Poll& poll = neverStop);
@@ -33,6 +44,9 @@ Outcome runReverseOrder(Session& session, long long column);
 
 // Rows 1..k-1 and k..N interleaved while both blocks have rows, then the rest of the longer one.
 bool shuffleData(Lines& lines, long long lowerRow, const Poll& poll = neverStop);
+// The order shuffleData puts `rows` rows in (order[k]: the row that goes to row k), for k >= 2.
+bool shuffleOrder(std::size_t rows, long long lowerRow, std::vector<std::uint32_t>& order,
+                  const Poll& poll = neverStop);
 // k < 2 is refused before anything is done (no undo snapshot).
 Outcome runShuffleData(Session& session, long long lowerRow);
 

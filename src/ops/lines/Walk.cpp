@@ -27,14 +27,14 @@ std::optional<std::size_t> rowOfTag(LineView line)
     return static_cast<std::size_t>(static_cast<std::uint64_t>(line[1]) | static_cast<std::uint64_t>(line[2]) << 32);
 }
 
-void writeTaggedLines(const std::vector<std::string_view>& rows, const Lines& lines, std::string_view lineBreak,
-                      bool finalBreak, const std::function<void(std::string_view)>& sink)
+void writeTaggedLines(const std::function<std::string_view(std::size_t)>& row, const Lines& lines,
+                      std::string_view lineBreak, bool finalBreak, const std::function<void(std::string_view)>& sink)
 {
     std::string out;
     out.reserve(2 * kBlock);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (const auto row = rowOfTag(lines[i]))
-            out += rows.at(*row);
+        if (const auto tagged = rowOfTag(lines[i]))
+            out += row(*tagged);
         else
             out += toUtf8(lines[i]);
         if (i + 1 < lines.size() || finalBreak)

@@ -28,11 +28,11 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
 Line rowTag(std::size_t n);
 // The row a line stands for; nothing for a line that an operation put in.
 std::optional<std::size_t> rowOfTag(LineView line);
-// Writes lines that stand for rows of a byte text (`rows`, without their breaks) as the bytes of
-// those rows, and any other line as UTF-8; every line is followed by `lineBreak`, the last one
-// only when `finalBreak`.
-void writeTaggedLines(const std::vector<std::string_view>& rows, const Lines& lines, std::string_view lineBreak,
-                      bool finalBreak, const std::function<void(std::string_view)>& sink);
+// Writes lines that stand for rows of a byte text (row(n): row n's bytes, without its break) as
+// the bytes of those rows, and any other line as UTF-8; every line is followed by `lineBreak`,
+// the last one only when `finalBreak`.
+void writeTaggedLines(const std::function<std::string_view(std::size_t)>& row, const Lines& lines,
+                      std::string_view lineBreak, bool finalBreak, const std::function<void(std::string_view)>& sink);
 
 // For tests and callers without a frame: never stops.
 inline bool neverStop(long long) { return true; }

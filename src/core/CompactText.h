@@ -1,0 +1,263 @@
+// A whole text held compactly: the bytes as read in one buffer, the line starts in 32 bits a
+// line, and the break record. A row is decoded into characters only when asked for.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Text.h"
+
+namespace tabulex {
+
+// A growable array of plain values in memory of its own (anonymous pages): growing moves the
+// pages instead of copying them, so it never holds the old and the new array at once, and the
+// pages of a prefix that is done with can be given back while the rest is still in use.
+template <class T>
+class PageArray {
+public:
+    PageArray() = default;
+    ~PageArray() { reset(); }
+    PageArray(PageArray&& other) noexcept { swap(other); }
+    PageArray& operator=(PageArray&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            swap(other);
+        }
+        return *this;
+    }
+    PageArray(const PageArray&) = delete;
+    PageArray& operator=(const PageArray&) = delete;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T back() const { return data_[size_ - 1]; }
+
+    void reserve(std::size_t count);
+    void push_back(T value)
+    {
+        if (size_ == capacity_)
+            reserve(capacity_ < 4096 ? 4096 : capacity_ + capacity_ / 2);
+        data_[size_++] = value;
+    }
+    void append(const T* values, std::size_t count)
+    {
+        if (size_ + count > capacity_)
+            reserve(std::max(size_ + count, capacity_ + capacity_ / 2));
+        std::memcpy(data_ + size_, values, count * sizeof(T));
+        size_ += count;
+    }
+    void resize(std::size_t count)
+    {
+        reserve(count);
+        size_ = count;
+    }
+    // Gives the whole pages below element `end` back to the system; those elements are not to
+    // be read again.
+    void releaseBefore(std::size_t end);
+    void reset();
+    void swap(PageArray& other) noexcept
+    {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+private:
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The pages behind PageArray.
+namespace pages {
+void* grow(void* old, std::size_t oldBytes, std::size_t newBytes);
+void release(void* data, std::size_t bytes);
+void releasePrefix(void* data, std::size_t bytes);
+}  // namespace pages
+
+template <class T>
+void PageArray<T>::reserve(std::size_t count)
+{
+    if (count <= capacity_)
+        return;
+    data_ = static_cast<T*>(pages::grow(data_, capacity_ * sizeof(T), count * sizeof(T)));
+    capacity_ = count;
+}
+
+template <class T>
+void PageArray<T>::releaseBefore(std::size_t end)
+{
+    if (data_)
+        pages::releasePrefix(data_, std::min(end, size_) * sizeof(T));
+}
+
+template <class T>
+void PageArray<T>::reset()
+{
+    if (data_)
+        pages::release(data_, capacity_ * sizeof(T));
+    data_ = nullptr;
+    size_ = capacity_ = 0;
+}
+
+class CompactText {
+public:
+    CompactText() = default;
+    CompactText(CompactText&&) = default;
+    CompactText& operator=(CompactText&&) = default;
+
+    std::size_t rowCount() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+    // Row `row`'s bytes without its break: UTF-8 or Windows-1252 as read; a UTF-16 text's rows
+    // are held as UTF-8 (a lone surrogate in its three-byte form).
+    std::string_view row(std::size_t row) const
+    {
+        const std::size_t begin = start(row);
+        std::size_t end = start(row + 1);
+        const char* b = bytes_.data();
+        if (end > begin && b[end - 1] == '\n')
+            --end;
+        if (end > begin && b[end - 1] == '\r')
+            --end;
+        return std::string_view(b + begin, end - begin);
+    }
+    // The break that follows row `row` (a last row without one has the common break).
+    LineBreak breakAt(std::size_t row) const { return breaks_.at(row); }
+    const LineBreaks& breaks() const { return breaks_; }
+    const TextFormat& format() const { return format_; }
+    // Whether the rows' bytes are UTF-8 (also for a UTF-16 text), rather than Windows-1252.
+    bool rowsAreUtf8() const { return format_.encoding != Encoding::Windows1252; }
+    // Row `row` as characters, into `out` (its buffer is reused).
+    void decodeRow(std::size_t row, Line& out) const;
+    // Every row decoded, with the breaks and the format, as decodeText gives them. The store's
+    // memory is given back as the rows are decoded: it is empty afterwards.
+    DecodedText decodeAll();
+    // The rows with their breaks as read, from the first row's start (after a byte order mark)
+    // to the end: the text's own bytes for a UTF-8 or Windows-1252 text.
+    std::string_view body() const
+    {
+        return rowCount() == 0 ? std::string_view() : std::string_view(bytes_.data() + start(0), start(rowCount()) - start(0));
+    }
+    // The bytes held, about (for the memory a run may take).
+    std::size_t byteSize() const { return bytes_.size(); }
+
+    // Writes the text in its own format in pieces to `sink(std::string_view)`: rows order[0],
+    // order[1], ... (all rows in order when `order` is null), the row at position k followed by
+    // the break breakFor(k), the last one only when the text ended with a break.
+    template <class Sink, class BreakFor>
+    void writeRows(const std::uint32_t* order, std::size_t count, BreakFor&& breakFor, Sink&& sink) const;
+    template <class Sink>
+    void write(Sink&& sink) const
+    {
+        writeRows(nullptr, rowCount(), [this](std::size_t k) { return breaks_.at(k); }, sink);
+    }
+    std::string toString() const
+    {
+        std::string out;
+        write([&](std::string_view piece) { out += piece; });
+        return out;
+    }
+    // The breaks the rows get when written in `order` (a permutation of the rows), as a walk
+    // that reorders lines keeps them: equal rows take the breaks of the equal rows read, in
+    // their order.
+    LineBreaks breaksInOrder(const std::uint32_t* order, std::size_t count) const;
+
+private:
+    friend class CompactTextBuilder;
+
+    std::size_t start(std::size_t row) const
+    {
+        std::size_t high = 0;
+        if (!wraps_.empty()) [[unlikely]]
+            high = highPart(row);
+        return high + starts_[row];
+    }
+    std::size_t highPart(std::size_t row) const;
+    // Appends a row of a UTF-16 text as UTF-16.
+    void appendRow(std::size_t row, std::string& out) const;
+
+    PageArray<char> bytes_;
+    // starts_[r]: the low 32 bits of where row r begins; one more entry for the end.
+    PageArray<std::uint32_t> starts_;
+    // The first row of each further 4 GiB of bytes, in order.
+    std::vector<std::size_t> wraps_;
+    LineBreaks breaks_;
+    TextFormat format_;
+};
+
+// Builds a CompactText from pieces of bytes, with exactly TextDecoder's rules: UTF-16 by its
+// byte order mark; UTF-8 while valid, else the whole text Windows-1252; a UTF-8 byte order mark
+// dropped and remembered; CR LF, CR or LF; a final empty piece is not a line.
+class CompactTextBuilder {
+public:
+    // The number of bytes to come, when known: the buffer is sized once.
+    void expect(std::size_t bytes) { text_.bytes_.reserve(bytes); }
+    void feed(std::string_view bytes);
+    CompactText finish();
+
+private:
+    void scan(bool atEnd);
+    void endRow(std::size_t end, int breakKind, std::size_t next);
+    void addStart(std::size_t at);
+    void convertUtf16();
+
+    CompactText text_;
+    std::size_t scanned_ = 0;    // bytes split into rows so far
+    std::size_t rowStart_ = 0;   // where the row being read begins
+    bool decided_ = false;       // the first two bytes have been looked at
+    int utf16_ = 0;              // 1: UTF-16 LE, 2: UTF-16 BE
+    bool converted_ = false;     // the rows are UTF-8 converted from UTF-16
+    bool windows1252_ = false;
+    std::size_t rows_ = 0;
+    std::size_t breakCounts_[3] = {0, 0, 0};
+    int firstBreak_ = -1;
+    std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met
+};
+
+CompactText readCompactText(std::string_view bytes);
+
+template <class Sink, class BreakFor>
+void CompactText::writeRows(const std::uint32_t* order, std::size_t count, BreakFor&& breakFor, Sink&& sink) const
+{
+    std::string chunk;
+    constexpr std::size_t chunkSize = 1 << 16;
+    chunk.reserve(chunkSize + 256);
+    chunk += byteOrderMarkBytes(format_);
+    const bool utf16 = format_.encoding == Encoding::Utf16Le || format_.encoding == Encoding::Utf16Be;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t r = order ? order[k] : k;
+        if (utf16) {
+            appendRow(r, chunk);
+        } else {
+            const std::string_view bytes = row(r);
+            if (bytes.size() > chunkSize) {
+                // A long row goes out as it is, not through the chunk.
+                if (!chunk.empty())
+                    sink(std::string_view(chunk));
+                chunk.clear();
+                sink(bytes);
+            } else {
+                chunk += bytes;
+            }
+        }
+        if (k + 1 < count || format_.finalBreak)
+            appendLineBreak(chunk, breakFor(k), format_.encoding);
+        if (chunk.size() >= chunkSize) {
+            sink(std::string_view(chunk));
+            chunk.clear();
+        }
+    }
+    if (!chunk.empty())
+        sink(std::string_view(chunk));
+}
+
+}  // namespace tabulex
