@@ -80,6 +80,16 @@ compare delete-all-specials "$cli" delete-all-special-characters "$input" -- bas
 compare leading-blanks "$cli" delete-leading-blanks "$input" -- env LC_ALL=C sed 's/^[[:cntrl:] ]*//' "$input"
 compare trailing-blanks "$cli" delete-trailing-blanks "$input" -- env LC_ALL=C sed 's/[[:cntrl:] ]*$//' "$input"
 compare find-replace "$cli" find-replace --find ab --replace X --match-case "$input" -- sed 's/ab/X/g' "$input"
+# The line filters: blank lines (spaces alone, as the command's rule), and a word of three
+# letters from the first line, found in about one line in a thousand of the pool.
+compare remove-blank-lines "$cli" remove-blank-lines "$input" -- env LC_ALL=C grep -v '^ *$' "$input"
+head -n 1 "$input" | grep -o '[A-Za-z]\{3\}' | head -n 1 > "$work/items.txt"
+compare delete-lines-per-data "$cli" delete-lines-per-data --list-file "$work/items.txt" "$input" -- \
+  env LC_ALL=C grep -vF -f "$work/items.txt" "$input"
+compare retain-lines-per-data "$cli" retain-lines-per-data --list-file "$work/items.txt" "$input" -- \
+  env LC_ALL=C grep -F -f "$work/items.txt" "$input"
+compare delete-lines-before "$cli" delete-lines-per-data --list-file "$work/items.txt" --before "$input" -- \
+  env LC_ALL=C awk -v w="$(cat "$work/items.txt")" 'NR > 1 && index($0, w) == 0 {print p} {p = $0} END {if (NR) print p}' "$input"
 # A list of a thousand entries, used from the top down.
 seq 1000 | sed 's/^/entry /' > "$work/list.txt"
 compare replace-data-with-list "$cli" replace-data-with-list --find ab --list-file "$work/list.txt" "$input" -- \

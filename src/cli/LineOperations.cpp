@@ -56,6 +56,8 @@ public:
                               : "Delete the lines selected by a line containing a listed item";
     }
     bool usesRowRestraint() const override { return false; }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return true; }
     void addOptions(CLI::App& c) override
     {
         addBlockFileOption(c, "--list-file", list_,
@@ -356,6 +358,8 @@ public:
     std::string name() const override { return "remove-blank-lines"; }
     std::string description() const override { return "Remove every line that is empty or holds only blanks"; }
     bool usesRowRestraint() const override { return false; }
+    bool streams() const override { return true; }
+    bool keepsWindows1252() const override { return true; }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return ops::runRemoveBlankLines(s); }
 };

@@ -254,6 +254,29 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
     return Outcome::Completed;
 }
 
+namespace {
+
+// The next row of a stream, as ASCII bytes where it is ASCII and `asBytes`, else as characters.
+RowStream::Taken takeRow(RowStream& rows, bool asBytes, Line& line, std::string_view& bytes)
+{
+    if (asBytes)
+        return rows.nextAscii(line, bytes);
+    return rows.next(line) ? RowStream::Taken::Chars : RowStream::Taken::None;
+}
+
+}  // namespace
+
+void OperationRunner::finishStreamed()
+{
+    if (busyRaised_) {
+        session_.busyFlag = 0;
+        busyRaised_ = false;
+    }
+    if (!(variant_ & Unflagged))
+        session_.richEdit3Change();
+    end();
+}
+
 Outcome OperationRunner::runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,
                                      const Extras& extras)
 {
@@ -303,9 +326,7 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
     std::string changed;
     for (;;) {
         std::string_view bytes;
-        const RowStream::Taken taken = extras.asciiRows ? rows.nextAscii(line, bytes)
-                                       : rows.next(line)  ? RowStream::Taken::Chars
-                                                          : RowStream::Taken::None;
+        const RowStream::Taken taken = takeRow(rows, static_cast<bool>(extras.asciiRows), line, bytes);
         if (taken == RowStream::Taken::None)
             break;
         if (taken == RowStream::Taken::Chars) {
@@ -333,15 +354,115 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
     rows_ = row;
     if (restrained_ && (r.to() == 0 || r.to() > static_cast<long long>(row)))
         r.setTo(static_cast<long long>(row));
-    if (busyRaised_) {
-        session_.busyFlag = 0;
-        busyRaised_ = false;
-    }
-    if (!(variant_ & Unflagged))
-        session_.richEdit3Change();
-    end();
+    finishStreamed();
     if (afterCompleted)
         afterCompleted();
+    return Outcome::Completed;
+}
+
+void flagsOfKeptRows(std::vector<char>& flags, int lookAt, bool keepSelected)
+{
+    const std::size_t n = flags.size();
+    if (lookAt > 0 && n > 0) {
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            flags[i] = flags[i + 1];
+        flags[n - 1] = 0;
+    } else if (lookAt < 0 && n > 0) {
+        for (std::size_t i = n - 1; i > 0; --i)
+            flags[i] = flags[i - 1];
+        flags[0] = 0;
+    }
+    if (!keepSelected)
+        for (char& f : flags)
+            f = !f;
+}
+
+Outcome OperationRunner::filter(const RowFilter& filter)
+{
+    variant_ |= WholeDocument;
+    if (streaming())
+        return filterStreamed(filter);
+    keepBreaksByRow();
+    prepare();
+    beginWalk(static_cast<long long>(work_.size()));
+    std::vector<char> flags(work_.size(), 0);
+    for (std::size_t i = 0; i < work_.size(); ++i) {
+        if (!poll(static_cast<long long>(i)))
+            return Outcome::Stopped;
+        flags[i] = filter.test(work_[i]);
+    }
+    flagsOfKeptRows(flags, filter.lookAt, filter.keepSelected);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < work_.size(); ++i) {
+        if (!flags[i]) {
+            rowRemoved(i);
+            continue;
+        }
+        if (kept != i)
+            work_[kept] = std::move(work_[i]);
+        ++kept;
+    }
+    work_.resize(kept);
+    if (!finish(std::nullopt))
+        return Outcome::Stopped;
+    return Outcome::Completed;
+}
+
+Outcome OperationRunner::filterStreamed(const RowFilter& filter)
+{
+    RowStream& rows = *session_.rowStream;
+    if (!(variant_ & Unflagged)) {
+        session_.busyFlag = 1;
+        busyRaised_ = true;
+    }
+    // With lookAt +1 the row before waits, copied, until the test of the row after it.
+    bool waiting = false;
+    bool waitingAscii = false;
+    std::string waitingBytes;
+    Line waitingLine;
+    bool beforeSelected = false;
+    const auto settle = [&](bool selected, bool ascii, std::string_view bytes, const Line& line) {
+        if (selected != filter.keepSelected)
+            rows.drop();
+        else if (ascii)
+            rows.putAscii(bytes);
+        else
+            rows.put(line);
+    };
+    const auto settleWaiting = [&](bool selected) {
+        if (waiting)
+            settle(selected, waitingAscii, waitingBytes, waitingLine);
+    };
+    std::size_t row = 0;
+    Line line;
+    for (;;) {
+        std::string_view bytes;
+        const RowStream::Taken taken = takeRow(rows, static_cast<bool>(filter.testAscii), line, bytes);
+        if (taken == RowStream::Taken::None)
+            break;
+        if (!poll(static_cast<long long>(row)))
+            return Outcome::Stopped;
+        const bool ascii = taken == RowStream::Taken::Ascii;
+        const bool matched = ascii ? filter.testAscii(bytes) : filter.test(line);
+        if (filter.lookAt > 0) {
+            settleWaiting(matched);
+            waiting = true;
+            waitingAscii = ascii;
+            if (ascii)
+                waitingBytes.assign(bytes);
+            else
+                waitingLine.swap(line);
+        } else if (filter.lookAt < 0) {
+            settle(beforeSelected, ascii, bytes, line);
+            beforeSelected = matched;
+        } else {
+            settle(matched, ascii, bytes, line);
+        }
+        ++row;
+    }
+    settleWaiting(false);
+    rows_ = row;
+    finishStreamed();
     return Outcome::Completed;
 }
 

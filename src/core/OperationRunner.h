@@ -65,6 +65,21 @@ std::array<char, 128> asciiTable(Rule rule)
     return table;
 }
 
+// A walk that keeps some rows of the whole text and drops the others, each row kept with its
+// own line break. A row is selected by `test` on itself, or with `lookAt` -1 on the row before
+// it and +1 on the row after it (the first, respectively last, row is then never selected);
+// the selected rows are kept when `keepSelected`, else dropped. `testAscii`: the same test
+// straight over the bytes of a row of ASCII alone, for rows that pass through one at a time.
+struct RowFilter {
+    std::function<bool(LineView row)> test;
+    std::function<bool(std::string_view asciiRow)> testAscii;
+    int lookAt = 0;
+    bool keepSelected = true;
+};
+
+// Turns the flags of the rows `test` selected into the flags of the rows kept.
+void flagsOfKeptRows(std::vector<char>& flags, int lookAt, bool keepSelected);
+
 // One run of an operation. The common whole run is run(); operations with walks of their own
 // use the steps: prepare(), restrain(), beginWalk(), poll() per row, finish().
 // Whatever way a run ends, the work list is dropped and the BusyFlag is 0 (the destructor sees
@@ -141,7 +156,15 @@ public:
     Outcome run(const Transform& transform, const std::function<void()>& afterCompleted = {},
                 const Extras& extras = {});
 
+    // The whole frame around a RowFilter, over the whole text (no restraint, the caret left
+    // where it is); the pie shows the rows walked. With a row stream the rows pass through one
+    // at a time, a row with lookAt +1 waiting for the one after it.
+    Outcome filter(const RowFilter& filter);
+
 private:
+    Outcome filterStreamed(const RowFilter& filter);
+    // The end of a completed streamed run: BusyFlag down, change handling, work list dropped.
+    void finishStreamed();
     // Whether the rows pass through the run from the session's row stream.
     bool streaming() const;
     Outcome runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,

@@ -203,6 +203,7 @@ void StreamedText::put(const Line& line)
 {
     if (encoding_ == Encoding::Whole) {
         wholeOut_.push_back(line);
+        wholeKinds_.push_back(whole_.breaks.at(wholePut_++));
         return;
     }
     putRow(line, putBreak());
@@ -212,11 +213,31 @@ void StreamedText::putAscii(std::string_view bytes)
 {
     if (encoding_ == Encoding::Whole) {
         wholeOut_.emplace_back(bytes.begin(), bytes.end());
+        wholeKinds_.push_back(whole_.breaks.at(wholePut_++));
         return;
     }
     const std::string_view rowBreak = putBreak();
+    writePendingBreak();
     putAsciiBytes(bytes);
-    putAsciiBytes(rowBreak);
+    pendingBreak_ = rowBreak;
+}
+
+void StreamedText::drop()
+{
+    if (encoding_ == Encoding::Whole) {
+        ++wholePut_;
+        wholeDropped_ = true;
+        return;
+    }
+    breaks_.pop_front();
+}
+
+void StreamedText::writePendingBreak()
+{
+    if (!pendingBreak_.empty()) {
+        putAsciiBytes(pendingBreak_);
+        pendingBreak_ = std::string_view();
+    }
 }
 
 void StreamedText::putAsciiBytes(std::string_view bytes)
@@ -248,13 +269,14 @@ void StreamedText::append(const Line& line)
         start();
     if (encoding_ == Encoding::Whole) {
         wholeOut_.push_back(line);
+        wholeKinds_.push_back(whole_.breaks.common());
         return;
     }
     const std::string_view common = lineBreakBytes(commonBreak());
     writeMarkOnce();
     // The row that was last gets the common break; the new last row takes over its lack of one.
-    if (!lastHadBreak_)
-        putAsciiBytes(common);
+    if (!lastHadBreak_ && pendingBreak_.empty())
+        pendingBreak_ = common;
     putRow(line, lastHadBreak_ ? common : std::string_view());
 }
 
@@ -266,9 +288,10 @@ void StreamedText::putRow(const Line& line, std::string_view rowBreak)
         multiByte_ = multiByte_ || holdsUtf8MultiByteSequences(LineView(line));
         refuseIfUnfaithful();
     }
+    writePendingBreak();
     if (holding_) {
         appendUtf8(held_, line);
-        held_ += rowBreak;
+        pendingBreak_ = rowBreak;
         release();
         return;
     }
@@ -283,10 +306,10 @@ void StreamedText::putRow(const Line& line, std::string_view rowBreak)
     } else {
         holding_ = true;
         appendUtf8(held_, line);
-        held_ += rowBreak;
+        pendingBreak_ = rowBreak;
         return;
     }
-    out_ += rowBreak;
+    pendingBreak_ = rowBreak;
     if (out_.size() >= kBlock)
         flush();
 }
@@ -310,7 +333,9 @@ void StreamedText::release()
 void StreamedText::finish()
 {
     if (encoding_ == Encoding::Whole) {
-        const TextEncoder encoder(wholeOut_, whole_.breaks, whole_.format);
+        const LineBreaks breaks =
+            wholeDropped_ ? LineBreaks::fromKinds(std::move(wholeKinds_), whole_.breaks.common()) : whole_.breaks;
+        const TextEncoder encoder(wholeOut_, breaks, whole_.format);
         utf8Instead_ = encoder.effectiveFormat().encoding != whole_.format.encoding;
         if (utf8Instead_ && holdsUtf8MultiByteSequences(wholeOut_))
             throw UnfaithfulResult();
@@ -318,6 +343,9 @@ void StreamedText::finish()
         return;
     }
     writeMarkOnce();
+    // The last row kept ends as the text did.
+    if (lastHadBreak_)
+        writePendingBreak();
     // A text that never needed its encoding decided is ASCII alone, so UTF-8.
     if (encoding_ == Encoding::Open)
         encoding_ = Encoding::Utf8;

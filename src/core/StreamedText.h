@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Text.h"
 
@@ -38,6 +39,10 @@ public:
     virtual Taken nextAscii(Line& line, std::string_view& /*ascii*/) { return next(line) ? Taken::Chars : Taken::None; }
     // As put(), for a row taken as ASCII bytes and changed into `bytes`, ASCII alone.
     virtual void putAscii(std::string_view bytes) { put(Line(bytes.begin(), bytes.end())); }
+    // Leaves the first row taken by next() and not yet put out of the text. The text keeps its
+    // presence or absence of a final break: when the rows at its end are dropped, the last row
+    // kept takes that over.
+    virtual void drop() = 0;
     // After the last row was taken and put: adds a row at the end, with the text's most common
     // break (a text that ended without a break still ends without one).
     virtual void append(const Line& line) = 0;
@@ -73,6 +78,7 @@ public:
     void put(const Line& line) override;
     Taken nextAscii(Line& line, std::string_view& ascii) override;
     void putAscii(std::string_view bytes) override;
+    void drop() override;
     void append(const Line& line) override;
     // Writes whatever was held back. Call once, after the last row was put.
     void finish();
@@ -92,6 +98,9 @@ private:
     std::string_view putBreak();
     void writeMarkOnce();
     void putRow(const Line& line, std::string_view rowBreak);
+    // Writes the break of the row put last, held back until it is known that a row follows it
+    // (or, at the end, that the text ended with a break).
+    void writePendingBreak();
     // Bytes of ASCII alone, where the rows before them went.
     void putAsciiBytes(std::string_view bytes);
     LineBreak commonBreak() const;
@@ -133,6 +142,7 @@ private:
     std::string held_;
     bool holding_ = false;
     bool markWritten_ = false;
+    std::string_view pendingBreak_;
     bool utf8Instead_ = false;
     // Tracked while a refusal can come: a row put holds a character Windows-1252 lacks, and a
     // row put, read as Windows-1252 bytes, holds a valid UTF-8 multi-byte sequence.
@@ -143,6 +153,11 @@ private:
     DecodedText whole_;
     std::size_t wholeRow_ = 0;
     Lines wholeOut_;
+    // The rows of wholeOut_ came from: the next row to put or drop, the breaks of those put
+    // (needed only once a row was dropped).
+    std::size_t wholePut_ = 0;
+    std::vector<LineBreak> wholeKinds_;
+    bool wholeDropped_ = false;
 };
 
 }  // namespace tabulex

@@ -9,6 +9,7 @@
 
 using namespace tabulex::cli::test;
 using tabulex::testing::Pseudorandom;
+using namespace std::string_literals;
 
 namespace {
 
@@ -49,6 +50,7 @@ TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
     const std::string list = file("list.txt", "L1\n\xE2\x86\x92\n\nL4\nL5\nL6\nL7\nL8\n").string();
     const std::string block = file("block.txt", "x\r\nyy\r\n\xC3\xA9").string();
     const std::string longBlock = file("long.txt", std::string(40, 'Z') + "\n" + std::string(40, '!')).string();
+    const std::string items = file("items.txt", "a\n\xC3\xA9\n12\n").string();
     const std::vector<std::vector<std::string>> commands = {
         {"capitalize-first-letter", "--each", "sentence"},
         {"find-replace", "--find", "a", "--replace", "bb", "--match-case"},
@@ -82,6 +84,13 @@ TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
         {"copy-column", "--start", "2", "--end", "4", "--at", "1"},
         {"copy-column", "--start", "3", "--end", "2"},
         {"truncate-multiple-blanks"},
+        {"remove-blank-lines"},
+        {"delete-lines-per-data", "--list-file", items},
+        {"delete-lines-per-data", "--list-file", items, "--before"},
+        {"delete-lines-per-data", "--list-file", items, "--after"},
+        {"retain-lines-per-data", "--list-file", items},
+        {"retain-lines-per-data", "--list-file", items, "--before"},
+        {"retain-lines-per-data", "--list-file", items, "--after"},
     };
     const std::vector<std::string> ascii = {"a", "b", "C", " ", "\t", "1", ",", "12-->", "x", ". ", "!"};
     const std::vector<std::string> utf8 = {"a", "b", " ", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "2", "?"};
@@ -98,6 +107,12 @@ TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
         {"one row", "ab\xC3\xA9" "cd"},
         {"empty", ""},
         {"a byte order mark alone", "\xEF\xBB\xBF"},
+        // Rows dropped at the end: the last row kept ends as the text did.
+        {"blank rows at the end without a final break", "ab\r\n \n\0\n  "s},
+        {"blank rows at the end with a final break", "ab\r\n\n \r"},
+        {"every row blank", " \r\n\n  \r"},
+        {"every row blank without a final break", "\n  "},
+        {"utf-16 without a final break, last row blank", tabulex::testing::utf16le(u"a\u00E9\r\n\nb\r \n ")},
     };
     // Larger than the blocks it is read in: ASCII, then UTF-8, then a Windows-1252 byte near the end.
     std::string large = randomRows(random, 12000, ascii, true) + randomRows(random, 8000, utf8, true);
@@ -129,6 +144,8 @@ TEST_F(Cli, AnEndlessInputIsStreamedThroughHead)
         {{"find-replace", "--find", "cd", "--replace", "X"}, "abXef\nabXef\nabXef\n"},
         {{"replace-data-with-list", "--find", "b", "--list-file", list}, "a1cdef\na2cdef\nabcdef\n"},
         {{"capitalize-first-letter", "--each", "sentence"}, "abcdef\nabcdef\nabcdef\n"},
+        {{"remove-blank-lines"}, "abcdef\nabcdef\nabcdef\n"},
+        {{"delete-lines-per-data", "--list-file", list, "--before"}, "abcdef\nabcdef\nabcdef\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());

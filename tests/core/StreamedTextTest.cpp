@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 
 #include "core/Pseudorandom.h"
 #include "core/StreamedText.h"
@@ -246,6 +247,104 @@ TEST(StreamedText, AWindows1252TextIsNotHeldBackWhenItsResultStaysInWindows1252)
             EXPECT_EQ(out.substr(0, 8), "\xE9t\xE9\n\xE9t\xE9\n");
         } else {
             EXPECT_TRUE(out.empty());
+        }
+    }
+}
+
+namespace {
+
+using Dropped = std::function<bool(std::size_t row)>;
+
+// The rows of the whole text that `dropped` spares, each with its own break; the text keeps
+// its final break or its lack of one.
+std::string wholeDropping(const std::string& text, const Dropped& dropped)
+{
+    const DecodedText decoded = decodeText(text);
+    Lines kept;
+    std::vector<LineBreak> kinds;
+    for (std::size_t row = 0; row < decoded.lines.size(); ++row) {
+        if (!dropped(row)) {
+            kept.push_back(decoded.lines[row]);
+            kinds.push_back(decoded.breaks.at(row));
+        }
+    }
+    const LineBreaks breaks = LineBreaks::fromKinds(std::move(kinds), decoded.breaks.common());
+    return TextEncoder(kept, breaks, decoded.format).toString();
+}
+
+// The same through the stream, `ahead` rows taken before the first of them is put or dropped.
+std::string streamDropping(const std::string& text, const Dropped& dropped, std::size_t ahead, bool bytes)
+{
+    std::size_t at = 0;
+    std::string out;
+    StreamedText streamed(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min({size, text.size() - at, std::size_t(5)});
+            std::copy_n(text.data() + at, n, buffer);
+            at += n;
+            return n;
+        },
+        [&](std::string_view piece) { out += piece; }, true);
+    std::deque<std::pair<Line, bool>> taken;  // a row, and whether it was taken as ASCII bytes
+    std::size_t row = 0;
+    const auto settle = [&] {
+        if (dropped(row++))
+            streamed.drop();
+        else if (taken.front().second)
+            streamed.putAscii(toUtf8(taken.front().first));
+        else
+            streamed.put(taken.front().first);
+        taken.pop_front();
+    };
+    for (;;) {
+        Line line;
+        std::string_view ascii;
+        const RowStream::Taken t = bytes ? streamed.nextAscii(line, ascii)
+                                   : streamed.next(line) ? RowStream::Taken::Chars
+                                                         : RowStream::Taken::None;
+        if (t == RowStream::Taken::None)
+            break;
+        if (t == RowStream::Taken::Ascii)
+            line.assign(ascii.begin(), ascii.end());
+        taken.emplace_back(std::move(line), t == RowStream::Taken::Ascii);
+        if (taken.size() > ahead)
+            settle();
+    }
+    while (!taken.empty())
+        settle();
+    streamed.finish();
+    return out;
+}
+
+}  // namespace
+
+TEST(StreamedText, DroppedRowsLeaveTheBytesOfTheWholeTextWithoutThem)
+{
+    Pseudorandom random(11);
+    std::vector<std::string> texts = {
+        "", "a", "a\n", "a\r\nb", "a\r\nb\n", "a\rb\r\n\n", "\xEF\xBB\xBF" "a\nb", "\xE9\r\nb\nc",
+        "a\xC3\xA9\nb\r\nc", tabulex::testing::utf16le(u"a\r\nb\nc"), tabulex::testing::utf16be(u"a\rb\r\nc\r\n"),
+    };
+    for (int i = 0; i < 6; ++i) {
+        texts.push_back(randomText(random, random() % 30, kAscii));
+        texts.push_back(randomText(random, random() % 30, kWindows1252));
+    }
+    const std::vector<std::pair<const char*, Dropped>> drops = {
+        {"none", [](std::size_t) { return false; }},
+        {"all", [](std::size_t) { return true; }},
+        {"first", [](std::size_t row) { return row == 0; }},
+        {"all but the first", [](std::size_t row) { return row > 0; }},
+        {"odd", [](std::size_t row) { return row % 2 == 1; }},
+        {"even", [](std::size_t row) { return row % 2 == 0; }},
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        for (const auto& [name, dropped] : drops) {
+            SCOPED_TRACE(name);
+            const std::string expected = wholeDropping(text, dropped);
+            for (std::size_t ahead : {0, 1, 3})
+                for (bool bytes : {false, true})
+                    EXPECT_EQ(streamDropping(text, dropped, ahead, bytes), expected) << ahead << " ahead, bytes " << bytes;
         }
     }
 }

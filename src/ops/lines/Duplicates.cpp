@@ -94,14 +94,24 @@ Outcome runRemoveMarkers(Session& session)
     return OperationRunner(session, WholeDocument).run([](Line& line, std::size_t) { removeMarker(line); });
 }
 
+namespace {
+
+// Whether a row, as characters or as bytes of ASCII, is empty or holds only blanks.
+template <class Row>
+bool isBlankRow(const Row& row)
+{
+    return std::all_of(row.begin(), row.end(), [](auto c) { return c == ' ' || c == 0; });
+}
+
+}  // namespace
+
 bool removeBlankLines(Lines& lines, const Poll& poll)
 {
     std::vector<char> keep(lines.size(), 0);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!poll(static_cast<long long>(i)))
             return false;
-        const Line& l = lines[i];
-        keep[i] = !std::all_of(l.begin(), l.end(), [](Char c) { return c == U' ' || c == 0; });
+        keep[i] = !isBlankRow(lines[i]);
     }
     keepFlagged(lines, keep);
     return true;
@@ -109,8 +119,9 @@ bool removeBlankLines(Lines& lines, const Poll& poll)
 
 Outcome runRemoveBlankLines(Session& session)
 {
-    return runWholeDocument(session, Unflagged, true,
-                            [](Lines& lines, const Poll& poll) { return removeBlankLines(lines, poll); });
+    return OperationRunner(session, Unflagged)
+        .filter({[](LineView row) { return isBlankRow(row); }, [](std::string_view row) { return isBlankRow(row); }, 0,
+                 false});
 }
 
 }  // namespace tabulex::ops

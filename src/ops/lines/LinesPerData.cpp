@@ -7,22 +7,14 @@ namespace tabulex::ops {
 
 namespace {
 
-// Turns the flags of the matching lines into the flags of the lines kept.
+int lookAt(Side side)
+{
+    return side == Side::Before ? 1 : side == Side::After ? -1 : 0;
+}
+
 void keepSelected(std::vector<char>& flags, Side side, bool retain)
 {
-    const std::size_t n = flags.size();
-    if (side == Side::Before && n > 0) {
-        for (std::size_t i = 0; i + 1 < n; ++i)
-            flags[i] = flags[i + 1];
-        flags[n - 1] = 0;
-    } else if (side == Side::After && n > 0) {
-        for (std::size_t i = n - 1; i > 0; --i)
-            flags[i] = flags[i - 1];
-        flags[0] = 0;
-    }
-    if (!retain)
-        for (char& f : flags)
-            f = !f;
+    flagsOfKeptRows(flags, lookAt(side), retain);
 }
 
 }  // namespace
@@ -57,8 +49,11 @@ void deleteLinesPerDataUtf8(std::string_view text, const DeleteLinesPerDataParam
 
 Outcome runDeleteLinesPerData(Session& session, const DeleteLinesPerDataParams& p)
 {
-    return runWholeDocument(session, Plain, true,
-                            [&p](Lines& lines, const Poll& poll) { return deleteLinesPerData(lines, p, poll); });
+    const DataList list(p.items);
+    const DataList bytesList = DataList::overUtf8(p.items);
+    return OperationRunner(session).filter({[&list](LineView row) { return list.matches(row); },
+                                            [&bytesList](std::string_view row) { return bytesList.matches(row); },
+                                            lookAt(p.side), p.retain});
 }
 
 bool insertLinesPerData(Lines& lines, const InsertLinesPerDataParams& p, const Poll& poll)

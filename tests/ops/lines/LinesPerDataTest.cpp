@@ -340,6 +340,29 @@ TEST(DeleteLinesPerDataOverBytes, KeptLinesKeepTheirOwnBreaksAndLongTextsGoOutWh
     EXPECT_EQ(filteredOverBytes(text, {false, Side::Same, {}}), text);
 }
 
+TEST(DeleteLinesPerData, EqualLinesWithOtherBreaksKeepTheirOwn)
+{
+    // A line chosen by its neighbour: of two equal lines one goes and one stays, and the one
+    // that stays keeps its own break, as the bytes run gives it.
+    const struct {
+        std::string text;
+        DeleteLinesPerDataParams p;
+        std::string kept;
+    } cases[] = {
+        {"x\r\na\nx\nb\n", {false, Side::Before, {U"a"}}, "a\nx\nb\n"},
+        {"a\nx\r\nx\nb\n", {false, Side::After, {U"a"}}, "a\nx\nb\n"},
+        {"x\r\na\nx\nb\n", {true, Side::After, {U"a"}}, "x\n"},
+        {"x\r\nx\na\nb\n", {true, Side::Before, {U"a"}}, "x\n"},
+        // Without a final break the last line kept has none.
+        {"x\r\na\nx\nb", {true, Side::After, {U"a"}}, "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(filteredOverLines(c.text, c.p), c.kept);
+        EXPECT_EQ(filteredOverBytes(c.text, c.p), c.kept);
+    }
+}
+
 TEST(DeleteLinesPerDataOverBytes, AStopThrows)
 {
     const std::string text(200000, '\n');
