@@ -52,4 +52,13 @@ void PlainDocuments::show(void* document)
     area_.SendScintilla(B::SCI_SETUSETABS, useTabs);
 }
 
+void PlainDocuments::takeShown(PlainDocuments& other)
+{
+    void* document = other.current();
+    // Held while it passes from one editor to the other.
+    area_.SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, document);
+    other.show(other.create());
+    show(document);
+}
+
 }  // namespace tabulex::ui

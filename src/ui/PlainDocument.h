@@ -26,6 +26,8 @@ public:
     // else holds it). The caller's reference passes to the editor. The settings that belong to a
     // document (UTF-8, line-end mode, tab width, tabs for indentation) are carried over.
     void show(void* document);
+    // Shows the document `other` shows, which goes on with a new empty one.
+    void takeShown(PlainDocuments& other);
 
 private:
     QsciScintillaBase& area_;

@@ -424,10 +424,6 @@ bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)
         work_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
     }
     TextArea& work = *work_;
-    // The new document takes this editor's settings that belong to a document.
-    work.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, send(QsciScintillaBase::SCI_GETEOLMODE));
-    const long tabWidth = send(QsciScintillaBase::SCI_GETTABWIDTH);
-    work.SendScintilla(QsciScintillaBase::SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));
     const auto clearWork = [&work] {
         work.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
         work.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
@@ -447,18 +443,11 @@ bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)
         if (!more)
             break;
     }
-    // The built document goes to this editor in one step; the old one is released and the
-    // hidden editor starts its next build on a document of its own.
+    // The built document goes to this editor in one step, with this editor's document settings;
+    // the old one is released and the hidden editor starts its next build on a document of its own.
     quiet_ = true;
-    send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-    void* built = work.documents().current();
-    work.SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, built);
-    work.documents().show(work.documents().create());
-    area_.documents().show(built);
+    area_.documents().takeShown(work.documents());
     work.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-    area_.setUtf8(true);
-    send(QsciScintillaBase::SCI_SETTABWIDTH, static_cast<unsigned long>(tabWidth));
-    area_.setIndentationsUseTabs(true);
     setCommonBreak(common_);
     // The document was swapped, not edited: those who follow the editor's changes are told.
     emit area_.textChanged();
