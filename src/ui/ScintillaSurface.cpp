@@ -82,11 +82,14 @@ void TextArea::setSelectionShown(bool shown)
     selectionShown_ = shown;
     if (!shown) {
         shownAlpha_ = {SendScintilla(SCI_GETSELALPHA), SendScintilla(SCI_GETADDITIONALSELALPHA)};
-        SendScintilla(SCI_SETSELALPHA, 0);  // fully transparent: the selection is not drawn
+        // A fully transparent selection, its text in the text's own colour: nothing of it is drawn.
+        SendScintilla(SCI_SETSELALPHA, 0);
         SendScintilla(SCI_SETADDITIONALSELALPHA, 0);
+        SendScintilla(SCI_SETSELFORE, 0UL, 0L);
     } else {
         SendScintilla(SCI_SETSELALPHA, static_cast<unsigned long>(shownAlpha_.first));
         SendScintilla(SCI_SETADDITIONALSELALPHA, static_cast<unsigned long>(shownAlpha_.second));
+        resetSelectionForegroundColor();
     }
 }
 

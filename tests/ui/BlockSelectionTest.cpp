@@ -415,6 +415,7 @@ TEST_F(BlockSelectionTest, WhatIsShownOfABlockIsTheBandTheRunTouches)
     EXPECT_FALSE(w->editor().selectionShown());
     EXPECT_EQ(send(w->editor(), Base::SCI_GETSELALPHA), 0);
     EXPECT_EQ(send(w->editor(), Base::SCI_GETADDITIONALSELALPHA), 0);
+    w->editor().grab();  // drawn with the selection hidden
     EXPECT_EQ(w->pointing().shade().shadedRanges(), ranges(lines, {{0, 3, 7}, {1, 3, 7}, {2, 3, 7}}));
     click(QStringLiteral("SpeedButton62"));
     EXPECT_EQ(combo("PieComboBox14")->currentText(), QStringLiteral("100"));
