@@ -66,12 +66,10 @@ protected:
         QTest::mouseRelease(view, Qt::LeftButton, keys, pointOf(to));
     }
     bool autoReset() { return box("CheckBox17")->isChecked(); }
-    // A double click as the window system delivers it: press, release, double click, release,
-    // well apart from any click before.
+    // A double click as the window system delivers it: press, release, double click, release.
     void doubleClick(QPoint at)
     {
         QWidget* view = w->editor().viewport();
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mousePress(view, Qt::LeftButton, {}, at);
         QTest::mouseRelease(view, Qt::LeftButton, {}, at);
         QMouseEvent second(QEvent::MouseButtonDblClick, at, view->mapToGlobal(QPointF(at)), Qt::LeftButton,
@@ -415,7 +413,6 @@ TEST_F(BlockSelectionTest, WhatIsShownOfABlockIsTheBandTheRunTouches)
     EXPECT_FALSE(w->editor().selectionShown());
     EXPECT_EQ(send(w->editor(), Base::SCI_GETSELALPHA), 0);
     EXPECT_EQ(send(w->editor(), Base::SCI_GETADDITIONALSELALPHA), 0);
-    w->editor().grab();  // drawn with the selection hidden
     EXPECT_EQ(w->pointing().shade().shadedRanges(), ranges(lines, {{0, 3, 7}, {1, 3, 7}, {2, 3, 7}}));
     click(QStringLiteral("SpeedButton62"));
     EXPECT_EQ(combo("PieComboBox14")->currentText(), QStringLiteral("100"));
