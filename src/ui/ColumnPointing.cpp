@@ -92,6 +92,7 @@ ColumnPointing::ColumnPointing(MainWindow& window) : QObject(&window), window_(w
         connect(area, &QsciScintilla::selectionChanged, this, &ColumnPointing::showBlockSize);
     }
     connect(&window_.editor(), &QsciScintilla::selectionChanged, this, &ColumnPointing::updateHighlight);
+    connect(&window_.editor(), &TextArea::editingHiddenSelection, this, &ColumnPointing::selectShownBand);
 
     // "Band from Selection" in the capture menu, for the modes with column fields.
     QMenu* menu = window_.captureMenu();
@@ -274,6 +275,47 @@ void ColumnPointing::updateHighlight()
             filledFrom_.reset();  // another selection: it shows as it is
     }
     editor.setSelectionShown(!hide);
+}
+
+void ColumnPointing::selectShownBand()
+{
+    if (!filledFrom_ || !shade_->band())
+        return;
+    // The block's rows, the columns the shade shows on them.
+    SelectedBlock band = *filledFrom_;
+    band.start = shade_->band()->start;
+    band.end = shade_->band()->end;
+    TextArea& editor = window_.editor();
+    auto send = [&editor](unsigned int message, unsigned long wParam = 0, long lParam = 0) {
+        return editor.SendScintilla(message, wParam, lParam);
+    };
+    // The position of a column (from 0) in a line, with the blanks beyond the line's end.
+    auto at = [&](long lineStart, long lineEnd, long long column) -> std::pair<long, long> {
+        const long length = send(QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(lineStart), lineEnd);
+        if (column >= length)
+            return {lineEnd, static_cast<long>(column - length)};
+        return {send(QsciScintillaBase::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart),
+                     static_cast<long>(column)),
+                0};
+    };
+    const long lines = send(QsciScintillaBase::SCI_GETLINECOUNT);
+    // One plain selection per row (a block would be taken in screen cells again).
+    send(QsciScintillaBase::SCI_SETEMPTYSELECTION,
+         static_cast<unsigned long>(send(QsciScintillaBase::SCI_GETCURRENTPOS)));
+    unsigned long index = 0;
+    for (long long row = band.firstRow; row <= band.lastRow && row <= lines; ++row, ++index) {
+        const auto line = static_cast<unsigned long>(row - 1);
+        const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const long lineEnd = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        const auto [from, fromSpace] = at(lineStart, lineEnd, band.start - 1);
+        const auto [to, toSpace] = at(lineStart, lineEnd, band.end - 1);
+        send(index == 0 ? QsciScintillaBase::SCI_SETSELECTION : QsciScintillaBase::SCI_ADDSELECTION,
+             static_cast<unsigned long>(to), from);
+        send(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, index, fromSpace);
+        send(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, index, toSpace);
+    }
+    filledFrom_.reset();
+    editor.setSelectionShown(true);
 }
 
 void ColumnPointing::setBlockMode(bool on)

@@ -74,6 +74,9 @@ private:
     // The editor's selection is hidden while it is the one that filled the fields and the band
     // they name is shaded: the shade, not the selection's screen cells, is what a run touches.
     void updateHighlight();
+    // Before an edit of the hidden selection: the selection becomes the band on each of its
+    // rows, so typing acts on the characters shown, also on rows with TABs or wide characters.
+    void selectShownBand();
     long long fieldValue(const char* name) const;
     void setFieldValue(const char* name, long long value);
 

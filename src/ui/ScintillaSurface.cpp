@@ -196,6 +196,18 @@ bool movesBlockVertically(const QKeyEvent& event, bool blockMode)
     }
 }
 
+// Whether a key replaces or deletes the selected text.
+bool editsSelection(const QKeyEvent& event)
+{
+    if (event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Cut))
+        return true;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete)
+        return true;
+    return !event.text().isEmpty() && event.text().front().isPrint();
+}
+
 // Hands a press or move to the editor, a block drag in the form the editor takes it.
 template <class Handler>
 void passMouse(TextArea& area, bool blockMode, QMouseEvent* event, Handler handler)
@@ -265,6 +277,8 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         return;
     }
     emit keyDown();
+    if (!selectionShown_ && editsSelection(*event))
+        emit editingHiddenSelection();
     // The caret of a block keeps its column past rows shorter than the block, as a mouse block
     // does: for this key the caret may stand in the blanks beyond a line's end.
     const bool vertical = movesBlockVertically(*event, blockMode_);

@@ -60,6 +60,9 @@ signals:
     void fontSizeChanged();
     void mouseReleased();
     void keyDown();  // before the key takes effect
+    // A key that edits the selection (typing, Backspace, Delete, Cut, Paste) while the selection
+    // is hidden, before the key takes effect: the selection may be set to what is shown instead.
+    void editingHiddenSelection();
     void keyUp();    // after it
 
 protected:

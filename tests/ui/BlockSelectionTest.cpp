@@ -417,7 +417,25 @@ TEST_F(BlockSelectionTest, WhatIsShownOfABlockIsTheBandTheRunTouches)
     click(QStringLiteral("SpeedButton62"));
     EXPECT_EQ(combo("PieComboBox14")->currentText(), QStringLiteral("100"));
 
+    // Typing over it replaces the characters shown, on every row of the block.
+    QTest::keyClick(&w->editor(), Qt::Key_Plus);
+    EXPECT_EQ(text(), (Texts{"abc+hij", "\tbc+hij", "\u6f22\u5b57 +00"}));
+    EXPECT_TRUE(w->editor().selectionShown());
+
+    // Delete and Paste as well, a short row taking the pasted text at the band's column.
+    setText({"abcdefghij", "\tbcdefghij", "ab", "abcdefghij"});
+    selectMode(2);
+    keyBlock({0, 3}, 3, 3);
+    EXPECT_FALSE(w->editor().selectionShown());
+    QTest::keyClick(&w->editor(), Qt::Key_Delete);
+    EXPECT_EQ(text(), (Texts{"abcghij", "\tbcghij", "ab", "abcghij"}));
+    QApplication::clipboard()->setText(QStringLiteral("++"));
+    QTest::keyClick(&w->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"abc++ghij", "\tbc++ghij", "ab ++", "abc++ghij"}));
+
     // Another selection is drawn as it is.
+    selectMode(63);
+    setText(lines);
     keyBlock({0, 1}, 2, 1);
     EXPECT_FALSE(w->editor().selectionShown());
     QTest::keyClick(&w->editor(), Qt::Key_Right);
