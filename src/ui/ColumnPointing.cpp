@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -11,6 +12,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "ops/columns/CopyColumn.h"
+#include "ops/columns/ReplaceInColumn.h"
 #include "ui/ColumnRuler.h"
 #include "ui/MainWindow.h"
 #include "ui/ModeTable.h"
@@ -21,6 +24,13 @@ namespace tabulex::ui {
 namespace {
 
 constexpr const char* kAutoResetBox = "CheckBox17";
+// The fields besides the band's that decide whether a band mode's run refuses.
+constexpr int kCopyMode = 75;
+constexpr const char* kCopyTarget = "umNumberEdit27";
+constexpr int kReplaceMode = 61;
+constexpr const char* kReplaceFind = "PieComboBox6";
+constexpr const char* kReplaceWith = "PieComboBox7";
+constexpr int kTotalMode = 63;
 
 }  // namespace
 
@@ -81,6 +91,8 @@ ColumnPointing::ColumnPointing(MainWindow& window) : QObject(&window), window_(w
         connect(area, &TextArea::keyUp, this, [this, area] { released(*area); });
         connect(area, &QsciScintilla::selectionChanged, this, &ColumnPointing::showBlockSize);
     }
+    connect(&window_.editor(), &QsciScintilla::selectionChanged, this, &ColumnPointing::updateHighlight);
+    connect(&window_.editor(), &TextArea::editingHiddenSelection, this, &ColumnPointing::selectShownBand);
 
     // "Band from Selection" in the capture menu, for the modes with column fields.
     QMenu* menu = window_.captureMenu();
@@ -102,13 +114,35 @@ ColumnPointing::ColumnPointing(MainWindow& window) : QObject(&window), window_(w
                 continue;
             if (auto* field = window_.findChild<NumberEdit*>(QString::fromLatin1(name))) {
                 fields_[name] = field;
+                if (name == kRowField || name == kToField)
+                    connect(field, &NumberEdit::valueChanged, this, &ColumnPointing::rowsChanged);
                 connect(field, &NumberEdit::valueChanged, this, &ColumnPointing::updateBand);
             }
         }
     }
-    if (auto* autoReset = window_.findChild<QAbstractButton*>(QString::fromLatin1(kAutoResetBox)))
+    if (auto* target = window_.findChild<NumberEdit*>(QString::fromLatin1(kCopyTarget))) {
+        fields_[kCopyTarget] = target;
+        connect(target, &NumberEdit::valueChanged, this, &ColumnPointing::updateBand);
+    }
+    for (const char* name : {kReplaceFind, kReplaceWith})
+        if (auto* box = window_.findChild<QComboBox*>(QString::fromLatin1(name))) {
+            replaceBoxes_.push_back(box);
+            connect(box, &QComboBox::editTextChanged, this, &ColumnPointing::updateBand);
+            connect(box, &QComboBox::currentTextChanged, this, &ColumnPointing::updateBand);
+        }
+    if (auto* autoReset = window_.findChild<QAbstractButton*>(QString::fromLatin1(kAutoResetBox))) {
+        // The user's own click on the box is the user's choice from then on.
+        connect(autoReset, &QAbstractButton::toggled, this, [this] {
+            if (!holding_)
+                held_.reset();
+        });
         connect(autoReset, &QAbstractButton::toggled, this, &ColumnPointing::updateBand);
-    connect(&window_, &MainWindow::panelShown, this, &ColumnPointing::updateBand);
+    }
+    connect(&window_, &MainWindow::panelShown, this, [this] {
+        if (held_ && shownMode() != held_->mode)
+            giveRowsBack();
+        updateBand();
+    });
     auto* later = new QTimer(this);
     later->setSingleShot(true);
     later->setInterval(0);
@@ -136,7 +170,7 @@ void ColumnPointing::setFieldValue(const char* name, long long value)
         it->second->setValue(value);
 }
 
-void ColumnPointing::fillFields(const SelectedBlock& block)
+void ColumnPointing::fillFields(const SelectedBlock& block, TextArea& area)
 {
     const ModeInfo* mode = shownMode();
     if (!mode || !mode->block.any())
@@ -149,37 +183,154 @@ void ColumnPointing::fillFields(const SelectedBlock& block)
     if (f.at)
         setFieldValue(f.at, block.start);
     if (f.rows) {
-        // The run then walks exactly these rows: "Auto reset" would give it the whole text.
-        RowRestraint& rows = window_.session().rowRestraint;
-        rows.setAutoReset(false);
-        rows.setFrom(block.firstRow);
-        rows.setTo(block.lastRow);
+        // A band within one row names columns only (a header line is the natural place to
+        // point at them): the run acts on the rows it would act on anyway.
+        if (block.rows() > 1)
+            holdRows(block, mode, area);
+        else
+            giveRowsBack();
     }
     updateBand();
+}
+
+void ColumnPointing::holdRows(const SelectedBlock& block, const ModeInfo* mode, TextArea& area)
+{
+    // The run then walks exactly these rows: "Auto reset" would give it the whole text.
+    RowRestraint& rows = window_.session().rowRestraint;
+    const bool user = held_ ? held_->userAutoReset : rows.autoReset();
+    holding_ = true;
+    rows.setAutoReset(false);
+    rows.setFrom(block.firstRow);
+    rows.setTo(block.lastRow);
+    holding_ = false;
+    held_ = HeldRows{mode, &area, block, block.firstRow, block.lastRow, user};
+}
+
+void ColumnPointing::giveRowsBack()
+{
+    if (!held_)
+        return;
+    const bool user = held_->userAutoReset;
+    held_.reset();
+    holding_ = true;
+    window_.session().rowRestraint.setAutoReset(user);
+    holding_ = false;
+}
+
+void ColumnPointing::rowsChanged()
+{
+    if (!held_ || holding_)
+        return;
+    const RowRestraint& rows = window_.session().rowRestraint;
+    if (rows.from() == held_->from && rows.to() == held_->to)
+        return;  // a run writes back the rows it walked
+    if (rows.from() == 0 && rows.to() == 0)
+        giveRowsBack();  // the Row/To reset
+    else
+        held_.reset();  // rows typed by hand: the restraint is the user's now
+}
+
+std::optional<bool> ColumnPointing::userAutoReset() const
+{
+    if (!held_)
+        return std::nullopt;
+    return held_->userAutoReset;
 }
 
 void ColumnPointing::released(TextArea& area)
 {
     showBlockSize();
     const auto block = blockSelection(area);
-    // A click leaves an empty block of one row: that is placing the caret, not pointing at columns.
-    if (block && (block->columns() != 0 || block->rows() > 1))
-        fillFields(*block);
+    // A click leaves an empty block of one row: that is placing the caret, not pointing at
+    // columns.
+    if (block && (block->columns() != 0 || block->rows() > 1)) {
+        fillFields(*block, area);
+        if (&area == &window_.editor())
+            filledFrom_ = block;
+    } else if (held_ && held_->area == &area && selectionBand(area) != held_->selection) {
+        giveRowsBack();  // the selection the rows came from is dropped
+    }
+    updateHighlight();
 }
 
 void ColumnPointing::bandFromSelection()
 {
     TextArea* area = menuEditor_ ? menuEditor_ : &window_.editor();
-    if (const auto band = selectionBand(*area))
-        fillFields(*band);
+    if (const auto band = selectionBand(*area)) {
+        fillFields(*band, *area);
+        if (area == &window_.editor())
+            filledFrom_ = band;
+        updateHighlight();
+    }
+}
+
+void ColumnPointing::updateHighlight()
+{
+    TextArea& editor = window_.editor();
+    bool hide = false;
+    if (filledFrom_) {
+        if (selectionBand(editor) == filledFrom_)
+            hide = shade_->band().has_value();
+        else
+            filledFrom_.reset();  // another selection: it shows as it is
+    }
+    editor.setSelectionShown(!hide);
+}
+
+void ColumnPointing::selectShownBand()
+{
+    if (!filledFrom_ || !shade_->band())
+        return;
+    // The block's rows, the columns the shade shows on them.
+    SelectedBlock band = *filledFrom_;
+    band.start = shade_->band()->start;
+    band.end = shade_->band()->end;
+    TextArea& editor = window_.editor();
+    auto send = [&editor](unsigned int message, unsigned long wParam = 0, long lParam = 0) {
+        return editor.SendScintilla(message, wParam, lParam);
+    };
+    // The position of a column (from 0) in a line, with the blanks beyond the line's end.
+    auto at = [&](long lineStart, long lineEnd, long long column) -> std::pair<long, long> {
+        const long length = send(QsciScintillaBase::SCI_COUNTCHARACTERS, static_cast<unsigned long>(lineStart), lineEnd);
+        if (column >= length)
+            return {lineEnd, static_cast<long>(column - length)};
+        return {send(QsciScintillaBase::SCI_POSITIONRELATIVE, static_cast<unsigned long>(lineStart),
+                     static_cast<long>(column)),
+                0};
+    };
+    const long lines = send(QsciScintillaBase::SCI_GETLINECOUNT);
+    // One plain selection per row (a block would be taken in screen cells again).
+    send(QsciScintillaBase::SCI_SETEMPTYSELECTION,
+         static_cast<unsigned long>(send(QsciScintillaBase::SCI_GETCURRENTPOS)));
+    unsigned long index = 0;
+    for (long long row = band.firstRow; row <= band.lastRow && row <= lines; ++row, ++index) {
+        const auto line = static_cast<unsigned long>(row - 1);
+        const long lineStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const long lineEnd = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        const auto [from, fromSpace] = at(lineStart, lineEnd, band.start - 1);
+        const auto [to, toSpace] = at(lineStart, lineEnd, band.end - 1);
+        send(index == 0 ? QsciScintillaBase::SCI_SETSELECTION : QsciScintillaBase::SCI_ADDSELECTION,
+             static_cast<unsigned long>(to), from);
+        send(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, index, fromSpace);
+        send(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, index, toSpace);
+    }
+    filledFrom_.reset();
+    editor.setSelectionShown(true);
 }
 
 void ColumnPointing::setBlockMode(bool on)
 {
-    window_.editor().setBlockMode(on);
-    window_.spreadsheet().setBlockMode(on);
+    for (TextArea* area : {&window_.editor(), &window_.spreadsheet()}) {
+        area->setBlockMode(on);
+        // A placed caret is an empty block under block mode; without it, a plain caret.
+        if (!on && area->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE) &&
+            area->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEMPTY))
+            area->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
+                                static_cast<unsigned long>(area->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
+    }
     blockAction_->setChecked(on);
     blockIndicator_->setVisible(on);
+    showBlockSize();
 }
 
 bool ColumnPointing::blockMode() const
@@ -191,7 +342,8 @@ void ColumnPointing::showBlockSize()
 {
     const TextArea& front = window_.spreadsheet().isHidden() ? window_.editor() : window_.spreadsheet();
     const auto block = blockSelection(front);
-    if (!block) {
+    // A placed caret under block mode is an empty block of one row: no block to measure.
+    if (!block || (block->rows() == 1 && block->columns() == 0)) {
         blockSize_->hide();
         return;
     }
@@ -207,7 +359,18 @@ std::optional<ShadedBand> ColumnPointing::band() const
     ShadedBand band;
     band.start = fieldValue(mode->block.start);
     band.end = fieldValue(mode->block.end);
+    if (mode->number == kTotalMode && band.start == 0 && band.end > 0) {
+        band.start = 1;  // Total reads a start of 0 as the first E characters
+        band.end += 1;
+    }
     if (band.start < 1 || band.end <= band.start)
+        return std::nullopt;
+    // Nothing is shaded where the run would refuse.
+    if (mode->number == kCopyMode && ops::copyColumnRefusal({band.start, band.end, fieldValue(kCopyTarget)}))
+        return std::nullopt;
+    if (mode->number == kReplaceMode && replaceBoxes_.size() == 2 &&
+        ops::passesNeverEnd({fromUtf8(replaceBoxes_[0]->currentText().toStdString()),
+                             fromUtf8(replaceBoxes_[1]->currentText().toStdString()), band.start, band.end}))
         return std::nullopt;
     // The rows the run walks: the whole text, or the restraint as the run normalises it.
     const auto lines = static_cast<long long>(window_.editorSurface().lineCount());
@@ -227,6 +390,7 @@ void ColumnPointing::updateBand()
 {
     const auto b = band();
     shade_->setBand(b);
+    updateHighlight();
     if (b)
         ruler_->setBand(std::make_pair(b->start, b->end));
     else

@@ -70,6 +70,27 @@ TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(p
     // A block reaches past the end of short lines, so its columns are the ones pointed at.
     SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
+    // Typing, Backspace, Delete and Paste act on every row of a block, as in column editors.
+    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1);
+    SendScintilla(SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
+}
+
+void TextArea::setSelectionShown(bool shown)
+{
+    if (shown == selectionShown_)
+        return;
+    selectionShown_ = shown;
+    if (!shown) {
+        shownAlpha_ = {SendScintilla(SCI_GETSELALPHA), SendScintilla(SCI_GETADDITIONALSELALPHA)};
+        // A fully transparent selection, its text in the text's own colour: nothing of it is drawn.
+        SendScintilla(SCI_SETSELALPHA, 0);
+        SendScintilla(SCI_SETADDITIONALSELALPHA, 0);
+        SendScintilla(SCI_SETSELFORE, 0UL, 0L);
+    } else {
+        SendScintilla(SCI_SETSELALPHA, static_cast<unsigned long>(shownAlpha_.first));
+        SendScintilla(SCI_SETADDITIONALSELALPHA, static_cast<unsigned long>(shownAlpha_.second));
+        resetSelectionForegroundColor();
+    }
 }
 
 void TextArea::fitLineNumberMargin()
@@ -156,11 +177,47 @@ bool extendsBlock(const QKeyEvent& event)
     }
 }
 
+// Whether a key moves the caret of a block up or down (Alt+Shift with an arrow or a page key,
+// or under block mode Shift alone).
+bool movesBlockVertically(const QKeyEvent& event, bool blockMode)
+{
+    const Qt::KeyboardModifiers m = event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier |
+                                                         Qt::MetaModifier);
+    if (m != (Qt::AltModifier | Qt::ShiftModifier) && !(blockMode && m == Qt::ShiftModifier))
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a key replaces or deletes the selected text.
+bool editsSelection(const QKeyEvent& event)
+{
+    if (event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Cut))
+        return true;
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (event.key() == Qt::Key_Backspace || event.key() == Qt::Key_Delete)
+        return true;
+    return !event.text().isEmpty() && event.text().front().isPrint();
+}
+
 // Hands a press or move to the editor, a block drag in the form the editor takes it.
 template <class Handler>
-void passMouse(bool blockMode, QMouseEvent* event, Handler handler)
+void passMouse(TextArea& area, bool blockMode, QMouseEvent* event, Handler handler)
 {
     if (blockDrag(*event, blockMode)) {
+        // A press inside the selection would start dragging its text: a block drag always
+        // starts a new block where it is pressed (Shift extends the one there is).
+        if (event->type() == QEvent::MouseButtonPress && !(event->modifiers() & Qt::ShiftModifier))
+            area.SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION,
+                               static_cast<unsigned long>(area.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)));
         QMouseEvent block = asBlockDrag(*event);
         handler(&block);
         event->setAccepted(block.isAccepted());
@@ -173,12 +230,31 @@ void passMouse(bool blockMode, QMouseEvent* event, Handler handler)
 
 void TextArea::mousePressEvent(QMouseEvent* event)
 {
-    passMouse(blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); });
+    passMouse(*this, blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); });
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* event)
 {
-    passMouse(blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mouseMoveEvent(e); });
+    passMouse(*this, blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mouseMoveEvent(e); });
+}
+
+void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Under block mode the press before it began a block, which the library's double click
+    // would extend to the whole text between the two: a plain double click selects the word
+    // under the pointer, as it does without block mode.
+    if (blockMode_ && event->button() == Qt::LeftButton &&
+        !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier))) {
+        const long at = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(event->position().x()),
+                                      static_cast<long>(event->position().y()));
+        const long start = SendScintilla(SCI_WORDSTARTPOSITION, static_cast<unsigned long>(at), 1L);
+        const long end = SendScintilla(SCI_WORDENDPOSITION, static_cast<unsigned long>(at), 1L);
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(start));
+        SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), end);
+        event->accept();
+        return;
+    }
+    QsciScintilla::mouseDoubleClickEvent(event);
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event)
@@ -201,15 +277,25 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         return;
     }
     emit keyDown();
+    if (!selectionShown_ && editsSelection(*event))
+        emit editingHiddenSelection();
+    // The caret of a block keeps its column past rows shorter than the block, as a mouse block
+    // does: for this key the caret may stand in the blanks beyond a line's end.
+    const bool vertical = movesBlockVertically(*event, blockMode_);
+    const long spaceOptions = SendScintilla(SCI_GETVIRTUALSPACEOPTIONS);
+    if (vertical)
+        SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(spaceOptions | SCVS_USERACCESSIBLE));
     if (blockMode_ && extendsBlock(*event)) {
         QKeyEvent block(event->type(), event->key(), event->modifiers() | Qt::AltModifier, event->nativeScanCode(),
                         event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
                         static_cast<quint16>(event->count()));
         QsciScintilla::keyPressEvent(&block);
         event->setAccepted(block.isAccepted());
-        return;
+    } else {
+        QsciScintilla::keyPressEvent(event);
     }
-    QsciScintilla::keyPressEvent(event);
+    if (vertical)
+        SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(spaceOptions));
 }
 
 void TextArea::keyReleaseEvent(QKeyEvent* event)

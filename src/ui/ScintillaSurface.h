@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/Surface.h"
 #include "ui/PlainDocument.h"
@@ -50,16 +51,24 @@ public:
     // library's setDocument().
     PlainDocuments& documents() { return documents_; }
     bool blockMode() const { return blockMode_; }
+    // Whether the selection is drawn; hidden while a band shaded in its place shows what a run
+    // will touch.
+    void setSelectionShown(bool shown);
+    bool selectionShown() const { return selectionShown_; }
 
 signals:
     void fontSizeChanged();
     void mouseReleased();
     void keyDown();  // before the key takes effect
+    // A key that edits the selection (typing, Backspace, Delete, Cut, Paste) while the selection
+    // is hidden, before the key takes effect: the selection may be set to what is shown instead.
+    void editingHiddenSelection();
     void keyUp();    // after it
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -77,6 +86,8 @@ private:
     int fontSize_ = 10;
     int tabStopPixels_ = 64;
     bool blockMode_ = false;
+    bool selectionShown_ = true;
+    std::pair<long, long> shownAlpha_{0, 0};  // the selection's alphas while it is drawn
 };
 
 // "Courier New" where installed, else the system's fixed-width font, at this size.

@@ -5,6 +5,7 @@
 
 #include "core/FileIO.h"
 #include "files/ProgramFolder.h"
+#include "ui/ColumnPointing.h"
 #include "ui/MainWindow.h"
 #include "ui/panels/ReadMePanel.h"
 
@@ -140,6 +141,9 @@ void Settings::writeWindowState()
         if (auto mark = control ? checkedOf(control) : std::nullopt)
             state.checked[i] = *mark;
     }
+    // A block's rows hold "Auto reset" off for a while; the user's own choice is what is kept.
+    if (auto own = window_.pointing().userAutoReset())
+        state.setChecked("CheckBox17", *own);
     try {
         files::writeWindowState(windowStateFile(), state);
     } catch (const FileError&) {

@@ -2,6 +2,7 @@
 // lines in view, the column ruler stands over the editor's cells, the status bar gives the size.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -54,6 +55,28 @@ protected:
         const int height = static_cast<int>(send(w->editor(), Base::SCI_TEXTHEIGHT, at.row));
         return {x + 1, y + height / 2};
     }
+    // A mouse drag with the left button from one character cell to another. The editor takes
+    // only some of the moves that come in quick succession, so the last one is repeated.
+    void drag(Qt::KeyboardModifiers keys, TextPosition from, TextPosition to)
+    {
+        QWidget* view = w->editor().viewport();
+        QTest::mousePress(view, Qt::LeftButton, keys, pointOf(from));
+        QTest::mouseMove(view, pointOf(to));
+        QTest::mouseMove(view, pointOf(to));
+        QTest::mouseRelease(view, Qt::LeftButton, keys, pointOf(to));
+    }
+    bool autoReset() { return box("CheckBox17")->isChecked(); }
+    // A double click as the window system delivers it: press, release, double click, release.
+    void doubleClick(QPoint at)
+    {
+        QWidget* view = w->editor().viewport();
+        QTest::mousePress(view, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, view->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &second);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    }
     void showWindow()
     {
         w->show();
@@ -68,6 +91,32 @@ protected:
 // Lines of 20 distinct ASCII characters.
 const Texts kGrid = {"abcdefghijklmnopqrst", "ABCDEFGHIJKLMNOPQRST", "0123456789abcdefghij",
                      "KLMNOPQRSTUVWXYZklmn", "uvwxyz0123456789ABCD"};
+
+// The shaded byte ranges of the rows given as (row from 0, first column from 0, after the last).
+std::vector<std::pair<long, long>> ranges(const Texts& lines, std::vector<std::array<int, 3>> cells)
+{
+    std::vector<long> starts;
+    long at = 0;
+    for (const std::string& l : lines) {
+        starts.push_back(at);
+        at += static_cast<long>(l.size()) + 2;  // CR LF
+    }
+    std::vector<std::pair<long, long>> out;
+    for (const auto& [row, from, to] : cells) {
+        // Byte offsets of character columns within the line.
+        const std::string& l = lines[static_cast<std::size_t>(row)];
+        auto byteOf = [&](int column) {
+            long b = 0;
+            for (int c = 0; c < column && b < static_cast<long>(l.size()); ++c) {
+                const auto lead = static_cast<unsigned char>(l[static_cast<std::size_t>(b)]);
+                b += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            }
+            return b;
+        };
+        out.emplace_back(starts[static_cast<std::size_t>(row)] + byteOf(from), starts[static_cast<std::size_t>(row)] + byteOf(to));
+    }
+    return out;
+}
 
 TEST_F(BlockSelectionTest, ABlockFillsTheColumnFieldsAndRowsOfEveryModeThatHasThem)
 {
@@ -213,6 +262,235 @@ TEST_F(BlockSelectionTest, AltDragAndBlockModeSelectABlockWithTheMouse)
     EXPECT_TRUE(child(QStringLiteral("BlockModeIndicator"))->isHidden());
 }
 
+TEST_F(BlockSelectionTest, ADragStartedInsideASelectionStartsANewBlock)
+{
+    showWindow();
+    const Texts lines(6, "abcdefghijklmnop");
+    for (bool blockMode : {false, true}) {
+        SCOPED_TRACE(blockMode);
+        w->pointing().setBlockMode(blockMode);
+        const Qt::KeyboardModifiers keys = blockMode ? Qt::NoModifier : Qt::AltModifier;
+        setText(lines);
+        selectMode(2);
+        drag(keys, {0, 2}, {2, 7});
+        EXPECT_EQ(blockSelection(w->editor()), (SelectedBlock{3, 8, 1, 3}));
+        // Pressed inside the block: a new block from the press, the text untouched.
+        drag(keys, {1, 4}, {4, 8});
+        EXPECT_EQ(blockSelection(w->editor()), (SelectedBlock{5, 9, 2, 5}));
+        EXPECT_EQ(value("umNumberEdit3"), 5);
+        EXPECT_EQ(value("umNumberEdit4"), 9);
+        EXPECT_EQ(rowEdit()->value(), 2);
+        EXPECT_EQ(toEdit()->value(), 5);
+        // Pressed inside a stream selection as well.
+        send(w->editor(), Base::SCI_SETSEL, 18 + 1, 18 * 3 + 10);
+        drag(keys, {2, 3}, {3, 6});
+        EXPECT_EQ(blockSelection(w->editor()), (SelectedBlock{4, 7, 3, 4}));
+        EXPECT_EQ(text(), lines);
+        click(QString::fromLatin1(modeByNumber(2)->button));  // up again
+    }
+
+    // Under Block Selection a double click selects a word, as without it.
+    setText({"alpha beta gamma", "delta epsilon"});
+    for (bool blockMode : {false, true}) {
+        SCOPED_TRACE(blockMode);
+        w->pointing().setBlockMode(blockMode);
+        QTest::mouseClick(w->editor().viewport(), Qt::LeftButton, {}, pointOf({1, 2}));
+        doubleClick(pointOf({0, 7}));
+        EXPECT_EQ(w->editor().selectedText(), QStringLiteral("beta"));
+    }
+}
+
+TEST_F(BlockSelectionTest, ABlocksRowsBelongToTheBlockAndAutoResetComesBack)
+{
+    showWindow();
+    auto appendEnd = [&] {
+        selectMode(57);
+        combo("PieComboBox3")->setEditText(QStringLiteral("#END"));
+        click(QStringLiteral("SpeedButton55"));
+        EXPECT_TRUE(boxes.empty());
+    };
+    const Texts appended = {"abcdefghijklmnopqrst #END", "ABCDEFGHIJKLMNOPQRST #END", "0123456789abcdefghij #END",
+                            "KLMNOPQRSTUVWXYZklmn #END", "uvwxyz0123456789ABCD #END"};
+
+    // A mode change gives "Auto reset" back: Append Data goes to every line.
+    setText(kGrid);
+    selectMode(2);
+    keyBlock({1, 2}, 4, 2);
+    EXPECT_FALSE(autoReset());
+    // The block's rows serve every run of its mode while the fields hold them.
+    click(QStringLiteral("SpeedButton12"));
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_EQ(text(), (Texts{"abcdefghijklmnopqrst", "ABKLMNOPQRST", "01abcdefghij", "KLUVWXYZklmn",
+                             "uvwxyz0123456789ABCD"}));
+    appendEnd();
+    EXPECT_TRUE(autoReset());
+    EXPECT_EQ(text().front(), appended.front());
+    EXPECT_EQ(text().back(), "uvwxyz0123456789ABCD #END");
+
+    // A plain click that drops the block, and the Row/To reset, give it back too.
+    for (const char* how : {"click", "reset"}) {
+        SCOPED_TRACE(how);
+        setText(kGrid);
+        selectMode(63);
+        keyBlock({1, 2}, 4, 2);
+        EXPECT_FALSE(autoReset());
+        if (std::string_view(how) == "click")
+            QTest::mouseClick(w->editor().viewport(), Qt::LeftButton, {}, pointOf({0, 1}));
+        else
+            click(QStringLiteral("SpeedButton90"));
+        EXPECT_TRUE(autoReset());
+        appendEnd();
+        EXPECT_EQ(text(), appended);
+    }
+
+    // The user's own choice is what comes back: unchecked stays unchecked.
+    setText(kGrid);
+    selectMode(2);
+    box("CheckBox17")->setChecked(false);
+    keyBlock({1, 2}, 4, 2);
+    selectMode(57);
+    EXPECT_FALSE(autoReset());
+    // Rows typed by hand after a block are the user's: the restraint stays as it is shown.
+    selectMode(2);
+    box("CheckBox17")->setChecked(true);
+    keyBlock({1, 2}, 4, 2);
+    toEdit()->setValue(3);
+    selectMode(57);
+    EXPECT_FALSE(autoReset());
+    EXPECT_EQ(toEdit()->value(), 3);
+}
+
+TEST_F(BlockSelectionTest, ABlockWithinOneRowFillsOnlyTheColumns)
+{
+    // A band pointed at on a header line: the run acts on every row, as it would anyway.
+    struct Case {
+        int mode;
+        const char* runButton;
+        std::map<std::string, long long> fields;
+    };
+    const Case cases[] = {
+        {2, "SpeedButton12", {{"umNumberEdit3", 3}, {"umNumberEdit4", 7}}},
+        {10, "SpeedButton9", {{"umNumberEdit2", 3}}},
+        {63, "SpeedButton62", {{"umNumberEdit21", 3}, {"umNumberEdit22", 7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        setText(kGrid);
+        selectMode(c.mode);
+        rowEdit()->setValue(0);
+        toEdit()->setValue(0);
+        keyBlock({0, 2}, 4, 0);
+        for (const auto& [name, expected] : c.fields)
+            EXPECT_EQ(value(name.c_str()), expected) << name;
+        EXPECT_EQ(rowEdit()->value(), 0);
+        EXPECT_EQ(toEdit()->value(), 0);
+        EXPECT_TRUE(autoReset());
+        click(QString::fromLatin1(c.runButton));
+        EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.front().text.toStdString());
+        boxes.clear();
+        click(QString::fromLatin1(modeByNumber(c.mode)->button));  // up again
+    }
+    // Delete/Retain over the whole text from a block in its first row.
+    setText(kGrid);
+    selectMode(2);
+    keyBlock({0, 2}, 4, 0);
+    click(QStringLiteral("SpeedButton12"));
+    EXPECT_EQ(text(), (Texts{"abghijklmnopqrst", "ABGHIJKLMNOPQRST", "016789abcdefghij", "KLQRSTUVWXYZklmn",
+                             "uv0123456789ABCD"}));
+}
+
+TEST_F(BlockSelectionTest, WhatIsShownOfABlockIsTheBandTheRunTouches)
+{
+    showWindow();
+    // Columns are characters: a TAB or a wide character is one column, however wide it is drawn.
+    const Texts lines = {"abcdefghij", "\tbcdefghij", "\u6f22\u5b57 100.00"};
+    setText(lines);
+    selectMode(63);
+    keyBlock({0, 3}, 4, 2);  // columns 4 to 7 of rows 1 to 3
+    EXPECT_EQ(value("umNumberEdit21"), 4);
+    EXPECT_EQ(value("umNumberEdit22"), 8);
+    // The selection's screen cells are not drawn; the shade shows the characters the run reads.
+    EXPECT_FALSE(w->editor().selectionShown());
+    EXPECT_EQ(send(w->editor(), Base::SCI_GETSELALPHA), 0);
+    EXPECT_EQ(send(w->editor(), Base::SCI_GETADDITIONALSELALPHA), 0);
+    EXPECT_EQ(w->pointing().shade().shadedRanges(), ranges(lines, {{0, 3, 7}, {1, 3, 7}, {2, 3, 7}}));
+    click(QStringLiteral("SpeedButton62"));
+    EXPECT_EQ(combo("PieComboBox14")->currentText(), QStringLiteral("100"));
+
+    // Typing over it replaces the characters shown, on every row of the block.
+    QTest::keyClick(&w->editor(), Qt::Key_Plus);
+    EXPECT_EQ(text(), (Texts{"abc+hij", "\tbc+hij", "\u6f22\u5b57 +00"}));
+    EXPECT_TRUE(w->editor().selectionShown());
+
+    // Delete and Paste as well, a short row taking the pasted text at the band's column.
+    setText({"abcdefghij", "\tbcdefghij", "ab", "abcdefghij"});
+    selectMode(2);
+    keyBlock({0, 3}, 3, 3);
+    EXPECT_FALSE(w->editor().selectionShown());
+    QTest::keyClick(&w->editor(), Qt::Key_Delete);
+    EXPECT_EQ(text(), (Texts{"abcghij", "\tbcghij", "ab", "abcghij"}));
+    QApplication::clipboard()->setText(QStringLiteral("++"));
+    QTest::keyClick(&w->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"abc++ghij", "\tbc++ghij", "ab ++", "abc++ghij"}));
+
+    // Another selection is drawn as it is.
+    selectMode(63);
+    setText(lines);
+    keyBlock({0, 1}, 2, 1);
+    EXPECT_FALSE(w->editor().selectionShown());
+    QTest::keyClick(&w->editor(), Qt::Key_Right);
+    EXPECT_TRUE(w->editor().selectionShown());
+    EXPECT_NE(send(w->editor(), Base::SCI_GETSELALPHA), 0);
+    // A mode without a band shades nothing, so its block is drawn.
+    selectMode(28);
+    keyBlock({0, 3}, 4, 2);
+    EXPECT_TRUE(w->editor().selectionShown());
+}
+
+TEST_F(BlockSelectionTest, AKeyboardBlockKeepsItsWidthPastShortRows)
+{
+    const Texts lines = {"abcdefghij", "ab", "abcdefghij", "a", ""};
+    for (bool blockMode : {false, true}) {
+        SCOPED_TRACE(blockMode);
+        w->pointing().setBlockMode(blockMode);
+        const Qt::KeyboardModifiers keys = blockMode ? Qt::ShiftModifier : kBlockKeys;
+        setText(lines);
+        selectMode(61);
+        keyBlock(w->editor(), w->editorSurface(), {0, 2}, 4, 0, keys);
+        for (int down = 1; down <= 4; ++down) {
+            SCOPED_TRACE(down);
+            QTest::keyClick(&w->editor(), Qt::Key_Down, keys);
+            EXPECT_EQ(blockSelection(w->editor()), (SelectedBlock{3, 7, 1, 1 + down}));
+        }
+        EXPECT_EQ(blockSize()->text(), QStringLiteral("Block: 5 \u00d7 4"));
+        EXPECT_EQ(value("umNumberEdit18"), 3);
+        EXPECT_EQ(value("umNumberEdit19"), 7);
+        // And back up again.
+        QTest::keyClick(&w->editor(), Qt::Key_Up, keys);
+        EXPECT_EQ(blockSelection(w->editor()), (SelectedBlock{3, 7, 1, 4}));
+        // Plain arrows still stop at a line's end.
+        QTest::keyClick(&w->editor(), Qt::Key_Down);
+        QTest::keyClick(&w->editor(), Qt::Key_Up);
+        EXPECT_EQ(send(w->editor(), Base::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0), 0);
+    }
+}
+
+TEST_F(BlockSelectionTest, TypingDeletingAndPastingActOnEveryRowOfABlock)
+{
+    const Texts lines = {"abcdefgh", "ABCDEFGH", "01234567", "tail"};
+    setText(lines);
+    keyBlock({0, 2}, 2, 2);  // "cd", "CD", "23"
+    QTest::keyClicks(&w->editor(), QStringLiteral("xy"));
+    EXPECT_EQ(text(), (Texts{"abxyefgh", "ABxyEFGH", "01xy4567", "tail"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Backspace);
+    EXPECT_EQ(text(), (Texts{"abxefgh", "ABxEFGH", "01x4567", "tail"}));
+    QTest::keyClick(&w->editor(), Qt::Key_Delete);
+    EXPECT_EQ(text(), (Texts{"abxfgh", "ABxFGH", "01x567", "tail"}));
+    QApplication::clipboard()->setText(QStringLiteral("++"));
+    QTest::keyClick(&w->editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"abx++fgh", "ABx++FGH", "01x++567", "tail"}));
+}
+
 TEST_F(BlockSelectionTest, APlacedCaretOrAModeWithoutColumnFieldsLeavesTheFieldsAlone)
 {
     showWindow();
@@ -243,15 +521,16 @@ TEST_F(BlockSelectionTest, BandFromSelectionTakesAnySelection)
     emit w->captureMenu()->aboutToShow();
     EXPECT_TRUE(item->isVisible());
 
-    // A selection inside one line.
+    // A selection inside one line names columns only: the rows stay as they are.
     send(w->editor(), Base::SCI_SETSEL, 22 + 2, 22 + 7);  // row 2, columns 3 to 7
     w->editor().setFocus();
     emit w->captureMenu()->aboutToShow();
     item->trigger();
     EXPECT_EQ(value("umNumberEdit21"), 3);
     EXPECT_EQ(value("umNumberEdit22"), 8);
-    EXPECT_EQ(rowEdit()->value(), 2);
-    EXPECT_EQ(toEdit()->value(), 2);
+    EXPECT_EQ(rowEdit()->value(), 0);
+    EXPECT_EQ(toEdit()->value(), 0);
+    EXPECT_TRUE(box("CheckBox17")->isChecked());
 
     // A selection over lines: its two ends give the columns, in order, and the rows.
     send(w->editor(), Base::SCI_SETSEL, 22 * 3 + 9, 22 * 1 + 4);  // from row 4 column 10 back to row 2 column 5
@@ -276,32 +555,22 @@ TEST_F(BlockSelectionTest, TheStatusBarGivesTheBlockSize)
     EXPECT_EQ(blockSize()->text(), QStringLiteral("Block: 4 \u00d7 5"));
     QTest::keyClick(&w->editor(), Qt::Key_Right);
     EXPECT_TRUE(blockSize()->isHidden());
-}
 
-// The shaded byte ranges of the rows given as (row from 0, first column from 0, after the last).
-std::vector<std::pair<long, long>> ranges(const Texts& lines, std::vector<std::array<int, 3>> cells)
-{
-    std::vector<long> starts;
-    long at = 0;
-    for (const std::string& l : lines) {
-        starts.push_back(at);
-        at += static_cast<long>(l.size()) + 2;  // CR LF
-    }
-    std::vector<std::pair<long, long>> out;
-    for (const auto& [row, from, to] : cells) {
-        // Byte offsets of character columns within the line.
-        const std::string& l = lines[static_cast<std::size_t>(row)];
-        auto byteOf = [&](int column) {
-            long b = 0;
-            for (int c = 0; c < column && b < static_cast<long>(l.size()); ++c) {
-                const auto lead = static_cast<unsigned char>(l[static_cast<std::size_t>(b)]);
-                b += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            }
-            return b;
-        };
-        out.emplace_back(starts[static_cast<std::size_t>(row)] + byteOf(from), starts[static_cast<std::size_t>(row)] + byteOf(to));
-    }
-    return out;
+    // Under Block Selection a click places the caret: no block to measure.
+    showWindow();
+    w->pointing().blockAction()->trigger();
+    QTest::mouseClick(w->editor().viewport(), Qt::LeftButton, {}, pointOf({2, 3}));
+    EXPECT_TRUE(blockSize()->isHidden());
+    QTest::mousePress(w->editor().viewport(), Qt::LeftButton, {}, pointOf({1, 3}));
+    QTest::mouseMove(w->editor().viewport(), pointOf({3, 8}));
+    QTest::mouseRelease(w->editor().viewport(), Qt::LeftButton, {}, pointOf({3, 8}));
+    EXPECT_EQ(blockSize()->text(), QStringLiteral("Block: 3 \u00d7 5"));
+    QTest::mouseClick(w->editor().viewport(), Qt::LeftButton, {}, pointOf({0, 3}));
+    EXPECT_TRUE(blockSize()->isHidden());
+    // Turned off, the placed caret is a plain caret and the panel stays away.
+    w->pointing().blockAction()->trigger();
+    EXPECT_TRUE(blockSize()->isHidden());
+    EXPECT_FALSE(send(w->editor(), Base::SCI_SELECTIONISRECTANGLE));
 }
 
 TEST_F(BlockSelectionTest, TheBandIsShadedWhereTheRunWillWork)
@@ -337,6 +606,8 @@ TEST_F(BlockSelectionTest, TheBandIsShadedWhereTheRunWillWork)
     QTest::keyClick(end, Qt::Key_6);
     toEdit()->setValue(3);
     EXPECT_TRUE(shade.shadedRanges().empty());
+    toEdit()->setValue(5);
+    EXPECT_FALSE(shade.shadedRanges().empty());
 
     // An edit above the band: the shade moves with the rows once the events are handled.
     toEdit()->setValue(5);
@@ -357,6 +628,30 @@ TEST_F(BlockSelectionTest, TheBandIsShadedWhereTheRunWillWork)
     number(QStringLiteral("umNumberEdit18"))->setValue(1);
     number(QStringLiteral("umNumberEdit19"))->setValue(2);
     EXPECT_EQ(shade.shadedRanges().size(), edited.size());
+    // ... but refuses a replacement that holds what it replaces.
+    combo("PieComboBox6")->setEditText(QStringLiteral("a"));
+    combo("PieComboBox7")->setEditText(QStringLiteral("ab"));
+    EXPECT_TRUE(shade.shadedRanges().empty());
+    combo("PieComboBox7")->setEditText(QStringLiteral("b"));
+    EXPECT_EQ(shade.shadedRanges().size(), edited.size());
+
+    // Copy/Move a Column refuses a target column of 0.
+    selectMode(75);
+    number(QStringLiteral("umNumberEdit25"))->setValue(2);
+    number(QStringLiteral("umNumberEdit26"))->setValue(4);
+    number(QStringLiteral("umNumberEdit27"))->setValue(0);
+    EXPECT_TRUE(shade.shadedRanges().empty());
+    number(QStringLiteral("umNumberEdit27"))->setValue(9);
+    EXPECT_EQ(shade.shadedRanges().size(), edited.size());
+
+    // Total reads a start of 0 as the first E characters; a start not below the end refuses.
+    selectMode(63);
+    box("CheckBox17")->setChecked(true);
+    number(QStringLiteral("umNumberEdit21"))->setValue(0);
+    number(QStringLiteral("umNumberEdit22"))->setValue(3);
+    EXPECT_EQ(shade.shadedRanges().front(), ranges(edited, {{0, 0, 3}}).front());
+    number(QStringLiteral("umNumberEdit21"))->setValue(3);
+    EXPECT_TRUE(shade.shadedRanges().empty());
 }
 
 TEST_F(BlockSelectionTest, OnlyTheLinesInViewAreShadedAndScrollingBringsTheShadeAlong)

@@ -177,6 +177,25 @@ TEST_F(SettingsTest, CloseRequestSavesThePreferencesEvenWhenTheCloseIsCancelled)
     EXPECT_EQ(prefs(), "1200x00\r\n12\r\n\r\n");
 }
 
+TEST_F(SettingsTest, TheWindowStateKeepsTheUsersAutoResetNeverABlocks)
+{
+    // A block over rows holds "Auto reset" off while it lasts; the program ends meanwhile.
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own);
+        auto* autoReset = child<QCheckBox>(QStringLiteral("CheckBox17"));
+        autoReset->setChecked(own);
+        click(QStringLiteral("SpeedButton2"));
+        w->editorSurface().setLines(toLines({"abcdefgh", "abcdefgh", "abcdefgh", "abcdefgh"}));
+        w->editorSurface().setCaret({1, 2});
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down})
+            QTest::keyClick(&w->editor(), key, Qt::AltModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(autoReset->isChecked());
+        ASSERT_TRUE(restart());
+        EXPECT_EQ(child<QCheckBox>(QStringLiteral("CheckBox17"))->isChecked(), own);
+        EXPECT_EQ(w->session().rowRestraint.autoReset(), own);
+    }
+}
+
 TEST_F(SettingsTest, WindowStateComesBackAtTheNextStart)
 {
     child<QCheckBox>(QStringLiteral("CheckBox17"))->setChecked(false);

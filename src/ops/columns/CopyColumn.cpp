@@ -30,13 +30,17 @@ void copyColumn(Line& line, const CopyColumnParams& p)
     copyColumnIn(line, p);
 }
 
+const char* copyColumnRefusal(const CopyColumnParams& p)
+{
+    if (p.start == 0 || p.end == 0 || p.at == 0)
+        return kColumnZeroMessage;
+    return p.end <= p.start ? kColumnOrderMessage : nullptr;
+}
+
 Outcome runCopyColumn(Session& session, const CopyColumnParams& p)
 {
     OperationRunner::Extras extras;
-    if (p.start == 0 || p.end == 0 || p.at == 0)
-        extras.refusal = kColumnZeroMessage;
-    else if (p.end <= p.start)
-        extras.refusal = kColumnOrderMessage;
+    extras.refusal = copyColumnRefusal(p);
     extras.asciiRows = changingAsciiCopy([&p](std::string& row) { copyColumnIn(row, p); });
     return OperationRunner(session, WholeDocument | Unflagged)
         .run([&p](Line& line, std::size_t) { copyColumn(line, p); }, {}, extras);

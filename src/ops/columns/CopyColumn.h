@@ -18,7 +18,9 @@ struct CopyColumnParams {
 // a row too short to reach S is left as it is, one too short to reach T gets the copy appended.
 // The positions must be checked (none 0, E > S).
 void copyColumn(Line& line, const CopyColumnParams& p);
-// Refuses a 0 among the positions first, then E <= S.
+// The refusal of positions set wrong (a 0 among them first, then E <= S), or null.
+const char* copyColumnRefusal(const CopyColumnParams& p);
+// Refuses as copyColumnRefusal says.
 Outcome runCopyColumn(Session& session, const CopyColumnParams& p);
 
 }  // namespace tabulex::ops

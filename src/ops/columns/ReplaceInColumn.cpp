@@ -69,6 +69,11 @@ bool replacementShortens(const ReplaceInColumnParams& p)
     return p.find.empty() || p.replace.size() < p.find.size();
 }
 
+bool passesNeverEnd(const ReplaceInColumnParams& p)
+{
+    return !p.find.empty() && LineView(p.replace).find(p.find) != LineView::npos;
+}
+
 Outcome runReplaceInColumn(Session& session, const ReplaceInColumnParams& p,
                            const std::function<void()>& saveHistory)
 {
@@ -104,7 +109,7 @@ Outcome runReplaceInColumn(Session& session, const ReplaceInColumnParams& p,
     Lines& work = runner.work();
     const std::size_t rows = work.size();
     // Every pass would bring F back: refused before anything is replaced.
-    if (!find.empty() && replace.find(find) != LineView::npos) {
+    if (passesNeverEnd(p)) {
         for (std::size_t i = 0; i < rows; ++i)
             if (holds(work[i], bandOf(work[i], i, p.start, p.end), find))
                 return refuse(kReplacementNeverEndsMessage);

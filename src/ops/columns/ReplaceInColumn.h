@@ -36,6 +36,10 @@ bool replaceInPart(Line& line, std::size_t begin, std::size_t& length, LineView 
 // end by themselves and no refusal depends on the text, so the rows can be done one by one.
 bool replacementShortens(const ReplaceInColumnParams& p);
 
+// Whether every pass would bring F back wherever it occurs (R contains a non-empty F): such a
+// run is refused as soon as a band holds F, and changes nothing otherwise.
+bool passesNeverEnd(const ReplaceInColumnParams& p);
+
 // Replaces F by R inside the band S..E-1 of every row, pass after pass until no band holds F.
 // Refuses S or E = 0, then E <= S; refuses before the first pass when R contains F and F occurs
 // in a band (the passes would never end); stops with a refusal when a run whose R is at least as
