@@ -823,7 +823,8 @@ void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
     const TextPosition caret = from.caret();
     // The editor's own bytes go across in one piece, each line with its own break. A text that
     // is already there is left alone, so carrying back an unedited text changes nothing.
-    if (to.utf8View() != from.utf8View() || to.commonBreak() != from.commonBreak()) {
+    if (to.utf8View() != from.utf8View() || to.commonBreak() != from.commonBreak() ||
+        to.emptyLastLine() != from.emptyLastLine()) {
         to.setCommonBreak(from.commonBreak());
         // A long text goes across in pieces with the event loop let in between; the bytes are
         // copied first, as the other surface stays editable meanwhile.
@@ -831,7 +832,7 @@ void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
         to.setUtf8(bytes, [this] {
             host_.yield();
             return true;
-        });
+        }, from.emptyLastLine());
     }
     to.setCaret(caret);
 }

@@ -350,28 +350,64 @@ TEST_F(DocumentsTest, ClosingAsksToSaveChangedText)
 {
     w->show();
     w->move(40, 10);
+    writeBytes(file("taken.txt"), "old\n");
+    writeBytes(file("latin.txt"), "caf\xe9\n");
     struct Case {
-        Answer answer;
+        const char* name;
+        const char* opened;      // a file opened first, or null
+        const char* typed;       // typed at the start of the text
+        std::deque<Answer> answers;
+        std::optional<QString> saveAs;  // the save dialog's choice; nullopt: cancelled
         bool closes;
-        bool saves;
     };
-    const Case cases[] = {{Answer::Cancel, false, false}, {Answer::Yes, true, true}, {Answer::No, true, false}};
+    const Case cases[] = {
+        {"cancel", nullptr, "unsaved", {Answer::Cancel}, std::nullopt, false},
+        {"no", nullptr, "unsaved", {Answer::No}, std::nullopt, true},
+        {"yes, saved", nullptr, "unsaved", {Answer::Yes}, QStringLiteral("saved.txt"), true},
+        // A save that does not happen keeps the window open with the text as it was.
+        {"yes, dialog cancelled", nullptr, "unsaved", {Answer::Yes}, std::nullopt, false},
+        {"yes, replace declined", nullptr, "unsaved", {Answer::Yes, Answer::No}, QStringLiteral("taken.txt"), false},
+        {"yes, wrong extension", nullptr, "unsaved", {Answer::Yes}, QStringLiteral("report.doc"), false},
+        {"yes, not as UTF-8", "latin.txt", "\xe2\x86\x92", {Answer::Yes, Answer::Yes, Answer::No},
+         QStringLiteral("latin.txt"), false},
+        {"yes, cannot be written", nullptr, "unsaved", {Answer::Yes}, QStringLiteral("no such folder/x.txt"), false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.answer));
+        SCOPED_TRACE(c.name);
         w->show();
+        if (c.opened) {
+            answers = {Answer::No};
+            open(c.opened);
+        } else {
+            setText({"text"});
+        }
+        w->editor().setCursorPosition(0, 0);
+        w->editor().insert(QString::fromUtf8(c.typed));
+        const Texts before = text();
         boxes.clear();
         pointers.clear();
         dialogs.clear();
-        setText({"unsaved"});
-        answers = {c.answer};
-        cancelNextDialog();  // a save that is then cancelled still lets the window close
-        click(QStringLiteral("SpeedButton92"));
-        EXPECT_EQ(boxes, std::vector<Box>{kSaveQuestion});
-        EXPECT_EQ(pointers, std::vector<QPoint>{w->pos() + QPoint(410, 400)});
-        EXPECT_EQ(!w->isVisible(), c.closes);
-        EXPECT_EQ(dialogs.size(), c.saves ? 1u : 0u);
         fileChoices.clear();
+        answers = c.answers;
+        if (c.saveAs)
+            choose(file(*c.saveAs), kTxtType);
+        else
+            cancelNextDialog();
+        const QPoint at = w->pos();
+        click(QStringLiteral("SpeedButton92"));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.front(), kSaveQuestion);
+        EXPECT_EQ(pointers.front(), at + QPoint(410, 400));
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        EXPECT_EQ(dialogs.size(), c.answers.front() == Answer::Yes ? 1u : 0u);
+        if (!c.closes) {
+            EXPECT_EQ(text(), before);
+            EXPECT_EQ(w->session().textChanged, true);
+        }
     }
+    EXPECT_EQ(readBytes(file("saved.txt")), "unsavedtext\r\n");
+    EXPECT_EQ(readBytes(file("taken.txt")), "old\n");
+    EXPECT_EQ(readBytes(file("latin.txt")), "caf\xe9\n");
     // Unchanged text closes without a question.
     w->show();
     boxes.clear();
