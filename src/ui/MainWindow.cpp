@@ -46,6 +46,7 @@
 #include "ui/Glyphs.h"
 #include "ui/NumberEdit.h"
 #include "ui/ProgressPie.h"
+#include "ui/StatusPanel.h"
 
 namespace tabulex::ui {
 
@@ -472,18 +473,17 @@ void MainWindow::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     for (int i = 0; i < StatusPanels::Count; ++i) {
-        auto* label = new QLabel(QString::fromStdString(session_->status.text(i)), bar);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        const QString text = QString::fromStdString(session_->status.text(i));
+        const int width = StatusPanels::kWidths[static_cast<std::size_t>(i)];
         // The number panels take at least their own widths and grow to show their whole text.
         // The hint panel takes its width where the window has room and gives way to them where
-        // it has not (a long hint is cut, never a number).
-        const int width = StatusPanels::kWidths[static_cast<std::size_t>(i)];
+        // it has not (a long hint is cut first); in a window too narrow for every number, a
+        // number is cut with an ellipsis and shows whole on hover.
+        QLabel* label = i == StatusPanels::Hint ? new QLabel(text, bar) : new StatusPanel(text, width, bar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         if (i == StatusPanels::Hint) {
             label->setMaximumWidth(width);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        } else {
-            label->setMinimumWidth(width);
-            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         }
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);

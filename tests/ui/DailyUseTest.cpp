@@ -13,6 +13,9 @@
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <QToolTip>
+#include <QHelpEvent>
+#include "ui/StatusPanel.h"
 #include "WindowFixture.h"
 
 namespace tabulex::ui::test {
@@ -380,22 +383,41 @@ TEST_F(DailyUseTest, QuitDuringARunStopsItAndThenCloses)
 
 TEST_F(DailyUseTest, StatusBarPanelsGrowToShowTheirWholeText)
 {
-    // The figures of a million-line document.
+    // The figures of a million-line document, in the window as it opens and in one 640 wide.
     w->show();
     w->session().status.showCaret(1'000'000, 12'345);
-    w->session().status.setText(StatusPanels::TotalChr, "Total Chr = 155000000");
+    w->session().status.setText(StatusPanels::TotalChr, "Total Chr = 399000390");
     w->session().status.setText(StatusPanels::TotalBlk, "Total Blk = 15500000");
-    w->session().status.setText(StatusPanels::TotalChrToCursor, "Total Chr to Cursor = 154999999");
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    for (int i = 1; i <= 6; ++i) {
-        auto* label = child<QLabel>(QStringLiteral("StatusPanel%1").arg(i));
-        EXPECT_LE(label->mapTo(w.get(), QPoint(label->width(), 0)).x(), w->width());
-        SCOPED_TRACE(label->text().toStdString());
-        if (i > 1) {
+    w->session().status.setText(StatusPanels::TotalChrToCursor, "Total Chr to Cursor = 399000389");
+    for (int width : {0, 640}) {
+        SCOPED_TRACE(width);
+        if (width)
+            w->resize(width, w->height());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        for (int i = 2; i <= 6; ++i) {
+            auto* label = child<StatusPanel>(QStringLiteral("StatusPanel%1").arg(i));
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LE(label->mapTo(w.get(), QPoint(label->width(), 0)).x(), w->width());
             EXPECT_GE(label->width(), StatusPanels::kWidths[static_cast<std::size_t>(i - 1)]);
-            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+            const bool fits = label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_EQ(label->elided(), !fits);
+            if (!width)
+                EXPECT_TRUE(fits);  // where there is room, every number shows whole
+            // Hovering a cut number shows it whole.
+            QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(label, &hover);
+            if (fits) {
+                EXPECT_NE(QToolTip::text(), label->text());
+            } else {
+                EXPECT_TRUE(QToolTip::isVisible());
+                EXPECT_EQ(QToolTip::text(), label->text());
+            }
         }
+        // The numbers come before the hint: it has only what they leave.
+        auto* hint = child<QLabel>(QStringLiteral("StatusPanel1"));
+        EXPECT_LE(hint->mapTo(w.get(), QPoint(hint->width(), 0)).x(),
+                  child(QStringLiteral("StatusPanel2"))->mapTo(w.get(), QPoint(0, 0)).x());
     }
 }
 
