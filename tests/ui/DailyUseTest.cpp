@@ -4,19 +4,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 
-#include <QToolTip>
-#include <QHelpEvent>
-#include "ui/StatusPanel.h"
 #include "WindowFixture.h"
+#include "ui/StatusPanel.h"
 
 namespace tabulex::ui::test {
 namespace {
@@ -339,6 +339,61 @@ TEST_F(DailyUseTest, ARunKeepsWhetherTheTextEndedWithALineBreak)
     EXPECT_EQ(w->editorSurface().utf8View(), "b\na");
     saveTxt(QStringLiteral("open.txt"));
     EXPECT_EQ(readBytes(file("open.txt")), "b\na");
+}
+
+// Undo and Redo give every step back with its own final break, an empty last line without one
+// included, and Save writes it so.
+TEST_F(DailyUseTest, EachStepOfTheHistoryKeepsItsOwnFinalBreak)
+{
+    const auto shown = [this] { return std::string(w->editorSurface().utf8View()); };
+    // Clear and Undo: the text comes back without the break it never had.
+    w->editorSurface().setUtf8("aa\nbb");
+    click(QStringLiteral("SpeedButton59"));
+    EXPECT_EQ(shown(), "");
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(shown(), "aa\nbb");
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(shown(), "");
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(shown(), "aa\nbb");
+
+    struct Case {
+        std::string before;
+        std::string emptied;  // every line emptied by Delete Column 1-3
+        std::string filled;   // then "X" inserted into every line
+    };
+    const Case cases[] = {
+        {"ab\ncd", "\n", "X\nX"},            // two empty lines, the last without a break
+        {"ab\r\ncd\r\n", "\r\n\r\n", "X\r\nX\r\n"},  // two empty lines and a final break
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        w->editorSurface().setUtf8(c.before);
+        selectDelete(1, 3);
+        click(QStringLiteral("SpeedButton12"));
+        ASSERT_EQ(shown(), c.emptied);
+        click(QStringLiteral("SpeedButton10"));
+        combo("PieComboBox5")->setEditText(QStringLiteral("X"));
+        number(QStringLiteral("umNumberEdit2"))->setValue(1);
+        click(QStringLiteral("SpeedButton9"));
+        ASSERT_EQ(shown(), c.filled);
+        for (const char* step : {"SpeedButton4", "SpeedButton4", "RedoButton", "RedoButton", "SpeedButton4"}) {
+            click(QString::fromLatin1(step));
+            const bool emptied = shown() == c.emptied;
+            EXPECT_TRUE(emptied || shown() == c.before || shown() == c.filled) << shown();
+            // Two empty lines, whether or not a break follows the last one.
+            if (emptied)
+                EXPECT_EQ(text(), (Texts{"", ""}));
+        }
+        EXPECT_EQ(shown(), c.emptied);
+        saveTxt(QStringLiteral("steps.txt"));
+        EXPECT_EQ(readBytes(file("steps.txt")), c.emptied);
+        click(QStringLiteral("SpeedButton4"));
+        EXPECT_EQ(shown(), c.before);
+        click(QStringLiteral("RedoButton"));
+        click(QStringLiteral("RedoButton"));
+        EXPECT_EQ(shown(), c.filled);
+    }
 }
 
 TEST_F(DailyUseTest, AStopPendingBetweenRunsShowsAndASecondClickWithdrawsIt)

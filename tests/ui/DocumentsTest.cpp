@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -294,6 +295,76 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheTextChangedAndTheOldFileWhole)
     EXPECT_TRUE(QDir(file("taken.txt/inside")).exists());
     EXPECT_TRUE(w->session().textChanged);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("taken")), QStringList{});
+}
+
+TEST_F(DocumentsTest, TypingWhileASaveWritesIsNeitherLostNorMarkedSaved)
+{
+    // A text long enough to be written in many pieces, with the event loop let in between.
+    std::string bytes;
+    for (int i = 0; i < 40000; ++i)
+        bytes += "row " + std::to_string(i) + "\r\n";
+    w->editorSurface().setUtf8(bytes);
+    w->host().setYieldInterval(0);
+    w->editor().setFocus();
+    w->editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    // A key that arrives while the file is being written.
+    int keysDuringSave = 0;
+    QCoreApplication::postEvent(&w->editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    QObject::connect(&w->editor(), &TextArea::keyDown, &w->editor(), [&] { ++keysDuringSave; });
+    save("big.txt", kTxtType);
+    EXPECT_EQ(keysDuringSave, 1);  // it came during the save
+    EXPECT_EQ(readBytes(file("big.txt")), bytes);
+    EXPECT_EQ(std::string(w->editorSurface().utf8View()), bytes);  // the editor took no typing meanwhile
+    EXPECT_FALSE(w->session().textChanged);
+    EXPECT_FALSE(w->editor().isReadOnly());
+    QTest::keyClicks(&w->editor(), "y");  // and takes it again afterwards
+    EXPECT_EQ(std::string(w->editorSurface().utf8View()), bytes + "y");
+    EXPECT_TRUE(w->session().textChanged);
+}
+
+// The file ends as the document does: with the final break it was read with, typed at the end,
+// taken away there, or given by a run whose last line is empty.
+TEST_F(DocumentsTest, SaveWritesTheFinalBreakTheDocumentHolds)
+{
+    struct Case {
+        const char* name;
+        std::string read;
+        std::function<void()> change;
+        std::string saved;
+    };
+    const auto typeAtEnd = [this](int key) {
+        return [this, key] {
+            w->editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+            QTest::keyClick(&w->editor(), static_cast<Qt::Key>(key));
+        };
+    };
+    const auto deleteColumns = [this] {
+        selectDelete(1, 3);
+        click(QStringLiteral("SpeedButton12"));
+    };
+    const Case cases[] = {
+        {"no break, Enter at the end", "a\nb", typeAtEnd(Qt::Key_Return), "a\nb\n"},
+        {"a break, Backspace at the end", "a\nb\n", typeAtEnd(Qt::Key_Backspace), "a\nb"},
+        {"no break, typed at the end", "a\nb", typeAtEnd(Qt::Key_C), "a\nbc"},
+        {"no break, every line emptied", "ab\ncd", deleteColumns, "\n"},
+        {"a break, every line emptied", "ab\ncd\n", deleteColumns, "\n\n"},
+        {"one line, no break, emptied", "ab",
+         [this] {
+             click(QStringLiteral("SpeedButton23"));  // Special Routines: Delete letters
+             click(QStringLiteral("SpeedButton50"));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file("in.txt"), c.read);
+        answers = {Answer::No};
+        open("in.txt");
+        c.change();
+        answers = {Answer::Yes};
+        save("out.txt", kTxtType);
+        EXPECT_EQ(readBytes(file("out.txt")), c.saved);
+    }
 }
 
 TEST_F(DocumentsTest, RecentMenuOffersExistingFilesAndOpensTheChosenOne)
