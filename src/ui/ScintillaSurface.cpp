@@ -15,12 +15,33 @@
 
 namespace tabulex::ui {
 
+bool measuredFixedPitch(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const char c : {'i', 'W', 'm', '.', ' ', '|'})
+        if (metrics.horizontalAdvance(QLatin1Char(c)) != advance)
+            return false;
+    return advance > 0;
+}
+
 QFont editorFont(int points)
 {
     if (QFontDatabase::families().contains(QStringLiteral("Courier New")))
         return QFont(QStringLiteral("Courier New"), points);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPointSize(points);
+    if (measuredFixedPitch(f))
+        return f;
+    // The desktop's fixed-width font is not one: the first installed family that is.
+    static const QString family = [] {
+        for (const QString& name : QFontDatabase::families())
+            if (measuredFixedPitch(QFont(name, 10)))
+                return name;
+        return QString();
+    }();
+    if (!family.isEmpty())
+        return QFont(family, points);
     return f;
 }
 

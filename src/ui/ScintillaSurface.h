@@ -79,8 +79,12 @@ private:
     bool blockMode_ = false;
 };
 
-// "Courier New" where installed, else the system's fixed-width font, at this size.
+// "Courier New" where installed, else the system's fixed-width font (or, where that is none,
+// the first installed family whose characters are), at this size.
 QFont editorFont(int points);
+// Whether every character of a font takes the same advance, as measured (fontconfig does not
+// mark every monospace family as fixed-pitch).
+bool measuredFixedPitch(const QFont& font);
 
 // The engine's view of a TextArea. The text is every line followed by its own line break; new
 // lines (typed or pasted) get the text's common break.
