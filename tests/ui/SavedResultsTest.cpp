@@ -218,7 +218,7 @@ TEST_F(SavedResultsTest, EveryModesSavedResultHoldsTheCommandLinesBytes)
 TEST_F(SavedResultsTest, TheNextRunSeesAnEmptyLastLineAsARecipesNextStepDoes)
 {
     writeBytes(file("in.txt"), "a\nb");
-    writeBytes(file("steps.tbr"), "replicate-data --copies 0\nreverse-order\n");
+    writeBytes(file("steps.tbr"), "replicate-data --copies 0\ninsert-into-column --data X --at 1\nreverse-order\n");
     choose(file("in.txt"));
     click(QStringLiteral("SpeedButton26"));
     const auto runMode = [this](int panel, const std::function<void()>& fill, const char* run) {
@@ -233,15 +233,28 @@ TEST_F(SavedResultsTest, TheNextRunSeesAnEmptyLastLineAsARecipesNextStepDoes)
     click(QStringLiteral("SpeedButton4"));
     click(QStringLiteral("RedoButton"));
     EXPECT_EQ(text(), (Texts{"a", "b", ""}));
+    // To the spreadsheet surface and back.
+    const char* sheetMode = modeByPanel(27)->button;
+    click(QString::fromLatin1(sheetMode));
+    EXPECT_EQ(sheetText(), (Texts{"a", "b", ""}));
+    click(QString::fromLatin1(sheetMode));
+    EXPECT_EQ(text(), (Texts{"a", "b", ""}));
+    runMode(3,
+            [this] {
+                combo("PieComboBox5")->setEditText(QStringLiteral("X"));
+                number(QStringLiteral("umNumberEdit2"))->setValue(1);
+            },
+            "SpeedButton9");
+    EXPECT_EQ(text(), (Texts{"Xa", "Xb", "X"}));
     runMode(12, [this] { number(QStringLiteral("umNumberEdit20"))->setValue(1); }, "SpeedButton72");
-    EXPECT_EQ(text(), (Texts{"", "b", "a"}));
+    EXPECT_EQ(text(), (Texts{"X", "Xb", "Xa"}));
     answers = {Answer::Yes};
     choose(file("out.txt"), 1);
     click(QStringLiteral("SpeedButton25"));
     QString error;
     EXPECT_EQ(readBytes(file("out.txt")), cli({QStringLiteral("recipe"), QStringLiteral("--file"), QStringLiteral("steps.tbr")}, &error))
         << error.toStdString();
-    EXPECT_EQ(readBytes(file("out.txt")), "\nb\na");
+    EXPECT_EQ(readBytes(file("out.txt")), "X\nXb\nXa");
 }
 
 }  // namespace
