@@ -25,6 +25,22 @@ QSize StatusPanel::minimumSizeHint() const
     return {width_, QLabel::minimumSizeHint().height()};
 }
 
+QString StatusPanel::shownText(int room) const
+{
+    // The caption gives way before its number: "Total Chr to Cur… = 39900039".
+    const QString full = text();
+    const QFontMetrics metrics = fontMetrics();
+    const qsizetype sign = full.indexOf(QStringLiteral(" = "));
+    if (sign > 0) {
+        const QString number = full.mid(sign);
+        const int captionRoom = room - metrics.horizontalAdvance(number);
+        const QString caption = metrics.elidedText(full.left(sign), Qt::ElideRight, captionRoom);
+        if (captionRoom > 0 && !caption.isEmpty())
+            return caption + number;
+    }
+    return metrics.elidedText(full, Qt::ElideRight, room);
+}
+
 bool StatusPanel::elided() const
 {
     return fontMetrics().horizontalAdvance(text()) > contentsRect().width();
@@ -52,8 +68,7 @@ void StatusPanel::paintEvent(QPaintEvent* event)
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect();
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shownText(area.width()));
 }
 
 }  // namespace tabulex::ui

@@ -16,6 +16,9 @@ public:
     QSize minimumSizeHint() const override;
     // Whether the text does not fit and is shown cut.
     bool elided() const;
+    // The text as shown in `room` pixels: whole where it fits, else cut, the caption before its
+    // number.
+    QString shownText(int room) const;
 
 protected:
     bool event(QEvent* event) override;

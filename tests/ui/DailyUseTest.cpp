@@ -467,6 +467,14 @@ TEST_F(DailyUseTest, StatusBarPanelsGrowToShowTheirWholeText)
             } else {
                 EXPECT_TRUE(QToolTip::isVisible());
                 EXPECT_EQ(QToolTip::text(), label->text());
+                // The caption gives way first: the number shows whole where it has the room.
+                const int room = label->contentsRect().width();
+                const QString number = label->text().mid(label->text().indexOf(QStringLiteral(" = ")));
+                const QFontMetrics m = label->fontMetrics();
+                if (m.horizontalAdvance(number) + m.horizontalAdvance(QStringLiteral("\u2026 ")) <= room) {
+                    EXPECT_TRUE(label->shownText(room).endsWith(number)) << label->shownText(room).toStdString();
+                }
+                EXPECT_LE(m.horizontalAdvance(label->shownText(room)), room);
             }
         }
         // The numbers come before the hint: it has only what they leave.
