@@ -117,7 +117,6 @@ public:
         finalBreak_ = finalBreak;
         return Surface::restoreText(kept, finalBreak, keepGoing);
     }
-    void setFinalBreak(bool finalBreak) { finalBreak_ = finalBreak; }
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override { return tabulex::textLength(lines_); }
     TextPosition caret() const override { return caret_; }

@@ -387,6 +387,9 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;
+    // An empty last line that was given text is a last line without a break.
+    if (emptyLastLine_ && !endsWithLineBreak(buffer()))
+        emptyLastLine_ = false;
     ++writes_;
     notifyChanged();
 }

@@ -147,6 +147,11 @@ TEST_F(SurfaceTest, AnEmptyLastLineWithoutABreakIsKeptUntilAnEditAtTheEnd)
     area.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
     EXPECT_EQ(surface.lines(), (Lines{U"a"}));
     EXPECT_FALSE(surface.finalBreak());
+    // A line written into the empty last line makes it a last line without a break.
+    surface.setText({{U"a", U""}, LineBreaks(LineBreak::CrLf)}, false);
+    surface.replaceLine(1, U"z");
+    EXPECT_EQ(surface.utf8View(), "a\r\nz");
+    EXPECT_EQ(surface.lines(), (Lines{U"a", U"z"}));
     // Given back from a kept text, and carried across as bytes.
     ASSERT_TRUE(surface.restoreText("a\r\n\r\n", false, nullptr));
     EXPECT_EQ(surface.lines(), (Lines{U"a", U""}));
