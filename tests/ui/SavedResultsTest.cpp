@@ -1,10 +1,15 @@
 // Every mode's result, saved by the window, holds the bytes the command line writes for the same
 // operation on the same file: with and without a final line break, with an empty last line, and
 // with a last line that the operation empties.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 
 #include "WindowFixture.h"
+#include "ui/FindReplaceDialog.h"
 #include "ui/ModeTable.h"
 
 namespace tabulex::ui::test {
@@ -24,6 +29,18 @@ public:
         box("CheckBox17")->setChecked(false);
         number(QStringLiteral("umNumberEdit1"))->setValue(from);
         number(QStringLiteral("umNumberEdit9"))->setValue(to);
+    }
+    // Find / Replace opened with `find` on the clipboard; Replace All with `replace`.
+    void replaceAll(const QString& find, const QString& replace)
+    {
+        QGuiApplication::clipboard()->setText(find);
+        click(QStringLiteral("SpeedButton30"));
+        FindReplaceDialog& dialog = shell->findReplaceDialog();
+        if (!dialog.replaceEnabled()->isChecked())
+            dialog.replaceEnabled()->click();
+        dialog.replaceField()->setText(replace);
+        dialog.findChild<QAbstractButton*>(QStringLiteral("BitBtn3"))->click();
+        dialog.close();
     }
     void caret(std::size_t row, std::size_t column) { w->editorSurface().setCaret({row, column}); }
     void offset(const char* name, const char* value) { child<QLineEdit>(QString::fromLatin1(name))->setText(QString::fromLatin1(value)); }
@@ -49,9 +66,9 @@ public:
 
 struct SavedCase {
     const char* name;
-    int panel;                                   // ToolBarN of the mode
+    int panel;                                   // ToolBarN of the mode (0: none, `fill` runs it)
     std::function<void(SavedResultsTest&)> fill;  // the panel's fields
-    const char* run;                              // the run button
+    const char* run;                              // the run button (null: none)
     QStringList words;                            // the same operation for the command line
 };
 
@@ -182,6 +199,12 @@ TEST_F(SavedResultsTest, EveryModesSavedResultHoldsTheCommandLinesBytes)
          all({block("Memo9", "LIST", "abc;X Y\nName;N"), check("CheckBox4", true), check("CheckBox16", false),
               check("CheckBox18", true)}),
          "SpeedButton49", words("read-me --list-file LIST --delete-html-tags --no-delete-tabbed-lines")},
+        {"find / replace all, the last line emptied", 0,
+         [](T& t) { t.replaceAll(QStringLiteral("\tlast one here!"), QString()); }, nullptr,
+         QStringList{QStringLiteral("find-replace"), QStringLiteral("--find"), QStringLiteral("\tlast one here!"),
+                     QStringLiteral("--replace"), QString()}},
+        {"find / replace all", 0, [](T& t) { t.replaceAll(QStringLiteral("abc"), QStringLiteral("x")); }, nullptr,
+         words("find-replace --find abc --replace x")},
     };
     for (const auto& [textName, input] : texts) {
         for (const SavedCase& c : cases) {
@@ -190,15 +213,15 @@ TEST_F(SavedResultsTest, EveryModesSavedResultHoldsTheCommandLinesBytes)
             answers = {Answer::No};  // nothing to save before Open
             choose(file("in.txt"));
             click(QStringLiteral("SpeedButton26"));
-            const ModeInfo* mode = modeByPanel(c.panel);
-            ASSERT_NE(mode, nullptr);
-            if (!button(QString::fromLatin1(mode->button))->isChecked())
+            const ModeInfo* mode = c.panel ? modeByPanel(c.panel) : nullptr;
+            if (mode && !button(QString::fromLatin1(mode->button))->isChecked())
                 click(QString::fromLatin1(mode->button));
             c.fill(*this);
             boxes.clear();
-            click(QString::fromLatin1(c.run));
+            if (c.run)
+                click(QString::fromLatin1(c.run));
             // Save waits until the spreadsheet surface has given the text back.
-            if (w->delimiterSurfaceActive)
+            if (mode && w->delimiterSurfaceActive)
                 click(QString::fromLatin1(mode->button));
             answers = {Answer::Yes};  // replace the last result
             choose(file("out.txt"), 1);
