@@ -55,7 +55,7 @@ void OperationRunner::prepare()
     work_ = std::move(lines.lines);
     breaks_ = std::move(lines.breaks);
     if (snapshot && !text)
-        session_.undoSnapshot.store(work_, breaks_);
+        session_.undoSnapshot.store(work_, breaks_, surface_.finalBreak());
     if (breaks_.mixed() && !breaksByRow_)
         keeper_ = std::make_unique<BreakKeeper>(work_, breaks_);
     if (!(variant_ & Unflagged)) {

@@ -59,7 +59,7 @@ void Session::snapshotFrom(const Surface& surface)
     if (auto text = surface.utf8Text())
         undoSnapshot.storeUtf8(*text, surface.commonBreak());
     else
-        undoSnapshot.store(surface.text());
+        undoSnapshot.store(surface.text(), surface.finalBreak());
 }
 
 void Session::beginRun()
@@ -84,7 +84,7 @@ void Session::recordStep(std::string name)
     if (!undoSnapshot.taken() || snapshotIsStep())
         return;
     recordedSnapshot_ = undoSnapshot.generation();
-    history.record(std::move(name), *undoSnapshot.utf8(), 0);
+    history.record(std::move(name), *undoSnapshot.utf8(), 0, undoSnapshot.finalBreak());
     // The history holds the text packed; the plain copy would double what the window holds.
     if (history.canUndo())
         undoSnapshot.release();
@@ -106,28 +106,19 @@ std::string Session::undoName() const
 
 namespace {
 
-// The text a surface shows, as UTF-8 with every line's break (its own buffer where it has one).
+// The text a surface shows as Undo keeps it (UTF-8, every line followed by its break), its own
+// buffer where that already is so, and whether it ends with a final break.
 template <class F>
 auto withShownText(const Surface& surface, F&& f)
 {
-    if (const auto text = surface.utf8Text())
-        return f(*text);
-    const TextLines lines = surface.text();
-    return f(std::string_view(utf8WithLineBreaks(lines.lines, lines.breaks)));
-}
-
-// A run keeps whether the text ends with a line break, so a step given back keeps the shown
-// text's state: the snapshot's UTF-8 ends every line with its break, the last one included.
-std::string withFinalBreakOf(std::string text, std::string_view shown)
-{
-    const bool shownEnds = !shown.empty() && (shown.back() == '\n' || shown.back() == '\r');
-    if (!shownEnds && !shown.empty() && !text.empty()) {
-        if (text.back() == '\n')
-            text.pop_back();
-        if (!text.empty() && text.back() == '\r')
-            text.pop_back();
+    bool finalBreak = surface.finalBreak();
+    if (const auto text = surface.utf8Text()) {
+        if (endsWithLineBreak(*text))
+            return f(*text, finalBreak);
+        return f(std::string_view(keptForm(*text, false, surface.commonBreak())), finalBreak);
     }
-    return text;
+    const TextLines lines = surface.text();
+    return f(std::string_view(utf8WithLineBreaks(lines.lines, lines.breaks)), finalBreak);
 }
 
 }  // namespace
@@ -137,29 +128,39 @@ void Session::undo()
     // Before any command has taken a snapshot there is nothing to give back.
     if (!undoSnapshot.taken())
         return;
+    const auto restoreSnapshot = [this](Surface& s) {
+        const std::shared_ptr<const std::string> kept = undoSnapshot.utf8();
+        s.restoreText(*kept, undoSnapshot.finalBreak(), yielding());
+    };
     if (!snapshotIsStep()) {
         recordedSnapshot_ = undoSnapshot.generation();
-        showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
+        showRestored(restoreSnapshot);
         return;
     }
     if (history.canUndo()) {
-        std::string text = withShownText(undoTarget(), [this](std::string_view shown) {
-            return withFinalBreakOf(history.undo(shown), shown);
+        bool finalBreak = true;
+        std::string text = withShownText(undoTarget(), [this, &finalBreak](std::string_view shown, bool shownFinal) {
+            finalBreak = shownFinal;
+            return history.undo(shown, finalBreak);
         });
-        showRestored([this, &text](Surface& s) { s.replaceUtf8Text(text, yielding()); });
+        showRestored([this, &text, finalBreak](Surface& s) { s.restoreText(text, finalBreak, yielding()); });
         return;
     }
     // Once the history has been stepped through to its start, the start stays as it is.
     if (!history.canRedo() && !undoSnapshot.released())
-        showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
+        showRestored(restoreSnapshot);
 }
 
 void Session::redo()
 {
     if (!history.canRedo())
         return;
-    std::string text = withShownText(undoTarget(), [this](std::string_view shown) { return history.redo(shown); });
-    showRestored([this, &text](Surface& s) { s.replaceUtf8Text(text, yielding()); });
+    bool finalBreak = true;
+    std::string text = withShownText(undoTarget(), [this, &finalBreak](std::string_view shown, bool shownFinal) {
+        finalBreak = shownFinal;
+        return history.redo(shown, finalBreak);
+    });
+    showRestored([this, &text, finalBreak](Surface& s) { s.restoreText(text, finalBreak, yielding()); });
 }
 
 Surface::KeepGoing Session::yielding()

@@ -2,7 +2,7 @@
 
 namespace tabulex {
 
-void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks)
+void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool finalBreak)
 {
     clear();
     if (!enabled_)
@@ -10,6 +10,7 @@ void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks)
     taken_ = true;
     ++generation_;
     common_ = breaks.common();
+    finalBreak_ = finalBreak || lines.empty();
     text_ = std::make_shared<const std::string>(utf8WithLineBreaks(lines, breaks));
 }
 
@@ -21,14 +22,8 @@ void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
     taken_ = true;
     ++generation_;
     common_ = common;
-    const std::string_view brk = lineBreakBytes(common);
-    auto copy = std::make_shared<std::string>();
-    copy->reserve(text.size() + brk.size());
-    copy->assign(text);
-    // A text that does not end with a line break still has its last line.
-    if (!copy->empty() && copy->back() != '\n' && copy->back() != '\r')
-        *copy += brk;
-    text_ = std::move(copy);
+    finalBreak_ = finalBreakOf(text, false);
+    text_ = std::make_shared<const std::string>(keptForm(text, false, common));
 }
 
 TextLines UndoSnapshot::text() const

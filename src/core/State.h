@@ -18,11 +18,15 @@ namespace tabulex {
 // quarter of the memory of the lines themselves.
 class UndoSnapshot {
 public:
-    void store(const Lines& lines, const LineBreaks& breaks);
-    void store(const TextLines& text) { store(text.lines, text.breaks); }
-    // Takes an editor's UTF-8 text as it stands; a last line without a break gets `common`.
+    // The lines and whether the text ends with a final break after them.
+    void store(const Lines& lines, const LineBreaks& breaks, bool finalBreak = true);
+    void store(const TextLines& text, bool finalBreak = true) { store(text.lines, text.breaks, finalBreak); }
+    // Takes an editor's UTF-8 text as it stands (no empty last line beyond what its bytes show);
+    // a last line without a break gets `common`, and the text keeps that it had no final break.
     void storeUtf8(std::string_view text, LineBreak common);
     TextLines text() const;
+    // Whether the text ended with a final break.
+    bool finalBreak() const { return finalBreak_; }
     Lines lines() const { return text().lines; }
     // The snapshot as it is kept: UTF-8, every line followed by its break. A walk that only
     // reads the text shares it instead of copying it again; a later snapshot leaves the shared
@@ -56,6 +60,7 @@ public:
 private:
     std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
     LineBreak common_ = LineBreak::CrLf;
+    bool finalBreak_ = true;
     bool enabled_ = true;
     bool taken_ = false;
     bool released_ = false;

@@ -63,6 +63,16 @@ public:
         setUtf8Text(bytes);
         return true;
     }
+    // Whether the text ends with a line break after its last line (a text of no lines: true).
+    // A run's write-back keeps it; Open sets it as the file has it.
+    virtual bool finalBreak() const { return true; }
+    // Replaces the whole text with one kept for Undo (UTF-8, every line followed by its break,
+    // the last one included) that ended with a final break or not, as replaceText does.
+    virtual bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing)
+    {
+        (void)finalBreak;
+        return replaceText(textLinesFromUtf8(kept, commonBreak()), keepGoing);
+    }
     // Replaces one line in place (operations that write back row by row).
     virtual void replaceLine(std::size_t row, const Line& text) = 0;
     // Length of the whole text with every line break counting two characters.
@@ -101,6 +111,12 @@ public:
     LineBreak commonBreak() const override { return breaks_.common(); }
     TextLines textForRun() override;
     void setText(TextLines text) override;
+    bool finalBreak() const override { return finalBreak_ || lines_.empty(); }
+    bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override
+    {
+        finalBreak_ = finalBreak;
+        return Surface::restoreText(kept, finalBreak, keepGoing);
+    }
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override { return tabulex::textLength(lines_); }
     TextPosition caret() const override { return caret_; }
@@ -119,6 +135,7 @@ private:
     Lines lines_;
     LineBreaks breaks_;
     TextPosition caret_;
+    bool finalBreak_ = true;
     bool lends_ = false;
     int changes_ = 0;
 };

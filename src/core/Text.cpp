@@ -265,6 +265,36 @@ TextLines textLinesFromUtf8(std::string_view text, LineBreak common)
     return out;
 }
 
+bool endsWithLineBreak(std::string_view bytes)
+{
+    return bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
+}
+
+std::string_view shownForm(std::string_view kept, bool finalBreak, bool& emptyLastLine)
+{
+    emptyLastLine = false;
+    if (finalBreak || kept.empty())
+        return kept;
+    // Every line was kept with its break: the last one goes.
+    const std::size_t n = kept.size();
+    std::string_view shown = kept.substr(0, n >= 2 && kept[n - 2] == '\r' && kept[n - 1] == '\n' ? n - 2 : n - 1);
+    emptyLastLine = endsWithLineBreak(shown);
+    return shown;
+}
+
+std::string keptForm(std::string_view shown, bool emptyLastLine, LineBreak common)
+{
+    const std::string_view brk = lineBreakBytes(common);
+    std::string kept;
+    kept.reserve(shown.size() + 2 * brk.size());
+    kept.assign(shown);
+    if (!endsWithLineBreak(shown))
+        kept += brk;
+    if (emptyLastLine)
+        kept += brk;
+    return kept;
+}
+
 std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks)
 {
     std::size_t size = lines.size() * 2;

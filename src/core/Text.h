@@ -185,6 +185,35 @@ TextLines textLinesFromUtf8(std::string_view text, LineBreak common);
 // The text an editor holds for the lines: UTF-8, every line followed by its break.
 std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks = LineBreaks(LineBreak::Lf));
 
+// How a text ends. An editor holds every line followed by its break, the last one only when the
+// text has a final break; a text kept for Undo holds every line followed by its break, the last
+// one included, and keeps its final break beside it. Bytes of the editor's form that end with a
+// break (or hold nothing) leave open whether that is the final break or the end of the line
+// before an empty last line that has none: the document keeps that answer beside its bytes
+// (`emptyLastLine`). These functions are the one place where the forms are turned into each
+// other.
+//
+// Whether bytes hold nothing or end with a line break.
+bool endsWithLineBreak(std::string_view bytes);
+// Whether lines that end so are, in the editor's form, followed by an empty last line that the
+// bytes alone do not show.
+inline bool emptyLastLineOf(const Lines& lines, bool finalBreak)
+{
+    return !finalBreak && !lines.empty() && lines.back().empty();
+}
+// Whether the editor's bytes, with their empty last line or not, end with a final break.
+inline bool finalBreakOf(std::string_view shown, bool emptyLastLine)
+{
+    return endsWithLineBreak(shown) && !emptyLastLine;
+}
+// The editor's form of a text kept with every line followed by its break: without the last break
+// when the text has no final break. `emptyLastLine` tells whether what is left ends with an empty
+// line that has no break.
+std::string_view shownForm(std::string_view kept, bool finalBreak, bool& emptyLastLine);
+// The kept form of the editor's bytes: a last line without its break gets `common`, and an empty
+// last line is written out.
+std::string keptForm(std::string_view shown, bool emptyLastLine, LineBreak common);
+
 // The position of the next CR or LF at or after `from`, or the text's size when there is none.
 std::size_t findLineBreak(std::string_view bytes, std::size_t from);
 

@@ -96,10 +96,11 @@ void UndoHistory::setBudget(std::size_t bytes)
     trim(!undo_.empty() ? &undo_.back() : (!redo_.empty() ? &redo_.back() : nullptr));
 }
 
-void UndoHistory::record(std::string name, std::string_view before, int surface)
+void UndoHistory::record(std::string name, std::string_view before, int surface, bool finalBreak)
 {
     dropAll(redo_);
     undo_.push_back(pack(std::move(name), before, surface));
+    undo_.back().finalBreak = finalBreak;
     held_ += undo_.back().packed.size();
     trim(&undo_.back());
 }
@@ -116,12 +117,15 @@ const std::string& UndoHistory::redoName() const
     return redo_.empty() ? kNone : redo_.back().name;
 }
 
-std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current)
+std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current,
+                              bool& finalBreak)
 {
     Step& step = from.back();
     // The shown text is packed first: should that fail, the history is as it was.
     Step again = pack(step.name, current, step.surface);
+    again.finalBreak = finalBreak;
     std::string text = unpack(step);
+    finalBreak = step.finalBreak;
     held_ -= step.packed.size();
     from.pop_back();
     held_ += again.packed.size();
@@ -132,12 +136,24 @@ std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std:
 
 std::string UndoHistory::undo(std::string_view current)
 {
-    return move(undo_, redo_, current);
+    bool finalBreak = true;
+    return move(undo_, redo_, current, finalBreak);
 }
 
 std::string UndoHistory::redo(std::string_view current)
 {
-    return move(redo_, undo_, current);
+    bool finalBreak = true;
+    return move(redo_, undo_, current, finalBreak);
+}
+
+std::string UndoHistory::undo(std::string_view current, bool& finalBreak)
+{
+    return move(undo_, redo_, current, finalBreak);
+}
+
+std::string UndoHistory::redo(std::string_view current, bool& finalBreak)
+{
+    return move(redo_, undo_, current, finalBreak);
 }
 
 void UndoHistory::clear()

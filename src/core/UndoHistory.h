@@ -29,8 +29,9 @@ public:
     std::size_t budget() const { return budget_; }
 
     // A completed step named `name` replaced the text `before` (UTF-8, as an editor holds it)
-    // on surface `surface` (the caller's number). What could be redone is dropped.
-    void record(std::string name, std::string_view before, int surface);
+    // on surface `surface` (the caller's number); `finalBreak`: whether that text ended with a
+    // final line break. What could be redone is dropped.
+    void record(std::string name, std::string_view before, int surface, bool finalBreak = true);
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -46,6 +47,10 @@ public:
     std::string undo(std::string_view current);
     // Steps forward again: `current` is kept for Undo. Only when canRedo().
     std::string redo(std::string_view current);
+    // The same, each step keeping its own final break: `finalBreak` tells whether `current` ends
+    // with one, and then whether the text given back does.
+    std::string undo(std::string_view current, bool& finalBreak);
+    std::string redo(std::string_view current, bool& finalBreak);
 
     // Forgets every step (a new document).
     void clear();
@@ -61,11 +66,12 @@ private:
         std::string packed;  // zstd frame
         std::size_t size = 0;
         int surface = 0;
+        bool finalBreak = true;
     };
     Step pack(std::string name, std::string_view text, int surface) const;
     std::string unpack(const Step& step) const;
     // Gives back the newest step of `from` and keeps the shown text as the newest step of `to`.
-    std::string move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current);
+    std::string move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak);
     // Drops the oldest steps (then the furthest redo steps) until the budget holds, never the
     // step `keep` points at.
     void trim(const Step* keep);

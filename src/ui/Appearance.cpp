@@ -124,7 +124,7 @@ void Appearance::speedButton21Click()
     area.setFontSize(area.fontSize());
     // Setting the text again drops anything but the characters; in the main editor the change
     // handling marks the document changed, and no snapshot is taken.
-    target.setUtf8(std::string(target.utf8View()));
+    target.setUtf8(std::string(target.utf8View()), {}, target.emptyLastLine());
 }
 
 }  // namespace tabulex::ui

@@ -43,7 +43,7 @@ void ColumnRuler::setBand(std::optional<std::pair<long long, long long>> band)
 
 bool ColumnRuler::fixedPitch(const TextArea& area)
 {
-    return QFontInfo(editorFont(area.fontSize())).fixedPitch();
+    return measuredFixedPitch(editorFont(area.fontSize()));
 }
 
 double ColumnRuler::cellWidth() const

@@ -233,42 +233,53 @@ void Documents::dsn(int index)
         item->setVisible(false);
 }
 
-void Documents::speedButton25Click()
+bool Documents::speedButton25Click()
 {
     if (window_.refusedWhileBusy())
-        return;
+        return false;
     window_.resetAll();
     const auto choice = fileDialog(FileDialogKind::Save, typeList(files::kSaveFilters), folder_);
     if (!choice)
-        return;
+        return false;
     folder_ = QFileInfo(choice->path).absolutePath();
     const auto type = static_cast<files::SaveType>(std::clamp(choice->type, 0, 2));
     const files::SavePlan plan = files::planSave(type, fileNameBytes(choice->path));
     fileMode_ = plan.mode;
     if (files::anyExists(plan.namesToCheck) &&
         window_.host().ask(files::kReplaceQuestion, Buttons::YesNo, PointerMove::DesktopCentre) != Answer::Yes)
-        return;
+        return false;
     if (!plan.fileName) {
         window_.host().warn(files::kIncorrectExtensionMessage);
-        return;
+        return false;
     }
     // A long text is read and written in pieces with the event loop let in between; the
-    // window counts as busy meanwhile.
+    // window counts as busy meanwhile, and the editor takes no typing, so that what is marked
+    // saved is what the file holds.
     QtHost& host = window_.host();
-    window_.whileBusy([&] { save(*plan.fileName, host); });
+    TextArea& editor = window_.editor();
+    const bool wasReadOnly = editor.isReadOnly();
+    editor.setReadOnly(true);
+    bool saved = false;
+    window_.whileBusy([&] { saved = save(*plan.fileName, host); });
+    editor.setReadOnly(wasReadOnly);
+    return saved;
 }
 
-void Documents::save(const std::string& fileName, QtHost& host)
+bool Documents::save(const std::string& fileName, QtHost& host)
 {
-    const TextLines text = window_.editorSurface().textForRun();
+    ScintillaSurface& editor = window_.editorSurface();
+    const TextLines text = editor.textForRun();
     TextFormat format = format_;
+    // The file ends as the document does now: typing, a run or Undo may have changed it since
+    // it was read.
+    format.finalBreak = editor.finalBreak();
     if (fileMode_ == files::FileMode::PlainText && format_.encoding == Encoding::Windows1252) {
         // Characters that Windows-1252 cannot hold make the text UTF-8: only when the user says so.
         format = TextEncoder(text.lines, text.breaks, format_).effectiveFormat();
         if (format.encoding != format_.encoding &&
             host.ask(holdsUtf8MultiByteSequences(text.lines) ? kSaveGarbledAsUtf8Question : kSaveAsUtf8Question,
                      Buttons::YesNo, PointerMove::DesktopCentre) != Answer::Yes)
-            return;
+            return false;
     }
     try {
         files::writeDocument(fileName, text, fileMode_, format, [&host] {
@@ -280,8 +291,10 @@ void Documents::save(const std::string& fileName, QtHost& host)
         window_.session().textChanged = false;
         window_.documentSaved();
         window_.setDocumentName(QFile::decodeName(QByteArray::fromStdString(fileName)));
+        return true;
     } catch (const FileError& e) {
         host.error(e.what());
+        return false;
     }
 }
 
@@ -295,12 +308,15 @@ bool Documents::formCloseQuery()
     // question sees its changes and "Yes" saves them.
     if (window_.delimiterSurfaceActive &&
         window_.spreadsheetSurface().utf8View() != window_.editorSurface().utf8View())
-        window_.editorSurface().setText(window_.spreadsheetSurface().text());
+        window_.editorSurface().setText(window_.spreadsheetSurface().text(),
+                                        window_.spreadsheetSurface().finalBreak());
     const auto answer = askToSave(kCloseQuestionOffset);
     if (answer == Answer::Cancel)
         return false;
+    // A save that did not happen (cancelled, declined, refused or failed) keeps the window open
+    // with the text as it is.
     if (answer == Answer::Yes)
-        speedButton25Click();  // the window closes whatever the save did
+        return speedButton25Click();
     return true;
 }
 

@@ -60,7 +60,8 @@ public:
     void speedButton26Click();                 // Open
     void speedButton26MouseDown(Qt::MouseButton button);  // right button: the recent-files menu
     void dsn(int index);                       // opens entry `index` (0..9) of the menu
-    void speedButton25Click();                 // Save
+    // Save; true when the document was written.
+    bool speedButton25Click();
     bool formCloseQuery();                     // the close request: true lets the window close
     // Opens a document named at start (by the file manager or on the command line). Any name
     // is taken, as the desktop decides which files it offers; once read, the document enters
@@ -85,8 +86,8 @@ private:
     bool mayDiscard();
     // Reads a document into the editor; false (after the error box) when it cannot be read.
     bool read(const std::string& path);
-    // Save's writing of the document under its checked name.
-    void save(const std::string& fileName, QtHost& host);
+    // Save's writing of the document under its checked name; true when it was written.
+    bool save(const std::string& fileName, QtHost& host);
 
     MainWindow& window_;
     std::function<void()> savePreferences_;

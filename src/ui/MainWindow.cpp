@@ -46,6 +46,7 @@
 #include "ui/Glyphs.h"
 #include "ui/NumberEdit.h"
 #include "ui/ProgressPie.h"
+#include "ui/StatusPanel.h"
 
 namespace tabulex::ui {
 
@@ -472,18 +473,17 @@ void MainWindow::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     for (int i = 0; i < StatusPanels::Count; ++i) {
-        auto* label = new QLabel(QString::fromStdString(session_->status.text(i)), bar);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        const QString text = QString::fromStdString(session_->status.text(i));
+        const int width = StatusPanels::kWidths[static_cast<std::size_t>(i)];
         // The number panels take at least their own widths and grow to show their whole text.
         // The hint panel takes its width where the window has room and gives way to them where
-        // it has not (a long hint is cut, never a number).
-        const int width = StatusPanels::kWidths[static_cast<std::size_t>(i)];
+        // it has not (a long hint is cut first); in a window too narrow for every number, a
+        // number is cut with an ellipsis and shows whole on hover.
+        QLabel* label = i == StatusPanels::Hint ? new QLabel(text, bar) : new StatusPanel(text, width, bar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
         if (i == StatusPanels::Hint) {
             label->setMaximumWidth(width);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        } else {
-            label->setMinimumWidth(width);
-            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         }
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
@@ -823,7 +823,8 @@ void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
     const TextPosition caret = from.caret();
     // The editor's own bytes go across in one piece, each line with its own break. A text that
     // is already there is left alone, so carrying back an unedited text changes nothing.
-    if (to.utf8View() != from.utf8View() || to.commonBreak() != from.commonBreak()) {
+    if (to.utf8View() != from.utf8View() || to.commonBreak() != from.commonBreak() ||
+        to.emptyLastLine() != from.emptyLastLine()) {
         to.setCommonBreak(from.commonBreak());
         // A long text goes across in pieces with the event loop let in between; the bytes are
         // copied first, as the other surface stays editable meanwhile.
@@ -831,7 +832,7 @@ void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
         to.setUtf8(bytes, [this] {
             host_.yield();
             return true;
-        });
+        }, from.emptyLastLine());
     }
     to.setCaret(caret);
 }

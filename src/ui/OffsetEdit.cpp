@@ -30,6 +30,14 @@ void OffsetEdit::keyPressEvent(QKeyEvent* event)
     if (character) {
         const QChar c = typed[0];
         const bool digit = c >= u'0' && c <= u'9';
+        // A field that holds only its "0" takes the first key as an empty one does, wherever
+        // the caret stands in it: "-3" typed after the 0 gives -3, not a refused minus and 03.
+        if ((digit || c == u'-') && text() == QStringLiteral("0")) {
+            setText(QString(c));
+            setCursorPosition(1);
+            event->accept();
+            return;
+        }
         // The character goes where the caret is, or over the selection. A minus sign is taken
         // only where it becomes the first character; a digit never goes before a minus sign.
         const int at = hasSelectedText() ? selectionStart() : cursorPosition();

@@ -14,7 +14,8 @@ public:
 
 protected:
     // The keystroke filter: digits and Backspace; "-" only where it becomes the first character
-    // (caret at the start, or a selection from the start typed over).
+    // (caret at the start, or a selection from the start typed over). A field holding only "0"
+    // has it replaced by the first digit or minus sign typed.
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

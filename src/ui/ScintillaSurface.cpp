@@ -15,12 +15,33 @@
 
 namespace tabulex::ui {
 
+bool measuredFixedPitch(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const char c : {'i', 'W', 'm', '.', ' ', '|'})
+        if (metrics.horizontalAdvance(QLatin1Char(c)) != advance)
+            return false;
+    return advance > 0;
+}
+
 QFont editorFont(int points)
 {
     if (QFontDatabase::families().contains(QStringLiteral("Courier New")))
         return QFont(QStringLiteral("Courier New"), points);
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPointSize(points);
+    if (measuredFixedPitch(f))
+        return f;
+    // The desktop's fixed-width font is not one: the first installed family that is.
+    static const QString family = [] {
+        for (const QString& name : QFontDatabase::families())
+            if (measuredFixedPitch(QFont(name, 10)))
+                return name;
+        return QString();
+    }();
+    if (!family.isEmpty())
+        return QFont(family, points);
     return f;
 }
 
@@ -353,10 +374,13 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event)
 
 ScintillaSurface::ScintillaSurface(TextArea& area) : area_(area)
 {
-    changes_ = QObject::connect(&area_, &QsciScintilla::textChanged, &area_, [this] {
-        if (!quiet_)
-            notifyChanged();
-    });
+    changes_ = QObject::connect(&area_, &QsciScintillaBase::SCN_MODIFIED, &area_,
+                                [this](int position, int modification, const char*, int length, int, int, int, int,
+                                       int, int) {
+                                    if (!quiet_ && (modification & (QsciScintillaBase::SC_MOD_INSERTTEXT |
+                                                                    QsciScintillaBase::SC_MOD_DELETETEXT)))
+                                        edited(position, modification, length);
+                                });
 }
 
 ScintillaSurface::~ScintillaSurface()
@@ -376,11 +400,24 @@ std::string_view ScintillaSurface::buffer() const
     return length == 0 || !p ? std::string_view() : std::string_view(p, length);
 }
 
+void ScintillaSurface::edited(int position, int modification, int length)
+{
+    if (emptyLastLine_) {
+        const long end = send(QsciScintillaBase::SCI_GETLENGTH);
+        const long reached = (modification & QsciScintillaBase::SC_MOD_INSERTTEXT) ? position + length : position;
+        if (reached >= end)
+            emptyLastLine_ = false;
+    }
+    notifyChanged();
+}
+
 std::size_t ScintillaSurface::lineCount() const
 {
     const long length = send(QsciScintillaBase::SCI_GETLENGTH);
     if (length == 0)
-        return 0;
+        return emptyLastLine_ ? 1 : 0;
+    if (emptyLastLine_)
+        return static_cast<std::size_t>(send(QsciScintillaBase::SCI_GETLINECOUNT));
     const long count = send(QsciScintillaBase::SCI_GETLINECOUNT);
     // A final empty piece after the last line break is not a line.
     const long lastStart = send(QsciScintillaBase::SCI_POSITIONFROMLINE, count - 1);
@@ -389,12 +426,18 @@ std::size_t ScintillaSurface::lineCount() const
 
 Lines ScintillaSurface::lines() const
 {
-    return linesFromUtf8(buffer());
+    Lines out = linesFromUtf8(buffer());
+    if (emptyLastLine_)
+        out.emplace_back();
+    return out;
 }
 
 TextLines ScintillaSurface::text() const
 {
-    return textLinesFromUtf8(buffer(), common_);
+    TextLines out = textLinesFromUtf8(buffer(), common_);
+    if (emptyLastLine_)
+        out.lines.emplace_back();
+    return out;
 }
 
 void ScintillaSurface::setCommonBreak(LineBreak kind)
@@ -430,36 +473,38 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;
+    // An empty last line that was given text is a last line without a break.
+    if (emptyLastLine_ && !endsWithLineBreak(buffer()))
+        emptyLastLine_ = false;
     ++writes_;
     notifyChanged();
 }
 
-bool ScintillaSurface::endsWithBreak() const
-{
-    const std::string_view bytes = buffer();
-    return bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r';
-}
-
 void ScintillaSurface::setText(TextLines text)
 {
-    const bool finalBreak = endsWithBreak();
-    setText(std::move(text), finalBreak);
+    const bool keep = finalBreak();
+    setText(std::move(text), keep);
 }
 
 void ScintillaSurface::setText(TextLines text, bool finalBreak)
 {
     setCommonBreak(text.breaks.common());
-    std::string bytes = utf8WithLineBreaks(text.lines, text.breaks);
+    std::string kept = utf8WithLineBreaks(text.lines, text.breaks);
     Lines().swap(text.lines);  // the lines are not needed while the editor takes the text
-    if (!finalBreak && !bytes.empty()) {
-        // Every line was written with its break: the last one goes.
-        const std::size_t n = bytes.size();
-        bytes.resize(n >= 2 && bytes[n - 2] == '\r' && bytes[n - 1] == '\n' ? n - 2 : n - 1);
-    }
-    setUtf8(bytes);
+    bool emptyLastLine = false;
+    const std::size_t shown = shownForm(kept, finalBreak, emptyLastLine).size();
+    kept.resize(shown);
+    setShown(kept, emptyLastLine);
 }
 
-void ScintillaSurface::setUtf8(std::string_view bytes)
+bool ScintillaSurface::restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing)
+{
+    bool emptyLastLine = false;
+    const std::string_view shown = shownForm(kept, finalBreak, emptyLastLine);
+    return setUtf8(shown, keepGoing, emptyLastLine);
+}
+
+void ScintillaSurface::setShown(std::string_view bytes, bool emptyLastLine)
 {
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
@@ -468,6 +513,7 @@ void ScintillaSurface::setUtf8(std::string_view bytes)
         area_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
                             static_cast<unsigned long>(bytes.size()), bytes.data());
     }
+    emptyLastLine_ = emptyLastLine && endsWithLineBreak(bytes);
     replaced();
 }
 
@@ -500,7 +546,8 @@ void ScintillaSurface::replaced()
     notifyChanged();
 }
 
-bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing)
+bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
+                                    bool emptyLastLine)
 {
     if (!work_) {
         work_ = std::make_unique<TextArea>(area_.objectName() + QStringLiteral("Work"));
@@ -535,6 +582,7 @@ bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)
     area_.documents().takeShown(work.documents());
     work.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     setCommonBreak(common_);
+    emptyLastLine_ = emptyLastLine && endsWithLineBreak(buffer());
     // The document was swapped, not edited: those who follow the editor's changes are told.
     emit area_.textChanged();
     replaced();
@@ -543,13 +591,13 @@ bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)
 
 bool ScintillaSurface::replaceText(TextLines text, const KeepGoing& keepGoing)
 {
-    const bool finalBreak = endsWithBreak();
-    return setText(std::move(text), finalBreak, keepGoing);
+    const bool keep = finalBreak();
+    return setText(std::move(text), keep, keepGoing);
 }
 
 bool ScintillaSurface::replaceUtf8Text(std::string_view bytes, const KeepGoing& keepGoing)
 {
-    return setUtf8(bytes, keepGoing);
+    return setUtf8(bytes, keepGoing, !finalBreak() && endsWithLineBreak(bytes));
 }
 
 bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing& keepGoing)
@@ -564,6 +612,7 @@ bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing&
     // Each piece is encoded as it is written, and the lines it took are freed, so the text is
     // never held three times.
     const LineBreak common = text.breaks.common();
+    const bool emptyLastLine = emptyLastLineOf(text.lines, finalBreak);
     std::size_t row = 0;
     const std::size_t n = text.lines.size();
     const bool ok = buildAndShow([&](std::string& piece) {
@@ -574,16 +623,16 @@ bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing&
                 piece += lineBreakBytes(text.breaks.at(row));
         }
         return row < n;
-    }, keepGoing);
+    }, keepGoing, emptyLastLine);
     if (ok)
         setCommonBreak(common);
     return ok;
 }
 
-bool ScintillaSurface::setUtf8(std::string_view bytes, const KeepGoing& keepGoing)
+bool ScintillaSurface::setUtf8(std::string_view bytes, const KeepGoing& keepGoing, bool emptyLastLine)
 {
     if (bytes.size() < piecesFrom || !keepGoing) {
-        setUtf8(bytes);
+        setShown(bytes, emptyLastLine);
         return true;
     }
     std::size_t at = 0;
@@ -595,7 +644,7 @@ bool ScintillaSurface::setUtf8(std::string_view bytes, const KeepGoing& keepGoin
         piece.assign(bytes.substr(at, end - at));
         at = end;
         return at < bytes.size();
-    }, keepGoing);
+    }, keepGoing, emptyLastLine);
 }
 
 TextLines ScintillaSurface::textForRun()
@@ -629,6 +678,10 @@ TextLines ScintillaSurface::textForRun()
                          std::make_move_iterator(part.lines.end()));
         at = end;
         yieldWhileReading();
+    }
+    if (emptyLastLine_) {
+        out.lines.emplace_back();
+        kinds.push_back(common_);
     }
     out.breaks = mixed ? LineBreaks::fromKinds(std::move(kinds), common_) : LineBreaks(common_);
     return out;

@@ -90,8 +90,12 @@ private:
     std::pair<long, long> shownAlpha_{0, 0};  // the selection's alphas while it is drawn
 };
 
-// "Courier New" where installed, else the system's fixed-width font, at this size.
+// "Courier New" where installed, else the system's fixed-width font (or, where that is none,
+// the first installed family whose characters are), at this size.
 QFont editorFont(int points);
+// Whether every character of a font takes the same advance, as measured (fontconfig does not
+// mark every monospace family as fixed-pitch).
+bool measuredFixedPitch(const QFont& font);
 
 // The engine's view of a TextArea. The text is every line followed by its own line break; new
 // lines (typed or pasted) get the text's common break.
@@ -114,6 +118,12 @@ public:
     // The same, the last line followed by its break only when `finalBreak` (a document read
     // from a file shows as the file holds it).
     void setText(TextLines text, bool finalBreak);
+    bool finalBreak() const override { return finalBreakOf(buffer(), emptyLastLine_); }
+    // Whether the text ends with an empty line that has no break, which the editor's bytes show
+    // as a final break: the document keeps it beside them, until a change at the end of the
+    // text lets the bytes tell again.
+    bool emptyLastLine() const { return emptyLastLine_; }
+    bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override;
@@ -122,7 +132,7 @@ public:
     void focus() override;
 
     // Sets the editor's text from UTF-8 bytes in one piece (a file's text, the benchmark).
-    void setUtf8(std::string_view bytes);
+    void setUtf8(std::string_view bytes) { setShown(bytes, false); }
 
     // A long text is written in pieces into a hidden editor, keepGoing asked between them, and
     // shown at once when it is whole; false from keepGoing abandons it and the text stays as it
@@ -130,7 +140,9 @@ public:
     bool replaceText(TextLines text, const KeepGoing& keepGoing) override;
     bool replaceUtf8Text(std::string_view bytes, const KeepGoing& keepGoing) override;
     bool setText(TextLines text, bool finalBreak, const KeepGoing& keepGoing);
-    bool setUtf8(std::string_view bytes, const KeepGoing& keepGoing);
+    // A text whose bytes end with a break has an empty last line without one when
+    // `emptyLastLine`. Without keepGoing the text is set in one piece.
+    bool setUtf8(std::string_view bytes, const KeepGoing& keepGoing, bool emptyLastLine = false);
     // Texts of at least this many bytes are written in pieces (tests lower it).
     static void setPieceThreshold(std::size_t bytes);
     static std::size_t pieceThreshold();
@@ -138,7 +150,9 @@ public:
     // loop run there).
     std::function<void()> yieldWhileReading;
     TextLines textForRun() override;
-    void setUtf8Text(std::string_view bytes) override { setUtf8(bytes); }
+    // A new text for the document that keeps whether it ends with a final break (a rewrite's or
+    // a recipe's result): without one, bytes that end with a break end with an empty line.
+    void setUtf8Text(std::string_view bytes) override { setShown(bytes, !finalBreak() && endsWithLineBreak(bytes)); }
     // The break that Enter and pasted text get.
     void setCommonBreak(LineBreak kind);
     // The editor's text as UTF-8 with its line breaks, valid until the text changes.
@@ -148,18 +162,25 @@ public:
     // Counts the changes made through this surface (not typing): a command compares the count
     // before and after to learn whether it replaced the text.
     std::uint64_t writeCount() const { return writes_; }
-    // Whether the text is empty or ends with a line break.
-    bool endsWithBreak() const;
 
 private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     std::string_view buffer() const;
-    std::optional<std::string_view> utf8Text() const override { return buffer(); }
+    // Not where the bytes leave out an empty last line: the lines are read instead.
+    std::optional<std::string_view> utf8Text() const override
+    {
+        return emptyLastLine_ ? std::nullopt : std::optional<std::string_view>(buffer());
+    }
+    // Sets the editor's bytes in one piece, with the empty last line they leave out or not.
+    void setShown(std::string_view bytes, bool emptyLastLine);
     // Replaces the whole text or a range without Scintilla's own undo, with one notification.
     void replaceRange(long start, long end, std::string_view bytes);
     // Fills the hidden editor with the pieces `next` gives (false: no more), asking keepGoing
     // after each, then shows its text in this editor in one step.
-    bool buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing);
+    bool buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
+                      bool emptyLastLine);
+    // A change typed (or pasted) that reaches the end of the text: the bytes tell how it ends.
+    void edited(int position, int modification, int length);
     // The text was replaced: margin, undo buffer, write count, notification.
     void replaced();
 
@@ -168,6 +189,7 @@ private:
     LineBreak common_ = LineBreak::CrLf;
     QMetaObject::Connection changes_;
     bool quiet_ = false;
+    bool emptyLastLine_ = false;
     std::uint64_t writes_ = 0;
 };
 

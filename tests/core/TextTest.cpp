@@ -243,6 +243,41 @@ TEST(Text, SplitLinesAndLength)
     EXPECT_EQ(textLength({U"abc", U"", U"de"}), 3u + 2 + 0 + 2 + 2);
 }
 
+// The editor's bytes and the text kept for Undo, turned into each other with the final break
+// and the empty last line the editor's bytes leave out.
+TEST(Text, TheEditorsBytesAndTheKeptTextKeepHowTheTextEnds)
+{
+    struct Case {
+        std::string kept;  // every line followed by its break
+        bool finalBreak;
+        std::string shown;  // as the editor holds it
+        bool emptyLastLine;
+    };
+    const Case cases[] = {
+        {"", true, "", false},                // no lines
+        {"a\nb\n", true, "a\nb\n", false},
+        {"a\r\nb\r\n", false, "a\r\nb", false},
+        {"a\nb\n\n", true, "a\nb\n\n", false},  // an empty last line and a final break
+        {"a\nb\n\n", false, "a\nb\n", true},     // an empty last line without one
+        {"\r\n", false, "", true},               // one empty line without a break
+        {"\n\n", false, "\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept + (c.finalBreak ? " with" : " without"));
+        bool empty = !c.emptyLastLine;
+        EXPECT_EQ(shownForm(c.kept, c.finalBreak, empty), c.shown);
+        EXPECT_EQ(empty, c.emptyLastLine);
+        EXPECT_EQ(keptForm(c.shown, c.emptyLastLine, c.kept.find('\r') != std::string::npos ? LineBreak::CrLf : LineBreak::Lf),
+                  c.kept);
+        EXPECT_EQ(finalBreakOf(c.shown, c.emptyLastLine), c.finalBreak);
+        const Lines lines = textLinesFromUtf8(c.kept, LineBreak::Lf).lines;
+        EXPECT_EQ(emptyLastLineOf(lines, c.finalBreak), c.emptyLastLine);
+    }
+    // A last line without a break gets the common one when kept.
+    EXPECT_EQ(keptForm("a\r\nb", false, LineBreak::Cr), "a\r\nb\r");
+    EXPECT_FALSE(finalBreakOf("a\nb", false));
+}
+
 TEST(Text, Utf8HelpersReadInvalidBytesAsWindows1252)
 {
     EXPECT_EQ(fromUtf8("abc"), U"abc");

@@ -73,6 +73,22 @@ TEST(UndoHistory, WalksThreeStepsBothWaysAndANewStepDropsTheRedoBranch)
     EXPECT_EQ(h.bytesHeld(), 0u);
 }
 
+TEST(UndoHistory, EachStepKeepsItsOwnFinalBreak)
+{
+    UndoHistory h;
+    h.record("Clear", "a\nb\n", 0, false);
+    h.record("Sort", "b\na\n", 0, true);
+    bool finalBreak = false;  // the text shown now ends without one
+    EXPECT_EQ(h.undo("x\n", finalBreak), "b\na\n");
+    EXPECT_TRUE(finalBreak);
+    EXPECT_EQ(h.undo("b\na\n", finalBreak), "a\nb\n");
+    EXPECT_FALSE(finalBreak);
+    EXPECT_EQ(h.redo("a\nb\n", finalBreak), "b\na\n");
+    EXPECT_TRUE(finalBreak);
+    EXPECT_EQ(h.redo("b\na\n", finalBreak), "x\n");
+    EXPECT_FALSE(finalBreak);
+}
+
 TEST(UndoHistory, TheBudgetDropsTheOldestStepAndKeepsOneLevelForALargeText)
 {
     const std::string a = noise(100000, 1), b = noise(100000, 2), c = noise(100000, 3);

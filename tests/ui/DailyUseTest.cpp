@@ -4,16 +4,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 
 #include "WindowFixture.h"
+#include "ui/StatusPanel.h"
 
 namespace tabulex::ui::test {
 namespace {
@@ -338,6 +341,61 @@ TEST_F(DailyUseTest, ARunKeepsWhetherTheTextEndedWithALineBreak)
     EXPECT_EQ(readBytes(file("open.txt")), "b\na");
 }
 
+// Undo and Redo give every step back with its own final break, an empty last line without one
+// included, and Save writes it so.
+TEST_F(DailyUseTest, EachStepOfTheHistoryKeepsItsOwnFinalBreak)
+{
+    const auto shown = [this] { return std::string(w->editorSurface().utf8View()); };
+    // Clear and Undo: the text comes back without the break it never had.
+    w->editorSurface().setUtf8("aa\nbb");
+    click(QStringLiteral("SpeedButton59"));
+    EXPECT_EQ(shown(), "");
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(shown(), "aa\nbb");
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(shown(), "");
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(shown(), "aa\nbb");
+
+    struct Case {
+        std::string before;
+        std::string emptied;  // every line emptied by Delete Column 1-3
+        std::string filled;   // then "X" inserted into every line
+    };
+    const Case cases[] = {
+        {"ab\ncd", "\n", "X\nX"},            // two empty lines, the last without a break
+        {"ab\r\ncd\r\n", "\r\n\r\n", "X\r\nX\r\n"},  // two empty lines and a final break
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        w->editorSurface().setUtf8(c.before);
+        selectDelete(1, 3);
+        click(QStringLiteral("SpeedButton12"));
+        ASSERT_EQ(shown(), c.emptied);
+        click(QStringLiteral("SpeedButton10"));
+        combo("PieComboBox5")->setEditText(QStringLiteral("X"));
+        number(QStringLiteral("umNumberEdit2"))->setValue(1);
+        click(QStringLiteral("SpeedButton9"));
+        ASSERT_EQ(shown(), c.filled);
+        for (const char* step : {"SpeedButton4", "SpeedButton4", "RedoButton", "RedoButton", "SpeedButton4"}) {
+            click(QString::fromLatin1(step));
+            const bool emptied = shown() == c.emptied;
+            EXPECT_TRUE(emptied || shown() == c.before || shown() == c.filled) << shown();
+            // Two empty lines, whether or not a break follows the last one.
+            if (emptied)
+                EXPECT_EQ(text(), (Texts{"", ""}));
+        }
+        EXPECT_EQ(shown(), c.emptied);
+        saveTxt(QStringLiteral("steps.txt"));
+        EXPECT_EQ(readBytes(file("steps.txt")), c.emptied);
+        click(QStringLiteral("SpeedButton4"));
+        EXPECT_EQ(shown(), c.before);
+        click(QStringLiteral("RedoButton"));
+        click(QStringLiteral("RedoButton"));
+        EXPECT_EQ(shown(), c.filled);
+    }
+}
+
 TEST_F(DailyUseTest, AStopPendingBetweenRunsShowsAndASecondClickWithdrawsIt)
 {
     QToolButton* stop = button(QStringLiteral("SpeedButton77"));
@@ -380,22 +438,49 @@ TEST_F(DailyUseTest, QuitDuringARunStopsItAndThenCloses)
 
 TEST_F(DailyUseTest, StatusBarPanelsGrowToShowTheirWholeText)
 {
-    // The figures of a million-line document.
+    // The figures of a million-line document, in the window as it opens and in one 640 wide.
     w->show();
     w->session().status.showCaret(1'000'000, 12'345);
-    w->session().status.setText(StatusPanels::TotalChr, "Total Chr = 155000000");
+    w->session().status.setText(StatusPanels::TotalChr, "Total Chr = 399000390");
     w->session().status.setText(StatusPanels::TotalBlk, "Total Blk = 15500000");
-    w->session().status.setText(StatusPanels::TotalChrToCursor, "Total Chr to Cursor = 154999999");
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-    for (int i = 1; i <= 6; ++i) {
-        auto* label = child<QLabel>(QStringLiteral("StatusPanel%1").arg(i));
-        EXPECT_LE(label->mapTo(w.get(), QPoint(label->width(), 0)).x(), w->width());
-        SCOPED_TRACE(label->text().toStdString());
-        if (i > 1) {
+    w->session().status.setText(StatusPanels::TotalChrToCursor, "Total Chr to Cursor = 399000389");
+    for (int width : {0, 640}) {
+        SCOPED_TRACE(width);
+        if (width)
+            w->resize(width, w->height());
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        for (int i = 2; i <= 6; ++i) {
+            auto* label = child<StatusPanel>(QStringLiteral("StatusPanel%1").arg(i));
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_LE(label->mapTo(w.get(), QPoint(label->width(), 0)).x(), w->width());
             EXPECT_GE(label->width(), StatusPanels::kWidths[static_cast<std::size_t>(i - 1)]);
-            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+            const bool fits = label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_EQ(label->elided(), !fits);
+            if (!width)
+                EXPECT_TRUE(fits);  // where there is room, every number shows whole
+            // Hovering a cut number shows it whole.
+            QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(label, &hover);
+            if (fits) {
+                EXPECT_NE(QToolTip::text(), label->text());
+            } else {
+                EXPECT_TRUE(QToolTip::isVisible());
+                EXPECT_EQ(QToolTip::text(), label->text());
+                // The caption gives way first: the number shows whole where it has the room.
+                const int room = label->contentsRect().width();
+                const QString number = label->text().mid(label->text().indexOf(QStringLiteral(" = ")));
+                const QFontMetrics m = label->fontMetrics();
+                if (m.horizontalAdvance(number) + m.horizontalAdvance(QStringLiteral("\u2026 ")) <= room) {
+                    EXPECT_TRUE(label->shownText(room).endsWith(number)) << label->shownText(room).toStdString();
+                }
+                EXPECT_LE(m.horizontalAdvance(label->shownText(room)), room);
+            }
         }
+        // The numbers come before the hint: it has only what they leave.
+        auto* hint = child<QLabel>(QStringLiteral("StatusPanel1"));
+        EXPECT_LE(hint->mapTo(w.get(), QPoint(hint->width(), 0)).x(),
+                  child(QStringLiteral("StatusPanel2"))->mapTo(w.get(), QPoint(0, 0)).x());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -296,6 +297,76 @@ TEST_F(DocumentsTest, AFailedSaveLeavesTheTextChangedAndTheOldFileWhole)
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("taken")), QStringList{});
 }
 
+TEST_F(DocumentsTest, TypingWhileASaveWritesIsNeitherLostNorMarkedSaved)
+{
+    // A text long enough to be written in many pieces, with the event loop let in between.
+    std::string bytes;
+    for (int i = 0; i < 40000; ++i)
+        bytes += "row " + std::to_string(i) + "\r\n";
+    w->editorSurface().setUtf8(bytes);
+    w->host().setYieldInterval(0);
+    w->editor().setFocus();
+    w->editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    // A key that arrives while the file is being written.
+    int keysDuringSave = 0;
+    QCoreApplication::postEvent(&w->editor(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+    QObject::connect(&w->editor(), &TextArea::keyDown, &w->editor(), [&] { ++keysDuringSave; });
+    save("big.txt", kTxtType);
+    EXPECT_EQ(keysDuringSave, 1);  // it came during the save
+    EXPECT_EQ(readBytes(file("big.txt")), bytes);
+    EXPECT_EQ(std::string(w->editorSurface().utf8View()), bytes);  // the editor took no typing meanwhile
+    EXPECT_FALSE(w->session().textChanged);
+    EXPECT_FALSE(w->editor().isReadOnly());
+    QTest::keyClicks(&w->editor(), "y");  // and takes it again afterwards
+    EXPECT_EQ(std::string(w->editorSurface().utf8View()), bytes + "y");
+    EXPECT_TRUE(w->session().textChanged);
+}
+
+// The file ends as the document does: with the final break it was read with, typed at the end,
+// taken away there, or given by a run whose last line is empty.
+TEST_F(DocumentsTest, SaveWritesTheFinalBreakTheDocumentHolds)
+{
+    struct Case {
+        const char* name;
+        std::string read;
+        std::function<void()> change;
+        std::string saved;
+    };
+    const auto typeAtEnd = [this](int key) {
+        return [this, key] {
+            w->editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+            QTest::keyClick(&w->editor(), static_cast<Qt::Key>(key));
+        };
+    };
+    const auto deleteColumns = [this] {
+        selectDelete(1, 3);
+        click(QStringLiteral("SpeedButton12"));
+    };
+    const Case cases[] = {
+        {"no break, Enter at the end", "a\nb", typeAtEnd(Qt::Key_Return), "a\nb\n"},
+        {"a break, Backspace at the end", "a\nb\n", typeAtEnd(Qt::Key_Backspace), "a\nb"},
+        {"no break, typed at the end", "a\nb", typeAtEnd(Qt::Key_C), "a\nbc"},
+        {"no break, every line emptied", "ab\ncd", deleteColumns, "\n"},
+        {"a break, every line emptied", "ab\ncd\n", deleteColumns, "\n\n"},
+        {"one line, no break, emptied", "ab",
+         [this] {
+             click(QStringLiteral("SpeedButton23"));  // Special Routines: Delete letters
+             click(QStringLiteral("SpeedButton50"));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(file("in.txt"), c.read);
+        answers = {Answer::No};
+        open("in.txt");
+        c.change();
+        answers = {Answer::Yes};
+        save("out.txt", kTxtType);
+        EXPECT_EQ(readBytes(file("out.txt")), c.saved);
+    }
+}
+
 TEST_F(DocumentsTest, RecentMenuOffersExistingFilesAndOpensTheChosenOne)
 {
     writeBytes(file("a.txt"), "A\n");
@@ -350,28 +421,64 @@ TEST_F(DocumentsTest, ClosingAsksToSaveChangedText)
 {
     w->show();
     w->move(40, 10);
+    writeBytes(file("taken.txt"), "old\n");
+    writeBytes(file("latin.txt"), "caf\xe9\n");
     struct Case {
-        Answer answer;
+        const char* name;
+        const char* opened;      // a file opened first, or null
+        const char* typed;       // typed at the start of the text
+        std::deque<Answer> answers;
+        std::optional<QString> saveAs;  // the save dialog's choice; nullopt: cancelled
         bool closes;
-        bool saves;
     };
-    const Case cases[] = {{Answer::Cancel, false, false}, {Answer::Yes, true, true}, {Answer::No, true, false}};
+    const Case cases[] = {
+        {"cancel", nullptr, "unsaved", {Answer::Cancel}, std::nullopt, false},
+        {"no", nullptr, "unsaved", {Answer::No}, std::nullopt, true},
+        {"yes, saved", nullptr, "unsaved", {Answer::Yes}, QStringLiteral("saved.txt"), true},
+        // A save that does not happen keeps the window open with the text as it was.
+        {"yes, dialog cancelled", nullptr, "unsaved", {Answer::Yes}, std::nullopt, false},
+        {"yes, replace declined", nullptr, "unsaved", {Answer::Yes, Answer::No}, QStringLiteral("taken.txt"), false},
+        {"yes, wrong extension", nullptr, "unsaved", {Answer::Yes}, QStringLiteral("report.doc"), false},
+        {"yes, not as UTF-8", "latin.txt", "\xe2\x86\x92", {Answer::Yes, Answer::Yes, Answer::No},
+         QStringLiteral("latin.txt"), false},
+        {"yes, cannot be written", nullptr, "unsaved", {Answer::Yes}, QStringLiteral("no such folder/x.txt"), false},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.answer));
+        SCOPED_TRACE(c.name);
         w->show();
+        if (c.opened) {
+            answers = {Answer::No};
+            open(c.opened);
+        } else {
+            setText({"text"});
+        }
+        w->editor().setCursorPosition(0, 0);
+        w->editor().insert(QString::fromUtf8(c.typed));
+        const Texts before = text();
         boxes.clear();
         pointers.clear();
         dialogs.clear();
-        setText({"unsaved"});
-        answers = {c.answer};
-        cancelNextDialog();  // a save that is then cancelled still lets the window close
-        click(QStringLiteral("SpeedButton92"));
-        EXPECT_EQ(boxes, std::vector<Box>{kSaveQuestion});
-        EXPECT_EQ(pointers, std::vector<QPoint>{w->pos() + QPoint(410, 400)});
-        EXPECT_EQ(!w->isVisible(), c.closes);
-        EXPECT_EQ(dialogs.size(), c.saves ? 1u : 0u);
         fileChoices.clear();
+        answers = c.answers;
+        if (c.saveAs)
+            choose(file(*c.saveAs), kTxtType);
+        else
+            cancelNextDialog();
+        const QPoint at = w->pos();
+        click(QStringLiteral("SpeedButton92"));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.front(), kSaveQuestion);
+        EXPECT_EQ(pointers.front(), at + QPoint(410, 400));
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        EXPECT_EQ(dialogs.size(), c.answers.front() == Answer::Yes ? 1u : 0u);
+        if (!c.closes) {
+            EXPECT_EQ(text(), before);
+            EXPECT_EQ(w->session().textChanged, true);
+        }
     }
+    EXPECT_EQ(readBytes(file("saved.txt")), "unsavedtext\r\n");
+    EXPECT_EQ(readBytes(file("taken.txt")), "old\n");
+    EXPECT_EQ(readBytes(file("latin.txt")), "caf\xe9\n");
     // Unchanged text closes without a question.
     w->show();
     boxes.clear();

@@ -91,12 +91,13 @@ TEST_F(LinePanelsTest, OffsetFieldsTakeDigitsAndALeadingMinusOnly)
     select(67);
     OffsetEdit* field = offset("Edit15");
     field->setFocus();
+    field->setText(QStringLiteral("1"));
     field->end(false);
-    QTest::keyClicks(field, "-x1");  // '-' only at the very start
-    EXPECT_EQ(field->text(), QStringLiteral("01"));
+    QTest::keyClicks(field, "-x2");  // '-' only at the very start
+    EXPECT_EQ(field->text(), QStringLiteral("12"));
     field->home(false);
     QTest::keyClicks(field, "-");
-    EXPECT_EQ(field->text(), QStringLiteral("-01"));
+    EXPECT_EQ(field->text(), QStringLiteral("-12"));
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_EQ(field->text(), QStringLiteral("0"));  // emptied: "0" again
@@ -126,6 +127,17 @@ TEST_F(LinePanelsTest, AMinusTypedWhereAPersonTypesItIsKept)
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, "4");
         EXPECT_EQ(field->text(), QStringLiteral("4"));
+        // A field showing only its 0 takes the first key in its place, wherever the caret is.
+        for (bool caretAfter : {true, false}) {
+            field->setText(QStringLiteral("0"));
+            caretAfter ? field->end(false) : field->home(false);
+            QTest::keyClicks(field, "-3");
+            EXPECT_EQ(field->text(), QStringLiteral("-3"));
+            field->setText(QStringLiteral("0"));
+            caretAfter ? field->end(false) : field->home(false);
+            QTest::keyClicks(field, "x4");
+            EXPECT_EQ(field->text(), QStringLiteral("4"));
+        }
         // At the start, once; nothing goes before it.
         field->home(false);
         QTest::keyClicks(field, "-");

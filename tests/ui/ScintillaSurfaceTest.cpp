@@ -97,6 +97,69 @@ namespace tabulex::ui::test {
 namespace {
 
 // Every write and read of these tests goes in pieces, as those of a long text do.
+// A text whose last line is empty and has no break shows as its bytes do (the break before that
+// line looks like a final break); the surface keeps the line until an edit at the end of the text
+// lets the bytes tell again.
+TEST_F(SurfaceTest, AnEmptyLastLineWithoutABreakIsKeptUntilAnEditAtTheEnd)
+{
+    struct Case {
+        Lines lines;
+        bool finalBreak;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{U"a", U""}, false, "a\r\n"},
+        {{U""}, false, ""},
+        {{U"", U""}, false, "\r\n"},
+        {{U"a", U""}, true, "a\r\n\r\n"},
+        {{U"a", U"b"}, false, "a\r\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(surface.utf8View()));
+        surface.setText({c.lines, LineBreaks(LineBreak::CrLf)}, c.finalBreak);
+        EXPECT_EQ(surface.utf8View(), c.shown);
+        EXPECT_EQ(surface.lines(), c.lines);
+        EXPECT_EQ(surface.lineCount(), c.lines.size());
+        EXPECT_EQ(surface.textForRun().lines, c.lines);
+        EXPECT_EQ(surface.line(c.lines.size() - 1), c.lines.back());
+        EXPECT_EQ(surface.textLength(), textLength(c.lines));
+        EXPECT_EQ(surface.finalBreak(), c.finalBreak);
+        // A run's write-back keeps how the text ends.
+        surface.setText({c.lines, LineBreaks(LineBreak::CrLf)});
+        EXPECT_EQ(surface.utf8View(), c.shown);
+        EXPECT_EQ(surface.lines(), c.lines);
+    }
+    surface.setText({{U"a", U"b", U""}, LineBreaks(LineBreak::CrLf)}, false);
+    ASSERT_EQ(surface.utf8View(), "a\r\nb\r\n");
+    EXPECT_FALSE(static_cast<const Surface&>(surface).utf8Text());  // the bytes alone do not tell the lines
+    // Typed elsewhere: the empty last line stays.
+    surface.setCaret({0, 1});
+    area.insert(QStringLiteral("x"));
+    EXPECT_EQ(surface.lines(), (Lines{U"ax", U"b", U""}));
+    // Typed at the end: the bytes tell.
+    surface.moveCaretToEnd();
+    area.SendScintilla(QsciScintillaBase::SCI_NEWLINE);
+    EXPECT_EQ(surface.utf8View(), "ax\r\nb\r\n\r\n");
+    EXPECT_EQ(surface.lines(), (Lines{U"ax", U"b", U""}));
+    EXPECT_TRUE(surface.finalBreak());
+    surface.setText({{U"a", U""}, LineBreaks(LineBreak::CrLf)}, false);
+    surface.moveCaretToEnd();
+    area.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
+    EXPECT_EQ(surface.lines(), (Lines{U"a"}));
+    EXPECT_FALSE(surface.finalBreak());
+    // A line written into the empty last line makes it a last line without a break.
+    surface.setText({{U"a", U""}, LineBreaks(LineBreak::CrLf)}, false);
+    surface.replaceLine(1, U"z");
+    EXPECT_EQ(surface.utf8View(), "a\r\nz");
+    EXPECT_EQ(surface.lines(), (Lines{U"a", U"z"}));
+    // Given back from a kept text, and carried across as bytes.
+    ASSERT_TRUE(surface.restoreText("a\r\n\r\n", false, nullptr));
+    EXPECT_EQ(surface.lines(), (Lines{U"a", U""}));
+    EXPECT_EQ(surface.utf8View(), "a\r\n");
+    surface.setUtf8("a\r\n");
+    EXPECT_EQ(surface.lines(), (Lines{U"a"}));
+}
+
 struct PiecewiseSurfaceTest : SurfaceTest {
     PiecewiseSurfaceTest() { ScintillaSurface::setPieceThreshold(1); }
     ~PiecewiseSurfaceTest() override { ScintillaSurface::setPieceThreshold(kDefaultThreshold); }
@@ -158,6 +221,18 @@ TEST_F(PiecewiseSurfaceTest, ALongTextIsWrittenAndReadInPiecesAsInOne)
 
 // Nothing in the editors is styled: their documents keep no style byte beside each byte of text,
 // also once a long write has swapped the document, so a text costs its bytes once.
+TEST_F(PiecewiseSurfaceTest, ALongTextKeepsAnEmptyLastLineWithoutABreak)
+{
+    TextLines text = longText(true);
+    text.lines.emplace_back();
+    const Lines lines = text.lines;
+    ASSERT_TRUE(surface.setText(std::move(text), false, [] { return true; }));
+    EXPECT_EQ(surface.lineCount(), lines.size());
+    surface.yieldWhileReading = [] {};
+    EXPECT_EQ(surface.textForRun().lines, lines);
+    EXPECT_FALSE(surface.finalBreak());
+}
+
 TEST_F(PiecewiseSurfaceTest, TheEditorsDocumentsKeepNoStyles)
 {
     auto plain = [](QsciScintillaBase& a) {

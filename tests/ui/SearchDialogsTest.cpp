@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QApplication>
 #include <QTimer>
 
 #include "WindowFixture.h"
@@ -359,6 +362,16 @@ TEST_F(ByteToolPanelsTest, ALongPathShowsItsNameAndItsWholeSpellingOnHover)
     QLineEdit* input = field("Edit17");
     EXPECT_EQ(input->text(), path);
     EXPECT_EQ(input->toolTip(), path);
+    // Hovering shows the whole path as the field's tooltip and, with hints on, in the status bar.
+    w->setHintsEnabled(true);
+    QEnterEvent enter(QPointF(10, 5), QPointF(10, 5), QPointF(input->mapToGlobal(QPoint(10, 5))));
+    QApplication::sendEvent(input, &enter);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel1"))->text(), path);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(10, 5), input->mapToGlobal(QPoint(10, 5)));
+    QApplication::sendEvent(input, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), path);
+    EXPECT_TRUE(input->testAttribute(Qt::WA_AlwaysShowToolTips));  // also before the window is active again
     // The name is read from the field as it shows, middle left out where the field is short.
     EXPECT_GE(input->width(), input->fontMetrics().horizontalAdvance(QStringLiteral("the input file.dat")));
 }

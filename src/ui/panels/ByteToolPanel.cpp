@@ -25,7 +25,13 @@ class FileNameField : public QLineEdit {
 public:
     explicit FileNameField(QWidget* parent) : QLineEdit(parent)
     {
-        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { setToolTip(text); });
+        // The whole path shows on hover, also while the window waits to be active again after
+        // the file dialog, and as the field's hint in the status bar.
+        setAttribute(Qt::WA_AlwaysShowToolTips);
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+            setToolTip(text);
+            setStatusTip(text.isEmpty() ? QString::fromLatin1(kHighlightHint) : text);
+        });
     }
 
 protected:
