@@ -144,14 +144,14 @@ void limitMemoryToWhatIsFree()
 
 using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
 
-// Writes the pieces `produce` hands over to standard output.
+// Writes the pieces `produce` hands over to standard output. The first write that fails ends
+// the run, as it ends cat: an endless input into a full disk must not go on.
 void writeStdout(const Producer& produce)
 {
-    bool ok = true;
     produce([&](std::string_view piece) {
         if (stopRequested())
             throw Interrupted();
-        while (ok && !piece.empty()) {
+        while (!piece.empty()) {
             if (stopRequested())
                 throw Interrupted();
             ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
@@ -160,15 +160,11 @@ void writeStdout(const Producer& produce)
                     throw Interrupted();
                 continue;
             }
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
+            if (n <= 0)
+                throw FileError(cannotCreateMessage("(standard output)"));
             piece.remove_prefix(static_cast<std::size_t>(n));
         }
     });
-    if (!ok)
-        throw FileError(cannotCreateMessage("(standard output)"));
 }
 
 // Writes the result to standard output or, through a temporary file, to -o.
@@ -339,12 +335,12 @@ bool streamingOff()
     return value != nullptr && *value != '\0';
 }
 
-// Whether the bytes written to OUTPUT go out at once, beyond taking back: standard output, and
-// a device or FIFO named by -o (a file is written through a temporary file, dropped on failure).
+// Whether the bytes written to OUTPUT go out at once, beyond taking back: standard output, a
+// device or FIFO named by -o, and a descriptor's name such as /dev/stdout (a file is written
+// through a temporary file, dropped on failure).
 bool writtenBeyondTakingBack(const std::string& output)
 {
-    struct stat st {};
-    return output.empty() || output == "-" || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+    return writtenDirectly(output);
 }
 
 // A command whose work on a row needs only that row: the text is read, changed and written a
