@@ -77,6 +77,9 @@ std::unique_ptr<RecipeStep> parseStep(std::vector<std::string> words, const std:
                     return "a recipe step cannot read standard input; name a file";
                 if (!path.empty() && std::filesystem::path(path).is_relative())
                     path = (std::filesystem::path(folder) / path).string();
+                // Standard input under another name (/dev/stdin) is refused as "-" is.
+                if (readsStandardInput(path))
+                    return "a recipe step cannot read standard input; name a file";
                 return {};
             },
             ""));

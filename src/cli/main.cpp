@@ -646,13 +646,15 @@ int main(int argc, char** argv)
         std::cerr << app.help();
         return Refused;
     }
-    // A file option given as "-" reads standard input, which then cannot hold the text too.
-    bool optionReadsStandardInput = false;
+    // INPUT and the file options that read standard input: it can be read only once, so a
+    // second reader would get nothing.
+    std::vector<std::string> stdinReaders;
+    if (req.input.empty() || readsStandardInput(req.input))
+        stdinReaders.push_back("INPUT");
     for (const CLI::App* cmd : app.get_subcommands())
         for (const CLI::Option* opt : cmd->get_options()) {
             const bool fileOption = opt->get_type_name() == "FILE";
             for (const std::string& value : opt->results()) {
-                optionReadsStandardInput = optionReadsStandardInput || (fileOption && value == "-");
                 // An empty name names no file: never taken as standard input, standard output
                 // or an option not given.
                 if (value.empty() && (fileOption || opt->check_lname("output") || opt->get_name() == "input")) {
@@ -660,11 +662,15 @@ int main(int argc, char** argv)
                               << ": an empty file name names no file\nRun 'tabulex-cli --help' for the usage.\n";
                     return Refused;
                 }
+                if (fileOption && readsStandardInput(value))
+                    stdinReaders.push_back(opt->get_name() + " " + value);
             }
         }
-    if (optionReadsStandardInput && (req.input.empty() || req.input == "-")) {
-        std::cerr << "tabulex-cli: standard input can be read only once: an option reads it (-), so "
-                     "INPUT must name a file\n";
+    if (stdinReaders.size() >= 2) {
+        std::cerr << "tabulex-cli: standard input can be read only once, but " << stdinReaders[0];
+        for (std::size_t i = 1; i < stdinReaders.size(); ++i)
+            std::cerr << (i + 1 < stdinReaders.size() ? ", " : " and ") << stdinReaders[i];
+        std::cerr << (stdinReaders.size() == 2 ? " both" : " all") << " read it: name a file instead\nRun 'tabulex-cli --help' for the usage.\n";
         return Refused;
     }
     if (recipeChosen)

@@ -76,6 +76,16 @@ void InputFile::readAll(const std::function<void(std::string_view)>& sink)
         sink(std::string_view(buf.data(), got));
 }
 
+bool readsStandardInput(const std::string& path)
+{
+    if (path == "-")
+        return true;
+    struct stat in {};
+    struct stat named {};
+    return ::fstat(STDIN_FILENO, &in) == 0 && !S_ISREG(in.st_mode) && ::stat(path.c_str(), &named) == 0 &&
+           named.st_dev == in.st_dev && named.st_ino == in.st_ino;
+}
+
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
                       const StopCheck& stop)
 {

@@ -54,6 +54,12 @@ private:
     std::size_t size_ = 0;
 };
 
+// Whether reading `path` (as InputFile opens it) takes the bytes of standard input's stream: "-"
+// itself, or a name of the same file as standard input (/dev/stdin, /proc/self/fd/0, the name of
+// the FIFO or terminal it is), compared by device and inode. A regular file given as standard
+// input is read afresh from its start when opened by a name, so a name of it does not count.
+bool readsStandardInput(const std::string& path);
+
 // Reads a whole file (or standard input for "-") and hands it to the sink in pieces.
 // Throws FileError with "Cannot open file NAME" when it cannot be read.
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
