@@ -18,7 +18,9 @@ void addCommands(CLI::App& app, std::vector<std::unique_ptr<Operation>>& operati
             auto* from = addNumberOption(*cmd, "--from", req.from,
                                          "First row (default: the first row); turns automatic reset off");
             auto* to = addNumberOption(*cmd, "--to", req.to,
-                                       "Last row (default: the last row); turns automatic reset off");
+                                       "Last row (default: the last row; 0 is the last row); turns automatic reset off. "
+                                       "A range given with --from/--to must hold at least two rows; without them the "
+                                       "whole text is taken, also a text of one row or none");
             from->each([&req](const std::string&) { req.restrained = true; });
             to->each([&req](const std::string&) { req.restrained = true; });
         }

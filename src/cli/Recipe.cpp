@@ -147,6 +147,8 @@ std::string stepPrefix(std::size_t number, const RecipeStep& step)
 Outcome runStep(Session& session, RecipeStep& step)
 {
     RowRestraint& rows = session.rowRestraint;
+    // Without --from/--to the range is the whole text, also of one row or none.
+    rows.setShortTextTaken(!step.restrained);
     if (step.restrained) {
         rows.setAutoReset(false);
         rows.setFrom(step.from);

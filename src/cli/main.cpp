@@ -317,6 +317,8 @@ std::string inputName(const Request& req)
 void prepareSession(Session& session, const Request& req)
 {
     session.undoSnapshot.setEnabled(false);
+    // Without --from/--to the range is the whole text, also of one row or none.
+    session.rowRestraint.setShortTextTaken(!req.restrained);
     if (req.restrained) {
         // Giving --from or --to is unchecking "Auto reset" and filling the fields.
         session.rowRestraint.setAutoReset(false);
