@@ -373,9 +373,7 @@ std::optional<RunResult> runOverStoredRows(const std::vector<std::string>& args,
         r.failure = "the order of the rows as read is not a permutation of them";
     if (!r.failure.empty())
         return r;
-    const LineBreaks breaks = store.breaksInOrder(order.data(), order.size());
-    store.writeRows(order.data(), order.size(), [&breaks](std::size_t k) { return breaks.at(k); },
-                    [&r](std::string_view piece) { r.output += piece; });
+    store.writeInOrder(order.data(), order.size(), [&r](std::string_view piece) { r.output += piece; });
     return r;
 }
 

@@ -413,9 +413,8 @@ bool writtenBeyondTakingBack(const std::string& output)
             host.warn(kStoppedMessage);
             exitNow(Stopped);
         }
-        const LineBreaks breaks = text.breaksInOrder(order.data(), order.size());
         writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-            text.writeRows(order.data(), order.size(), [&breaks](std::size_t k) { return breaks.at(k); }, sink);
+            text.writeInOrder(order.data(), order.size(), sink);
         });
     } catch (...) {
         failForCurrentException(req);

@@ -32,6 +32,7 @@ void OperationRunner::end()
     pieShown_ = false;
     Lines().swap(work_);
     keeper_.reset();
+    std::vector<std::uint32_t>().swap(movedFrom_);
     reading_.reset();
     readingKept_.reset();
 }
@@ -173,6 +174,12 @@ LineBreaks OperationRunner::breaksAfterWalk() const
 {
     if (keeper_)
         return keeper_->breaksFor(work_);
+    if (!movedFrom_.empty()) {
+        std::vector<LineBreak> kinds(movedFrom_.size());
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            kinds[k] = breaks_.at(movedFrom_[k]);
+        return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
+    }
     if ((!insertedRows_.empty() || !removedRows_.empty()) && breaks_.mixed()) {
         // Every row keeps the break of the row it was, skipping the removed ones; inserted rows
         // get the common one.
