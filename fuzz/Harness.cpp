@@ -222,12 +222,7 @@ long long stepBudget(std::size_t inputSize, const std::vector<std::string>& args
 
 void restrain(Session& session, const cli::Request& req)
 {
-    session.undoSnapshot.setEnabled(false);
-    if (req.restrained) {
-        session.rowRestraint.setAutoReset(false);
-        session.rowRestraint.setFrom(req.from);
-        session.rowRestraint.setTo(req.to);
-    }
+    cli::prepareRun(session, req);
 }
 
 // Checks that lines which come out with the text of input lines keep those lines' break: for

@@ -56,6 +56,18 @@ void parseArguments(CLI::App& app, std::vector<std::string> args)
     app.parse(args);
 }
 
+void prepareRun(Session& session, const Request& req)
+{
+    session.undoSnapshot.setEnabled(false);
+    // A one-line text is common in pipelines and batches: without a range it is processed.
+    session.rowRestraint.setShortTextTaken(!req.restrained);
+    if (req.restrained) {
+        session.rowRestraint.setAutoReset(false);
+        session.rowRestraint.setFrom(req.from);
+        session.rowRestraint.setTo(req.to);
+    }
+}
+
 RowsByPosition splitRowsByPosition(const CompactText& text, Operation::Rows kind)
 {
     RowsByPosition out;

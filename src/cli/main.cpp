@@ -316,15 +316,7 @@ std::string inputName(const Request& req)
 // Readies a session for a run: no undo, the row restraint as given, the stop request attached.
 void prepareSession(Session& session, const Request& req)
 {
-    session.undoSnapshot.setEnabled(false);
-    // Without --from/--to the range is the whole text, also of one row or none.
-    session.rowRestraint.setShortTextTaken(!req.restrained);
-    if (req.restrained) {
-        // Giving --from or --to is unchecking "Auto reset" and filling the fields.
-        session.rowRestraint.setAutoReset(false);
-        session.rowRestraint.setFrom(req.from);
-        session.rowRestraint.setTo(req.to);
-    }
+    cli::prepareRun(session, req);
     attachStopRequest(session.stopRequest);
 }
 
