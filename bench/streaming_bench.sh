@@ -140,6 +140,40 @@ whole_text remove-blank-lines grep -v '^ *$' "$input" -- "$cli" remove-blank-lin
 whole_text delete-lines-per-data grep -vF -f "$work/items.txt" "$input" -- \
   "$cli" delete-lines-per-data --list-file "$work/items.txt" "$input"
 
+# Short rows with mixed breaks (MIXED_ROWS rows of 8 characters, default 10,000,000; 43 % CR LF,
+# the rest LF): each row takes its own break along by its row number, so a reordering costs about
+# what it costs over breaks all alike (the same text with LF only, timed beside it). With
+# TABULEX_CLI_BEFORE, that build is timed too.
+mixed_rows=${MIXED_ROWS:-10000000}
+mixed=$work/mixed.txt
+awk -v n="$mixed_rows" 'BEGIN { srand(1); for (i = 0; i < n; i++)
+  printf "%08d%s", (i * 7919) % 100000000, (rand() < 0.43 ? "\r\n" : "\n") }' > "$mixed"
+tr -d '\r' < "$mixed" > "$work/lf.txt"
+mixed_breaks() {
+  local label=$1; shift
+  local seconds kb lf lfKb earlier="" earlierKb="" same
+  LC_ALL=C TABULEX_WHOLE_TEXT=1 "$cli" "$@" "$mixed" > "$work/whole.txt"
+  LC_ALL=C "$cli" "$@" "$mixed" > "$work/stored.txt"
+  if cmp -s "$work/whole.txt" "$work/stored.txt"; then same="same bytes as over the lines"; else same="OUTPUT DIFFERS FROM THE RUN OVER THE LINES"; fi
+  seconds=$(LC_ALL=C median_seconds "$cli" "$@" "$mixed")
+  kb=$(LC_ALL=C peak_kb "$cli" "$@" "$mixed")
+  lf=$(LC_ALL=C median_seconds "$cli" "$@" "$work/lf.txt")
+  lfKb=$(LC_ALL=C peak_kb "$cli" "$@" "$work/lf.txt")
+  if [ -n "$before" ]; then
+    earlier=$(LC_ALL=C median_seconds "$before" "$@" "$mixed")
+    earlierKb=$(LC_ALL=C peak_kb "$before" "$@" "$mixed")
+  fi
+  awk -v l="$label" -v s="$seconds" -v kb="$kb" -v f="$lf" -v fkb="$lfKb" -v b="$earlier" -v bkb="$earlierKb" \
+      -v same="$same" 'BEGIN {
+    printf "mixed breaks %-16s %.3f s, peak %4.0f MB | LF only %.3f s, %4.0f MB", l, s, kb / 1024, f, fkb / 1024
+    if (b != "") printf " | before %.3f s, %4.0f MB", b, bkb / 1024
+    printf " | %s\n", same }'
+}
+echo "mixed breaks: $mixed_rows rows of 8 characters, $(grep -c $'\r' "$mixed") with CR LF"
+mixed_breaks reverse-order reverse-order
+mixed_breaks shuffle-data shuffle-data --lower-row $((mixed_rows / 2 + 1))
+mixed_breaks sort sort
+
 # A generated input piped through delete-column, never stored: the peak memory must not grow.
 pipe_peak() {
   local gb=$1

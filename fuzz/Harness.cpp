@@ -222,12 +222,7 @@ long long stepBudget(std::size_t inputSize, const std::vector<std::string>& args
 
 void restrain(Session& session, const cli::Request& req)
 {
-    session.undoSnapshot.setEnabled(false);
-    if (req.restrained) {
-        session.rowRestraint.setAutoReset(false);
-        session.rowRestraint.setFrom(req.from);
-        session.rowRestraint.setTo(req.to);
-    }
+    cli::prepareRun(session, req);
 }
 
 // Checks that lines which come out with the text of input lines keep those lines' break: for
@@ -373,9 +368,7 @@ std::optional<RunResult> runOverStoredRows(const std::vector<std::string>& args,
         r.failure = "the order of the rows as read is not a permutation of them";
     if (!r.failure.empty())
         return r;
-    const LineBreaks breaks = store.breaksInOrder(order.data(), order.size());
-    store.writeRows(order.data(), order.size(), [&breaks](std::size_t k) { return breaks.at(k); },
-                    [&r](std::string_view piece) { r.output += piece; });
+    store.writeInOrder(order.data(), order.size(), [&r](std::string_view piece) { r.output += piece; });
     return r;
 }
 

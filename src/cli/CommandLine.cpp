@@ -18,7 +18,9 @@ void addCommands(CLI::App& app, std::vector<std::unique_ptr<Operation>>& operati
             auto* from = addNumberOption(*cmd, "--from", req.from,
                                          "First row (default: the first row); turns automatic reset off");
             auto* to = addNumberOption(*cmd, "--to", req.to,
-                                       "Last row (default: the last row); turns automatic reset off");
+                                       "Last row (default: the last row; 0 is the last row); turns automatic reset off. "
+                                       "A range given with --from/--to must hold at least two rows; without them the "
+                                       "whole text is taken, also a text of one row or none");
             from->each([&req](const std::string&) { req.restrained = true; });
             to->each([&req](const std::string&) { req.restrained = true; });
         }
@@ -52,6 +54,18 @@ void parseArguments(CLI::App& app, std::vector<std::string> args)
     // CLI11 takes the arguments in reverse order.
     std::reverse(args.begin(), args.end());
     app.parse(args);
+}
+
+void prepareRun(Session& session, const Request& req)
+{
+    session.undoSnapshot.setEnabled(false);
+    // A one-line text is common in pipelines and batches: without a range it is processed.
+    session.rowRestraint.setShortTextTaken(!req.restrained);
+    if (req.restrained) {
+        session.rowRestraint.setAutoReset(false);
+        session.rowRestraint.setFrom(req.from);
+        session.rowRestraint.setTo(req.to);
+    }
 }
 
 RowsByPosition splitRowsByPosition(const CompactText& text, Operation::Rows kind)

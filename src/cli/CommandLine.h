@@ -29,6 +29,11 @@ struct Request {
 void addCommands(CLI::App& app, std::vector<std::unique_ptr<Operation>>& operations, Request& req,
                  Operation*& chosen);
 
+// Readies a session as the command line runs an operation: no undo; giving --from or --to
+// unchecks "Auto reset" and fills the fields, and without them the range is the whole text, of
+// any number of rows.
+void prepareRun(Session& session, const Request& req);
+
 // Parses the arguments after the program's name. Throws CLI::ParseError (help and version
 // requests included).
 void parseArguments(CLI::App& app, std::vector<std::string> args);

@@ -77,6 +77,9 @@ std::unique_ptr<RecipeStep> parseStep(std::vector<std::string> words, const std:
                     return "a recipe step cannot read standard input; name a file";
                 if (!path.empty() && std::filesystem::path(path).is_relative())
                     path = (std::filesystem::path(folder) / path).string();
+                // Standard input under another name (/dev/stdin) is refused as "-" is.
+                if (readsStandardInput(path))
+                    return "a recipe step cannot read standard input; name a file";
                 return {};
             },
             ""));
@@ -144,6 +147,8 @@ std::string stepPrefix(std::size_t number, const RecipeStep& step)
 Outcome runStep(Session& session, RecipeStep& step)
 {
     RowRestraint& rows = session.rowRestraint;
+    // Without --from/--to the range is the whole text, also of one row or none.
+    rows.setShortTextTaken(!step.restrained);
     if (step.restrained) {
         rows.setAutoReset(false);
         rows.setFrom(step.from);

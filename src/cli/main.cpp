@@ -144,14 +144,14 @@ void limitMemoryToWhatIsFree()
 
 using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
 
-// Writes the pieces `produce` hands over to standard output.
+// Writes the pieces `produce` hands over to standard output. The first write that fails ends
+// the run, as it ends cat: an endless input into a full disk must not go on.
 void writeStdout(const Producer& produce)
 {
-    bool ok = true;
     produce([&](std::string_view piece) {
         if (stopRequested())
             throw Interrupted();
-        while (ok && !piece.empty()) {
+        while (!piece.empty()) {
             if (stopRequested())
                 throw Interrupted();
             ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
@@ -160,15 +160,11 @@ void writeStdout(const Producer& produce)
                     throw Interrupted();
                 continue;
             }
-            if (n <= 0) {
-                ok = false;
-                break;
-            }
+            if (n <= 0)
+                throw FileError(cannotCreateMessage("(standard output)"));
             piece.remove_prefix(static_cast<std::size_t>(n));
         }
     });
-    if (!ok)
-        throw FileError(cannotCreateMessage("(standard output)"));
 }
 
 // Writes the result to standard output or, through a temporary file, to -o.
@@ -320,13 +316,7 @@ std::string inputName(const Request& req)
 // Readies a session for a run: no undo, the row restraint as given, the stop request attached.
 void prepareSession(Session& session, const Request& req)
 {
-    session.undoSnapshot.setEnabled(false);
-    if (req.restrained) {
-        // Giving --from or --to is unchecking "Auto reset" and filling the fields.
-        session.rowRestraint.setAutoReset(false);
-        session.rowRestraint.setFrom(req.from);
-        session.rowRestraint.setTo(req.to);
-    }
+    cli::prepareRun(session, req);
     attachStopRequest(session.stopRequest);
 }
 
@@ -339,12 +329,12 @@ bool streamingOff()
     return value != nullptr && *value != '\0';
 }
 
-// Whether the bytes written to OUTPUT go out at once, beyond taking back: standard output, and
-// a device or FIFO named by -o (a file is written through a temporary file, dropped on failure).
+// Whether the bytes written to OUTPUT go out at once, beyond taking back: standard output, a
+// device or FIFO named by -o, and a descriptor's name such as /dev/stdout (a file is written
+// through a temporary file, dropped on failure).
 bool writtenBeyondTakingBack(const std::string& output)
 {
-    struct stat st {};
-    return output.empty() || output == "-" || (::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+    return writtenDirectly(output);
 }
 
 // A command whose work on a row needs only that row: the text is read, changed and written a
@@ -415,9 +405,8 @@ bool writtenBeyondTakingBack(const std::string& output)
             host.warn(kStoppedMessage);
             exitNow(Stopped);
         }
-        const LineBreaks breaks = text.breaksInOrder(order.data(), order.size());
         writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-            text.writeRows(order.data(), order.size(), [&breaks](std::size_t k) { return breaks.at(k); }, sink);
+            text.writeInOrder(order.data(), order.size(), sink);
         });
     } catch (...) {
         failForCurrentException(req);
@@ -650,13 +639,15 @@ int main(int argc, char** argv)
         std::cerr << app.help();
         return Refused;
     }
-    // A file option given as "-" reads standard input, which then cannot hold the text too.
-    bool optionReadsStandardInput = false;
+    // INPUT and the file options that read standard input: it can be read only once, so a
+    // second reader would get nothing.
+    std::vector<std::string> stdinReaders;
+    if (req.input.empty() || readsStandardInput(req.input))
+        stdinReaders.push_back("INPUT");
     for (const CLI::App* cmd : app.get_subcommands())
         for (const CLI::Option* opt : cmd->get_options()) {
             const bool fileOption = opt->get_type_name() == "FILE";
             for (const std::string& value : opt->results()) {
-                optionReadsStandardInput = optionReadsStandardInput || (fileOption && value == "-");
                 // An empty name names no file: never taken as standard input, standard output
                 // or an option not given.
                 if (value.empty() && (fileOption || opt->check_lname("output") || opt->get_name() == "input")) {
@@ -664,11 +655,15 @@ int main(int argc, char** argv)
                               << ": an empty file name names no file\nRun 'tabulex-cli --help' for the usage.\n";
                     return Refused;
                 }
+                if (fileOption && readsStandardInput(value))
+                    stdinReaders.push_back(opt->get_name() + " " + value);
             }
         }
-    if (optionReadsStandardInput && (req.input.empty() || req.input == "-")) {
-        std::cerr << "tabulex-cli: standard input can be read only once: an option reads it (-), so "
-                     "INPUT must name a file\n";
+    if (stdinReaders.size() >= 2) {
+        std::cerr << "tabulex-cli: standard input can be read only once, but " << stdinReaders[0];
+        for (std::size_t i = 1; i < stdinReaders.size(); ++i)
+            std::cerr << (i + 1 < stdinReaders.size() ? ", " : " and ") << stdinReaders[i];
+        std::cerr << (stdinReaders.size() == 2 ? " both" : " all") << " read it: name a file instead\nRun 'tabulex-cli --help' for the usage.\n";
         return Refused;
     }
     if (recipeChosen)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <unordered_map>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -231,32 +230,6 @@ void CompactText::appendRow(std::size_t r, std::string& out) const
     Line line;
     decodeRow(r, line);
     appendUtf16(out, line, format_.encoding == Encoding::Utf16Le);
-}
-
-LineBreaks CompactText::breaksInOrder(const std::uint32_t* order, std::size_t count) const
-{
-    if (!breaks_.mixed())
-        return LineBreaks(breaks_.common());
-    // For every text some row with an uncommon break holds: the breaks of all rows with that
-    // text, in order. Any other row's text came in with the common break only.
-    struct Breaks {
-        std::vector<LineBreak> kinds;
-        std::size_t next = 0;
-    };
-    std::unordered_map<std::string_view, Breaks> byText;
-    const std::size_t n = rowCount();
-    for (std::size_t r = 0; r < n; ++r)
-        if (breaks_.at(r) != breaks_.common())
-            byText.try_emplace(row(r));
-    for (std::size_t r = 0; r < n; ++r)
-        if (auto it = byText.find(row(r)); it != byText.end())
-            it->second.kinds.push_back(breaks_.at(r));
-    std::vector<LineBreak> kinds(count, breaks_.common());
-    for (std::size_t k = 0; k < count; ++k) {
-        if (auto it = byText.find(row(order[k])); it != byText.end() && it->second.next < it->second.kinds.size())
-            kinds[k] = it->second.kinds[it->second.next++];
-    }
-    return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
 }
 
 // ----- CompactTextBuilder -----

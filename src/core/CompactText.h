@@ -160,16 +160,19 @@ public:
     {
         writeRows(nullptr, rowCount(), [this](std::size_t k) { return breaks_.at(k); }, sink);
     }
+    // Writes rows order[0], order[1], ... (a permutation of the rows), each row followed by its
+    // own break wherever it goes, as a walk that puts the rows in another order keeps them.
+    template <class Sink>
+    void writeInOrder(const std::uint32_t* order, std::size_t count, Sink&& sink) const
+    {
+        writeRows(order, count, [this, order](std::size_t k) { return breaks_.at(order[k]); }, sink);
+    }
     std::string toString() const
     {
         std::string out;
         write([&](std::string_view piece) { out += piece; });
         return out;
     }
-    // The breaks the rows get when written in `order` (a permutation of the rows), as a walk
-    // that reorders lines keeps them: equal rows take the breaks of the equal rows read, in
-    // their order.
-    LineBreaks breaksInOrder(const std::uint32_t* order, std::size_t count) const;
 
 private:
     friend class CompactTextBuilder;

@@ -1,6 +1,8 @@
 #include "core/FileIO.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +76,16 @@ void InputFile::readAll(const std::function<void(std::string_view)>& sink)
         sink(std::string_view(buf.data(), got));
 }
 
+bool readsStandardInput(const std::string& path)
+{
+    if (path == "-")
+        return true;
+    struct stat in {};
+    struct stat named {};
+    return ::fstat(STDIN_FILENO, &in) == 0 && !S_ISREG(in.st_mode) && ::stat(path.c_str(), &named) == 0 &&
+           named.st_dev == in.st_dev && named.st_ino == in.st_ino;
+}
+
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
                       const StopCheck& stop)
 {
@@ -107,8 +119,8 @@ std::atomic<const char*> g_temporaryFile{nullptr};
 
 using Writer = std::function<void(const std::function<void(std::string_view)>&)>;
 
-// Writes all bytes; false on an error. A signal breaks a blocked write off, and the stop check
-// then decides whether to go on.
+// Writes all bytes; false on an error (a write that takes nothing, as a full disk may, is one).
+// A signal breaks a blocked write off, and the stop check then decides whether to go on.
 bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
 {
     while (!bytes.empty()) {
@@ -124,23 +136,24 @@ bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
             }
             return false;
         }
+        if (n == 0)
+            return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
 
-// Runs the writer with a sink that writes to `fd`. Returns false when a write failed (the
-// writer still runs to its end); a stop throws Interrupted.
-bool writeThrough(int fd, const Writer& writer, const StopCheck& stop)
+// Runs the writer with a sink that writes to `fd`. The first write that fails ends the writer
+// with FileError "Cannot create file SHOWN" (an endless input must not go on into a full disk);
+// a stop throws Interrupted.
+void writeThrough(int fd, const std::string& shown, const Writer& writer, const StopCheck& stop)
 {
-    bool ok = true;
     writer([&](std::string_view piece) {
         if (stop && stop())
             throw Interrupted();
-        if (ok && !writeAll(fd, piece, stop))
-            ok = false;
+        if (!writeAll(fd, piece, stop))
+            throw FileError(cannotCreateMessage(shown));
     });
-    return ok;
 }
 
 std::string folderOf(const std::string& path)
@@ -169,33 +182,106 @@ void takeOverAttributes(int fd, const struct stat& old)
 }
 
 // Writes into an existing file that is not a regular file (a device, a FIFO): there is nothing
-// to rename onto it.
-void writeDirectly(const std::string& shown, const std::string& target, const Writer& writer,
-                   const StopCheck& stop)
+// to rename onto it. The name is opened as given, so that the system follows its links itself.
+void writeDirectly(const std::string& path, const Writer& writer, const StopCheck& stop)
 {
     int fd = -1;
     do {
-        fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR && !(stop && stop()));
     if (fd < 0) {
         if (stop && stop())
             throw Interrupted();
-        throw FileError(cannotCreateMessage(shown));
+        throw FileError(cannotCreateMessage(path));
     }
-    bool ok = false;
     try {
-        ok = writeThrough(fd, writer, stop);
+        writeThrough(fd, path, writer, stop);
     } catch (...) {
         ::close(fd);
         throw;
     }
     if (::close(fd) != 0 && errno != EINTR)
-        ok = false;
-    if (!ok)
-        throw FileError(cannotCreateMessage(shown));
+        throw FileError(cannotCreateMessage(path));
+}
+
+// Writes through a descriptor the program already holds (standard output named /dev/stdout, a
+// process substitution's /dev/fd/63): whatever it leads to, a pipe or a file opened for
+// appending, is written where the descriptor stands, and never replaced. The descriptor stays
+// open; it is not the program's to close.
+void writeToDescriptor(int fd, const std::string& path, const Writer& writer, const StopCheck& stop)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+        throw FileError(cannotCreateMessage(path));
+    writeThrough(fd, path, writer, stop);
+}
+
+bool allDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether `folder` (a real path, no links) is this process's folder of descriptors:
+// /proc/PID/fd or /proc/PID/task/TID/fd.
+bool isOwnDescriptorFolder(std::string_view folder)
+{
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
+    if (!folder.starts_with(own))
+        return false;
+    folder.remove_prefix(own.size());
+    if (folder == "fd")
+        return true;
+    if (!folder.starts_with("task/") || !folder.ends_with("/fd"))
+        return false;
+    return allDigits(folder.substr(5, folder.size() - 5 - 3));
+}
+
+// The real path of a folder, or "" when it has none.
+std::string realFolder(const std::string& folder)
+{
+    char* real = ::realpath(folder.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string out(real);
+    std::free(real);
+    return out;
 }
 
 }  // namespace
+
+int outputDescriptor(const std::string& path)
+{
+    std::string p = path;
+    // As many links as the system itself follows in one path name. The links of the descriptor
+    // folder itself are never read: they name what the descriptor leads to ("pipe:[1234]").
+    for (int hops = 0; hops <= 40; ++hops) {
+        const std::size_t slash = p.rfind('/');
+        const std::string base = slash == std::string::npos ? p : p.substr(slash + 1);
+        if (allDigits(base) && isOwnDescriptorFolder(realFolder(folderOf(p)))) {
+            errno = 0;
+            const unsigned long fd = std::strtoul(base.c_str(), nullptr, 10);
+            return errno == 0 && fd <= static_cast<unsigned long>(INT_MAX) ? static_cast<int>(fd) : -1;
+        }
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return -1;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(p.c_str(), target.data(), target.size());
+        if (n < 0)
+            return -1;
+        target.resize(static_cast<std::size_t>(n));
+        p = (target.empty() || target[0] == '/') ? target : folderOf(p) + "/" + target;
+    }
+    return -1;
+}
+
+bool writtenDirectly(const std::string& path)
+{
+    if (path.empty() || path == "-" || outputDescriptor(path) >= 0)
+        return true;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
 
 const char* temporaryFileInProgress()
 {
@@ -226,6 +312,17 @@ void writeFileAtomically(const std::string& path,
 {
     if (path.empty() || path.back() == '/')
         throw FileError(cannotCreateMessage(path));
+    if (const int fd = outputDescriptor(path); fd >= 0) {
+        writeToDescriptor(fd, path, writer, stop);
+        return;
+    }
+    // A name whose target is not a regular file (a device, a FIFO, a magic link of /proc) is
+    // judged by what the name as given leads to, and written into directly.
+    struct stat given {};
+    if (::stat(path.c_str(), &given) == 0 && !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode)) {
+        writeDirectly(path, writer, stop);
+        return;
+    }
     const std::string target = resolveOutputPath(path);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -233,12 +330,8 @@ void writeFileAtomically(const std::string& path,
     // folder that cannot be searched) leaves the name as it is rather than replacing a link.
     if (!exists && errno != ENOENT)
         throw FileError(cannotCreateMessage(path));
-    if (exists && S_ISDIR(old.st_mode))
+    if (exists && !S_ISREG(old.st_mode))
         throw FileError(cannotCreateMessage(path));
-    if (exists && !S_ISREG(old.st_mode)) {
-        writeDirectly(path, target, writer, stop);
-        return;
-    }
     // A short name, so that a target whose name is as long as a name may be still fits.
     std::string tmpl = folderOf(target) + "/.tbxXXXXXX";
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
@@ -256,9 +349,9 @@ void writeFileAtomically(const std::string& path,
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
     }
-    bool ok = false;
+    bool ok = true;
     try {
-        ok = writeThrough(fd, writer, stop);
+        writeThrough(fd, path, writer, stop);
         if (stop && stop())
             throw Interrupted();
     } catch (...) {
@@ -266,7 +359,7 @@ void writeFileAtomically(const std::string& path,
         removeTemporary();
         throw;
     }
-    if (ok && ::fsync(fd) != 0 && errno != EINVAL)
+    if (::fsync(fd) != 0 && errno != EINVAL)
         ok = false;
     if (::close(fd) != 0 && errno != EINTR)
         ok = false;

@@ -54,6 +54,12 @@ private:
     std::size_t size_ = 0;
 };
 
+// Whether reading `path` (as InputFile opens it) takes the bytes of standard input's stream: "-"
+// itself, or a name of the same file as standard input (/dev/stdin, /proc/self/fd/0, the name of
+// the FIFO or terminal it is), compared by device and inode. A regular file given as standard
+// input is read afresh from its start when opened by a name, so a name of it does not count.
+bool readsStandardInput(const std::string& path);
+
 // Reads a whole file (or standard input for "-") and hands it to the sink in pieces.
 // Throws FileError with "Cannot open file NAME" when it cannot be read.
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
@@ -66,8 +72,10 @@ DecodedText readTextFile(const std::string& path, const StopCheck& stop = {});
 
 // Writes a file so that a failed or broken-off write never leaves it half-written: through a
 // temporary file in the same folder and a rename. A symbolic link is followed and its target
-// replaced, never the link; an existing file that is not a regular file (a device, a FIFO) is
-// written into directly. A replaced file keeps its permissions, and its owner and group where
+// replaced, never the link; a name whose target is not a regular file (a device, a FIFO), judged
+// by what the name as given leads to, is written into directly; a name of one of the program's
+// own descriptors (outputDescriptor) is written through that descriptor, never replaced. The
+// first write that fails ends the run. A replaced file keeps its permissions, and its owner and group where
 // that is allowed (otherwise the set-user-ID and set-group-ID bits are dropped).
 // The writer receives a sink for the bytes. Throws FileError with "Cannot create file NAME".
 void writeFileAtomically(const std::string& path,
@@ -76,6 +84,14 @@ void writeFileAtomically(const std::string& path,
 void writeFileBytes(const std::string& path, std::string_view bytes);
 void writeTextFile(const std::string& path, const Lines& lines, const LineBreaks& breaks,
                    const TextFormat& format, const StopCheck& stop = {});
+
+// The descriptor of this process that writing to `path` reaches, when the name, or a link it
+// leads through, is one of the process's descriptor names (/dev/stdout, /dev/stderr, /dev/fd/N,
+// /proc/self/fd/N, also /proc/PID/fd/N with its own PID); -1 otherwise.
+int outputDescriptor(const std::string& path);
+// Whether writeFileAtomically writes into `path` directly, with nothing to take back once
+// written (standard output for "" and "-" too).
+bool writtenDirectly(const std::string& path);
 
 // The temporary file being written at this moment, or null. A signal handler may remove it
 // (unlink is safe there) before the program ends.

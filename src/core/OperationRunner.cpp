@@ -32,6 +32,7 @@ void OperationRunner::end()
     pieShown_ = false;
     Lines().swap(work_);
     keeper_.reset();
+    std::vector<std::uint32_t>().swap(movedFrom_);
     reading_.reset();
     readingKept_.reset();
 }
@@ -97,12 +98,13 @@ bool OperationRunner::restrain()
 {
     session_.resetRowTo();
     RowRestraint& r = session_.rowRestraint;
+    const bool wholeText = r.unset() && r.shortTextTaken();
     const auto n = static_cast<long long>(rows_);
     if (r.from() == 0)
         r.setFrom(1);
     if (r.to() == 0 || r.to() > n)
         r.setTo(n);
-    if (r.from() >= r.to()) {
+    if (r.from() >= r.to() && !wholeText) {
         session_.host().warn(kRestraintMessage);
         abandon();
         return false;
@@ -172,6 +174,12 @@ LineBreaks OperationRunner::breaksAfterWalk() const
 {
     if (keeper_)
         return keeper_->breaksFor(work_);
+    if (!movedFrom_.empty()) {
+        std::vector<LineBreak> kinds(movedFrom_.size());
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            kinds[k] = breaks_.at(movedFrom_[k]);
+        return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
+    }
     if ((!insertedRows_.empty() || !removedRows_.empty()) && breaks_.mixed()) {
         // Every row keeps the break of the row it was, skipping the removed ones; inserted rows
         // get the common one.
@@ -295,14 +303,16 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
     RowRestraint& r = session_.rowRestraint;
     if (!(variant_ & WholeDocument)) {
         session_.resetRowTo();
+        // The whole text, whatever its number of rows, needs no row read ahead.
+        const bool wholeText = r.unset() && r.shortTextTaken();
         if (r.from() == 0)
             r.setFrom(1);
         const long long from = r.from();
         bool refused = r.to() != 0 && r.to() <= from;
         Line line;
-        while (!refused && static_cast<long long>(ahead.size()) <= from && rows.next(line))
+        while (!wholeText && !refused && static_cast<long long>(ahead.size()) <= from && rows.next(line))
             ahead.push_back(line);
-        if (refused || static_cast<long long>(ahead.size()) <= from)
+        if (!wholeText && (refused || static_cast<long long>(ahead.size()) <= from))
             return refuse(kRestraintMessage);
         restrained_ = true;
         first_ = static_cast<std::size_t>(from - 1);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,6 +114,14 @@ public:
     // before the walk was removed; every other row keeps its own break, whatever its text.
     // Call in ascending order.
     void rowRemoved(std::size_t row) { removedRows_.push_back(row); }
+    // With keepBreaksByRow(), for a walk that only puts the rows in another order: order[k] is
+    // the row that went to row k. Each row keeps its own break wherever it goes, whatever its
+    // text (equal rows with different breaks included).
+    void rowsMoved(const std::vector<std::uint32_t>& order)
+    {
+        if (breaks_.mixed())
+            movedFrom_ = order;
+    }
 
     // Step 1: snapshot, work list, BusyFlag up.
     void prepare();
@@ -186,6 +195,7 @@ private:
     bool breaksByRow_ = false;
     std::vector<std::size_t> insertedRows_;
     std::vector<std::size_t> removedRows_;
+    std::vector<std::uint32_t> movedFrom_;
     std::size_t first_ = 0;
     long long last_ = -1;
     std::size_t rows_ = 0;

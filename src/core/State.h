@@ -91,6 +91,14 @@ public:
     void setAutoReset(bool on);
     // Both fields to 0 (the reset button and the double clicks).
     void reset();
+    // Whether both fields are left at 0 (no range asked for).
+    bool unset() const { return from_ == 0 && to_ == 0; }
+    // When on, a range left unset is the whole text even when it holds one row or none, which
+    // is then processed like any other (the command line, where one-line texts are common in
+    // pipelines and batches). Off, as in the window, such a text is refused as any range of
+    // fewer than two rows is.
+    void setShortTextTaken(bool on) { shortTextTaken_ = on; }
+    bool shortTextTaken() const { return shortTextTaken_; }
 
     // Called after any value changed, so a window can show it.
     std::function<void()> onChanged;
@@ -104,6 +112,7 @@ private:
     long long from_ = 0;
     long long to_ = 0;
     bool autoReset_ = true;
+    bool shortTextTaken_ = false;
 };
 
 // The six panels of the status bar.

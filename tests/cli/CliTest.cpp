@@ -47,8 +47,10 @@ TEST_F(Cli, OutputFileAndInputFile)
 TEST_F(Cli, RefusalPrintsTheMessageAndWritesNothing)
 {
     spit(dir / "out.txt", "old contents\n");
+    // A range given with --from/--to must hold two rows.
     for (const auto& input : {std::string("just one line\n"), std::string()}) {
-        Result r = run({"delete-column", "--start", "1", "--end", "3", "-o", (dir / "out.txt").string()}, input);
+        Result r = run({"delete-column", "--start", "1", "--end", "3", "--from", "1", "-o", (dir / "out.txt").string()},
+                       input);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.err, kRestraint);
         EXPECT_EQ(slurp(dir / "out.txt"), "old contents\n");

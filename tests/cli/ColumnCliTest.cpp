@@ -67,7 +67,7 @@ TEST_F(Cli, ColumnCommandRefusalsWriteNothing)
          "Replacement data contains the data to replace; the replacement would never end.\n"},
         {{"replace-in-column", "--find", "ab", "--replace", "bbaa", "--start", "1", "--end", "4"}, "aab\n",
          "Replacement stopped: the data to replace keeps coming back.\n"},
-        {{"total-column", "--start", "1", "--end", "3"}, "12\n", kRestraint},
+        {{"total-column", "--start", "1", "--end", "3", "--to", "1"}, "12\n", kRestraint},
         {{"total-column"}, "1\n2\n", "Column End position must be greater than Start position.\n"},
         {{"total-column", "--start", "1", "--end", "5"}, "1\n-\n", "'-' is not a valid floating point value\n"},
         {{"total-column", "--start", "1", "--end", "6"}, "1.2.3\n1\n", "'1.2.3' is not a valid floating point value\n"},

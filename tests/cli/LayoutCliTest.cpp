@@ -85,9 +85,9 @@ TEST_F(LayoutCli, IncrementingNumbersAndLetters)
     const std::vector<Refusal> refusals = {
         {{"insert-numbers", "--every", "0"}, "a\nb\n", "Zero start column / row position is invalid.\n"},
         {{"insert-numbers", "--at", "0"}, "a\n", "Zero start column / row position is invalid.\n"},
-        {{"insert-numbers"}, "a\n", kRestraint},
+        {{"insert-numbers", "--from", "1"}, "a\n", kRestraint},
         {{"insert-letters", "--at", "0"}, "a\n", "Zero start column position is invalid.\n"},
-        {{"insert-letters"}, "a\n", kRestraint},
+        {{"insert-letters", "--to", "0"}, "a\n", kRestraint},
     };
     spit(dir / "out.txt", "old\n");
     for (const Refusal& f : refusals) {
@@ -149,12 +149,13 @@ TEST_F(LayoutCli, AddAndDeleteRows)
         int code;
     };
     const std::vector<Refusal> refusals = {
-        {{"add-row", "--every", "0"}, "a\n", kRestraint, 2},
+        {{"add-row", "--every", "0", "--from", "1"}, "a\n", kRestraint, 2},
+        {{"add-row", "--every", "0"}, "a\n", "Zero start position is invalid.\n", 2},
         {{"add-row", "--every", "0"}, "a\nb\n", "Zero start position is invalid.\n", 2},
         {{"add-row", "--block-file", path("missing.txt")}, "a\nb\n", "Cannot open file " + path("missing.txt") + "\n", 1},
         {{"delete-row", "--first-row", "0"}, "a\n", "Zero start position is invalid.\n", 2},
         {{"delete-row", "--every", "1"}, "a\n", "0 or 1 increment is invalid.\n", 2},
-        {{"delete-row"}, "a\n", kRestraint, 2},
+        {{"delete-row", "--from", "1"}, "a\n", kRestraint, 2},
     };
     spit(dir / "out.txt", "old\n");
     for (const Refusal& f : refusals) {

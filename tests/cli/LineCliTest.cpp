@@ -112,7 +112,7 @@ TEST_F(LineCli, RefusalsWriteNothing)
     const std::vector<Refusal> cases = {
         {{"shuffle-data"}, "a\nb\n", "Begin row count must be greater than one.\n"},
         {{"shuffle-data", "--lower-row", "0"}, "a\nb\n", "Begin row count must be greater than one.\n"},
-        {{"append-data", "--data", "x"}, "one line\n", kRestraint},
+        {{"append-data", "--data", "x", "--from", "1"}, "one line\n", kRestraint},
         {{"delete-line-data", "--find", ":", "--from", "2", "--to", "2"}, "a\nb:\nc\n", kRestraint},
         {{"insert-data-per-data", "--find", "=", "--offset", "--3"}, "a=b\nc\n", "'--3' is not a valid integer value\n"},
         {{"insert-data-per-data", "--find", "=", "--offset", "-"}, "a=b\nc\n", "'-' is not a valid integer value\n"},

@@ -193,7 +193,7 @@ TEST_F(Cli, ARefusalThatDependsOnTheWholeTextWritesNothing)
         std::string input;
         std::string message = kRestraint;
     } cases[] = {
-        {"one row", {"delete-column", "--start", "2", "--end", "3"}, "abc\n"},
+        {"one row", {"delete-column", "--start", "2", "--end", "3", "--from", "1"}, "abc\n"},
         {"From on the last row", {"insert-into-column", "--data", "X", "--from", "3"}, "a\nb\nc"},
         {"From beyond the text", {"delete-trailing-blanks", "--from", "9"}, "a \nb \nc \n"},
         {"copy-column's options", {"copy-column", "--start", "0", "--end", "2"}, "a\nb\n",

@@ -142,7 +142,7 @@ TEST_F(TextCli, TotalCharactersPrintsItsMessages)
 
 TEST_F(TextCli, TrimmingIsRestrained)
 {
-    Outcome r = run({"delete-leading-blanks"}, "  one line\n");
+    Outcome r = run({"delete-leading-blanks", "--from", "1"}, "  one line\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, kRestraint);
     EXPECT_EQ(r.out, "");

@@ -154,7 +154,7 @@ TEST(CompactText, RowsAreTheBytesReadWithoutTheirBreaks)
     EXPECT_TRUE(utf16.rowsAreUtf8());
 }
 
-TEST(CompactText, WritesRowsInAGivenOrderWithTheBreaksAReorderingWalkKeeps)
+TEST(CompactText, WritesRowsInAGivenOrderEachWithItsOwnBreak)
 {
     const std::string texts[] = {
         "b\r\na\nb\nc\r\nb\r",  // equal rows with different breaks
@@ -178,12 +178,12 @@ TEST(CompactText, WritesRowsInAGivenOrderWithTheBreaksAReorderingWalkKeeps)
             Lines after;
             for (std::uint32_t r : order)
                 after.push_back(text.lines[r]);
-            const LineBreaks expected = BreakKeeper(text.lines, text.breaks).breaksFor(after);
-            const LineBreaks breaks = store.breaksInOrder(order.data(), order.size());
-            EXPECT_TRUE(breaks == expected) << "round " << round;
+            std::vector<LineBreak> kinds;
+            for (std::uint32_t r : order)
+                kinds.push_back(text.breaks.at(r));
+            const LineBreaks expected = LineBreaks::fromKinds(kinds, text.breaks.common());
             std::string written;
-            store.writeRows(order.data(), order.size(), [&](std::size_t k) { return breaks.at(k); },
-                            [&](std::string_view piece) { written += piece; });
+            store.writeInOrder(order.data(), order.size(), [&](std::string_view piece) { written += piece; });
             EXPECT_EQ(shown(written), shown(encodeText(after, expected, text.format))) << "round " << round;
         }
     }

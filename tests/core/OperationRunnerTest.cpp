@@ -73,6 +73,40 @@ TEST(OperationRunner, RestraintIsNormalisedWrittenBackAndChecked)
     }
 }
 
+// With short texts taken (the command line), a range left unset is the whole text of any number
+// of rows; a range asked for must still hold two.
+TEST(OperationRunner, AnUnsetRangeTakesAShortTextWhenAllowed)
+{
+    struct Case {
+        const char* name;
+        std::size_t lines;
+        long long from, to;
+        Outcome outcome;
+        std::vector<std::size_t> rows;
+    };
+    const std::vector<Case> cases = {
+        {"empty document", 0, 0, 0, Outcome::Completed, {}},
+        {"one line", 1, 0, 0, Outcome::Completed, {1}},
+        {"one line, a range given", 1, 1, 0, Outcome::Refused, {}},
+        {"a single row asked for", 10, 3, 3, Outcome::Refused, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f(numberedLines(c.lines));
+        f.session.rowRestraint.setShortTextTaken(true);
+        if (c.from != 0 || c.to != 0) {
+            f.session.rowRestraint.setAutoReset(false);
+            f.session.rowRestraint.setFrom(c.from);
+            f.session.rowRestraint.setTo(c.to);
+        }
+        EXPECT_EQ(f.markRows(), c.outcome);
+        EXPECT_EQ(markedRows(f.editor.view()), c.rows);
+        EXPECT_EQ(f.host.texts(), c.outcome == Outcome::Refused ? std::vector<std::string>{kRestraintMessage}
+                                                                 : std::vector<std::string>{});
+        EXPECT_EQ(f.session.busyFlag, 0);
+    }
+}
+
 TEST(OperationRunner, ProgressCountsTheRowsWalkedAndEndsHidden)
 {
     SessionFixture f(numberedLines(6));

@@ -213,11 +213,12 @@ Outcome runTotalColumn(Session& session, const TotalColumnParams& p,
     const BandSpan band = bandSpan(p);
     DecimalSum sum;
     const std::size_t first = runner.firstRow();
-    const auto last = static_cast<std::size_t>(runner.lastRow());
+    // The range of a text without rows ends before its first row.
+    const std::size_t end = static_cast<std::size_t>(runner.lastRow() + 1);
     runner.beginWalk(runner.lastRow() + 1);
     // Reads each row of the range in turn from `row(i)`; false when the walk did not complete.
     auto walk = [&](auto&& row) -> Outcome {
-        for (std::size_t i = first; i <= last; ++i) {
+        for (std::size_t i = first; i < end; ++i) {
             if (!runner.poll(static_cast<long long>(i)))
                 return Outcome::Stopped;
             const std::string number = bandNumber(row(i), band);

@@ -241,9 +241,11 @@ std::string userCollationLocale()
     return locale;
 }
 
-bool sortLines(Lines& lines, const SortParams& p, const Poll& poll)
+bool sortOrder(const Lines& lines, const SortParams& p, std::vector<std::uint32_t>& order, const Poll& poll)
 {
     const std::size_t n = lines.size();
+    if (n >= UINT32_MAX)
+        throw std::length_error("too many lines");
     // Equal lines form one group and are sorted once, so no two of them are ever compared.
     KeyGroups groups;
     if (!groupKeys(n, [&lines](std::size_t i) { return LineView(lines[i]); }, poll, groups))
@@ -301,7 +303,7 @@ bool sortLines(Lines& lines, const SortParams& p, const Poll& poll)
         at += groups.size[e.group];
     }
     std::vector<SortEntry>().swap(entries);
-    std::vector<std::uint32_t> order(n);
+    order.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
         if (!poll(static_cast<long long>(i)))
             return false;
@@ -309,8 +311,40 @@ bool sortLines(Lines& lines, const SortParams& p, const Poll& poll)
     }
     if (p.descending)
         std::reverse(order.begin(), order.end());
-    return applyOrder(lines, order, poll);
+    return true;
 }
+
+bool sortLines(Lines& lines, const SortParams& p, const Poll& poll)
+{
+    std::vector<std::uint32_t> order;
+    return sortOrder(lines, p, order, poll) && applyOrder(lines, order, poll);
+}
+
+namespace {
+
+// The frame around a walk that only puts the rows in another order: `findOrder` gives the
+// order (order[k]: the row that goes to row k; false when a poll said stop), the rows are moved
+// there, and each row keeps its own break wherever it goes.
+template <class FindOrder>
+Outcome runReordering(Session& session, FindOrder&& findOrder)
+{
+    OperationRunner runner(session, WholeDocument);
+    runner.keepBreaksByRow();
+    runner.prepare();
+    runner.beginWalk(static_cast<long long>(runner.work().size()));
+    const Poll poll([&runner](long long row) { return runner.poll(row); });
+    std::vector<std::uint32_t> order;
+    if (!findOrder(static_cast<const Lines&>(runner.work()), order, poll))
+        return Outcome::Stopped;
+    runner.rowsMoved(order);
+    if (!applyOrder(runner.work(), order, poll))
+        return Outcome::Stopped;
+    if (!runner.finish(std::nullopt))
+        return Outcome::Stopped;
+    return Outcome::Completed;
+}
+
+}  // namespace
 
 namespace {
 
@@ -634,8 +668,9 @@ bool sortRowOrder(const CompactText& text, const SortParams& p, std::vector<std:
 
 Outcome runSort(Session& session, const SortParams& p)
 {
-    return runWholeDocument(session, Plain, true,
-                            [&p](Lines& lines, const Poll& poll) { return sortLines(lines, p, poll); });
+    return runReordering(session, [&p](const Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll) {
+        return sortOrder(lines, p, order, poll);
+    });
 }
 
 bool reverseOrder(Lines& lines, long long column, const Poll& poll)
@@ -664,6 +699,21 @@ bool reverseOrder(Lines& lines, long long column, const Poll& poll)
 
 Outcome runReverseOrder(Session& session, long long column)
 {
+    if (column <= 1) {
+        // Whole rows change places.
+        return runReordering(session, [](const Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll) {
+            const std::size_t n = lines.size();
+            if (n >= UINT32_MAX)
+                throw std::length_error("too many lines");
+            order.resize(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k % kPollEvery == 0 && !poll(static_cast<long long>(k)))
+                    return false;
+                order[k] = static_cast<std::uint32_t>(n - 1 - k);
+            }
+            return true;
+        });
+    }
     return runWholeDocument(session, Plain, true, [column](Lines& lines, const Poll& poll) {
         return reverseOrder(lines, column, poll);
     });
@@ -710,8 +760,8 @@ Outcome runShuffleData(Session& session, long long lowerRow)
         session.host().warn(kShuffleRefusal);
         return Outcome::Refused;
     }
-    return runWholeDocument(session, Plain, true, [lowerRow](Lines& lines, const Poll& poll) {
-        return shuffleData(lines, lowerRow, poll);
+    return runReordering(session, [lowerRow](const Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll) {
+        return shuffleOrder(lines.size(), lowerRow, order, poll);
     });
 }
 

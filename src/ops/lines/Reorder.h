@@ -28,6 +28,10 @@ struct SortParams {
 // Letter case ignored; lines whose parts compare equal are ordered by their whole text, and
 // lines equal in both by their own characters. Every line is kept.
 bool sortLines(Lines& lines, const SortParams& p, const Poll& poll = neverStop);
+// The order sortLines puts the lines in (order[k]: the line that goes to row k). False when a
+// poll said stop.
+bool sortOrder(const Lines& lines, const SortParams& p, std::vector<std::uint32_t>& order,
+               const Poll& poll = neverStop);
 Outcome runSort(Session& session, const SortParams& p);
 // Whether the sort's order can be found over the rows as read (sortRowOrder): for the "C"
 // collation, where a character's code decides.

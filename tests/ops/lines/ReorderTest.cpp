@@ -208,6 +208,32 @@ TEST(ReplicateData, TakesTheSnapshotKeepsTheClipboardAndTheFinalBreak)
     EXPECT_EQ(editor.view(), (Lines{U"a", U"b"}));
 }
 
+TEST(Reorder, EachRowTakesItsOwnBreakAlongWhereverItGoes)
+{
+    // Equal rows with different breaks: a row's break goes with the row, not with its text.
+    const std::string doc = "b\r\na\nb\nc\r\nb\r";
+    const struct {
+        const char* name;
+        std::function<Outcome(Session&)> run;
+        std::string out;
+    } cases[] = {
+        {"reverse", [](Session& s) { return runReverseOrder(s, 1); }, "b\rc\r\nb\na\nb\r\n"},
+        {"sort", [](Session& s) { return runSort(s, {1, false, "C"}); }, "a\nb\r\nb\nb\rc\r\n"},
+        {"sort descending", [](Session& s) { return runSort(s, {1, true, "C"}); }, "c\r\nb\rb\nb\r\na\n"},
+        {"shuffle", [](Session& s) { return runShuffleData(s, 3); }, "b\r\nb\na\nc\r\nb\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodedText text = decodeText(doc);
+        MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
+        MemorySurface sheet;
+        RecordingHost host;
+        Session s(editor, sheet, host);
+        EXPECT_EQ(c.run(s), Outcome::Completed);
+        EXPECT_EQ(encodeText(editor.view(), editor.breaks(), text.format), c.out);
+    }
+}
+
 TEST(Reorder, AStopLeavesTheDocumentAsItWas)
 {
     const Lines doc = {U"c", U"b", U"a", U"d"};
