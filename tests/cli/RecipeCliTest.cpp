@@ -95,8 +95,15 @@ TEST_F(RecipeCli, AnInvalidLineIsAUsageErrorBeforeAnythingRuns)
         {"sort --list", "'--list' cannot be given"},
         {"sort --version", "'--version' cannot be given"},
         {"sort -o out.txt", "-o/--output cannot be given"},
+        {"sort -oout.txt", "-o/--output cannot be given"},
         {"sort --output=out.txt", "-o/--output cannot be given"},
-        {"sort --start 2 week.txt", "INPUT cannot be given"},
+        {"sort --start 2 week.txt", "INPUT cannot be given in a recipe step (the recipe's INPUT is the text): 'week.txt'"},
+        {"sort -- -x", "INPUT cannot be given in a recipe step (the recipe's INPUT is the text): '-x'"},
+        {"sort --no-such-option 3 --start 2", "unknown option '--no-such-option' (tabulex-cli sort --help"},
+        {"insert-column --block-file '' --at 1", "--block-file: an empty file name names no file"},
+        {"delete-lines-per-data --list-file=", "--list-file: an empty file name names no file"},
+        {std::string("insert-column --block-file 'blk") + '\0' + "X.txt' --at 1",
+         "a word of a step cannot hold a NUL character: 'blk\\0X.txt'"},
         {"sort --start 2x", "--start: must be a whole number"},
         {"no-such-command", "unknown command 'no-such-command'"},
         {"insert-into-column --data 'open", "a single quote is not closed"},
@@ -117,6 +124,7 @@ TEST_F(RecipeCli, AnInvalidLineIsAUsageErrorBeforeAnythingRuns)
         const std::string prefix = recipe.string() + ":3: ";
         EXPECT_EQ(r.err.substr(0, prefix.size() + c.message.size()), prefix + c.message) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.find('\0'), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(slurp(output), "untouched");
     }
@@ -124,6 +132,33 @@ TEST_F(RecipeCli, AnInvalidLineIsAUsageErrorBeforeAnythingRuns)
     const Result missing = runIn({"recipe", "--file", path("none.tbr")}, "x\n");
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "Cannot open file " + path("none.tbr") + "\n");
+}
+
+// A word is judged as the command line parses it: the value of an option is a value, whatever
+// it looks like, and the step runs as the command alone does.
+TEST_F(RecipeCli, OptionValuesThatLookLikeOptionsAreValues)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"find-replace", "--find", "b", "--replace", "-ofoo"},
+        {"insert-into-column", "--data", "--help", "--at", "2"},
+        {"insert-into-column", "--data", "-o", "--at", "1"},
+        {"insert-into-column", "--data", "--output=x", "--at", "1"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.at(1) + " " + command.at(command.size() - 1));
+        const Result alone = runIn(command, "abc\ndef\n");
+        ASSERT_EQ(alone.code, 0) << alone.err;
+        std::vector<std::string> quoted;
+        for (const std::string& word : command)
+            quoted.push_back("'" + word + "'");
+        std::string line;
+        for (const std::string& word : quoted)
+            line += word + " ";
+        const fs::path recipe = file("r.tbr", line + "\n");
+        const Result r = runIn({"recipe", "--file", recipe.string()}, "abc\ndef\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, alone.out);
+    }
 }
 
 TEST_F(RecipeCli, ARefusedStepEndsTheRunWithItsNumberAndNothingWritten)
