@@ -7,6 +7,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -394,8 +396,14 @@ Outcome StepChain::run(RowStream& text)
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
         sigaddset(&signals, sig);
     pthread_sigmask(SIG_BLOCK, &signals, &before);
-    for (auto& stage : stages_)
-        stage->thread = std::thread([s = stage.get(), &shared] { s->run(shared); });
+    try {
+        for (auto& stage : stages_)
+            stage->thread = std::thread([s = stage.get(), &shared] { s->run(shared); });
+    } catch (const std::system_error&) {
+        // No room for another thread: the ones started end with the chain.
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        throw std::bad_alloc();
+    }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 
     Channel& first = *shared.channels.front();
