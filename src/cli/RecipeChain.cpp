@@ -31,6 +31,7 @@ struct Batch {
         std::size_t length;
         long long origin;
         bool ascii;
+        bool dropped;  // no text: the row `origin` of the text was dropped by a step
     };
     std::string bytes;
     std::u32string chars;
@@ -44,9 +45,11 @@ struct Batch {
     }
     bool empty() const { return rows.empty(); }
     bool full() const { return rows.size() >= kRowsPerBatch || bytes.size() + chars.size() * 4 >= kBytesPerBatch; }
+    // A dropped row goes on as a mark, so that the text lets go of it at once.
+    void addDropped(long long origin) { rows.push_back({0, 0, origin, true, true}); }
     void addAscii(std::string_view row, long long origin)
     {
-        rows.push_back({bytes.size(), row.size(), origin, true});
+        rows.push_back({bytes.size(), row.size(), origin, true, false});
         bytes.append(row);
     }
     void addLine(LineView line, long long origin)
@@ -56,12 +59,12 @@ struct Batch {
         for (char32_t c : line)
             all |= c;
         if (all >= 0x80) {
-            rows.push_back({chars.size(), line.size(), origin, false});
+            rows.push_back({chars.size(), line.size(), origin, false, false});
             chars.append(line);
             return;
         }
         const std::size_t at = bytes.size();
-        rows.push_back({at, line.size(), origin, true});
+        rows.push_back({at, line.size(), origin, true, false});
         bytes.resize(at + line.size());
         char* out = bytes.data() + at;
         for (std::size_t i = 0; i < line.size(); ++i)
@@ -217,24 +220,27 @@ public:
     {
         committed();
         out_batch_.addLine(line, takenFront());
-        flushIfFull();
+        passMarks();
     }
     void putAscii(std::string_view bytes) override
     {
         committed();
         out_batch_.addAscii(bytes, takenFront());
-        flushIfFull();
+        passMarks();
     }
     void drop() override
     {
         committed();
-        takenFront();
+        const long long origin = takenFront();
+        if (origin >= 0)
+            out_batch_.addDropped(origin);
+        passMarks();
     }
     void append(const Line& line) override
     {
         committed();
         out_batch_.addLine(line, -1);
-        flushIfFull();
+        passMarks();
     }
     // After the step's run: what is pending goes on, and the rows after it end.
     void finish()
@@ -246,36 +252,58 @@ public:
 private:
     Taken take(Line& line, std::string_view* ascii)
     {
-        if (at_ == in_batch_.rows.size()) {
-            // Nothing is kept back from the steps after this one while this one waits.
-            flush();
-            in_.giveBack(in_batch_);
-            at_ = 0;
-            do {
-                if (!in_.pop(in_batch_))
-                    return Taken::None;
-            } while (in_batch_.empty());
-        }
-        const Batch::Row& row = in_batch_.rows[at_++];
-        taken_.push_back(row.origin);
-        if (!row.ascii) {
-            const LineView chars = in_batch_.charsOf(row);
-            line.assign(chars.begin(), chars.end());
+        for (;;) {
+            if (at_ == in_batch_.rows.size()) {
+                // Nothing is kept back from the steps after this one while this one waits.
+                flush();
+                in_.giveBack(in_batch_);
+                at_ = 0;
+                do {
+                    if (!in_.pop(in_batch_))
+                        return Taken::None;
+                } while (in_batch_.empty());
+            }
+            const Batch::Row& row = in_batch_.rows[at_++];
+            if (row.dropped) {
+                // A row dropped before this step: it goes on in its place among the rows this
+                // step hands on, never to the step itself.
+                if (taken_.empty())
+                    out_batch_.addDropped(row.origin);
+                else
+                    taken_.push_back({row.origin, true});
+                flushIfFull();
+                continue;
+            }
+            taken_.push_back({row.origin, false});
+            if (!row.ascii) {
+                const LineView chars = in_batch_.charsOf(row);
+                line.assign(chars.begin(), chars.end());
+                return Taken::Chars;
+            }
+            const std::string_view bytes = in_batch_.asciiOf(row);
+            if (ascii) {
+                *ascii = bytes;  // valid until the next call: the batch stays until then
+                return Taken::Ascii;
+            }
+            line.assign(bytes.begin(), bytes.end());
             return Taken::Chars;
         }
-        const std::string_view bytes = in_batch_.asciiOf(row);
-        if (ascii) {
-            *ascii = bytes;  // valid until the next call: the batch stays until then
-            return Taken::Ascii;
-        }
-        line.assign(bytes.begin(), bytes.end());
-        return Taken::Chars;
     }
+    // The row the step puts or drops now: the first one taken and not yet handed on.
     long long takenFront()
     {
-        const long long origin = taken_.front();
+        const long long origin = taken_.front().origin;
         taken_.pop_front();
         return origin;
+    }
+    // The marks of dropped rows that now stand first go on.
+    void passMarks()
+    {
+        while (!taken_.empty() && taken_.front().mark) {
+            out_batch_.addDropped(taken_.front().origin);
+            taken_.pop_front();
+        }
+        flushIfFull();
     }
     void committed()
     {
@@ -301,7 +329,11 @@ private:
     Batch in_batch_;
     std::size_t at_ = 0;
     Batch out_batch_;
-    std::deque<long long> taken_;
+    struct TakenRow {
+        long long origin;
+        bool mark;  // a dropped row passing through
+    };
+    std::deque<TakenRow> taken_;
 };
 
 }  // namespace
@@ -376,21 +408,8 @@ StepChain::StepChain(const std::vector<RecipeStep*>& steps, std::function<bool()
     for (std::size_t i = 0; i < n; ++i)
         stages_.push_back(std::make_unique<Stage>(*steps[i], i + 1, n, *shared_->channels[i],
                                                   *shared_->channels[i + 1], *shared_));
-}
-
-StepChain::~StepChain()
-{
-    shared_->stopAll();
-    for (auto& stage : stages_)
-        if (stage->thread.joinable())
-            stage->thread.join();
-}
-
-Outcome StepChain::run(RowStream& text)
-{
-    Shared& shared = *shared_;
-    const std::size_t n = stages_.size();
-    // The stop signals reach the thread that reads and writes the text, whose waits they end.
+    // The steps start now and wait for their first rows. The stop signals go to the thread that
+    // reads and writes the text, whose waits they end.
     sigset_t signals, before;
     sigemptyset(&signals);
     for (int sig : {SIGINT, SIGTERM, SIGHUP})
@@ -398,14 +417,34 @@ Outcome StepChain::run(RowStream& text)
     pthread_sigmask(SIG_BLOCK, &signals, &before);
     try {
         for (auto& stage : stages_)
-            stage->thread = std::thread([s = stage.get(), &shared] { s->run(shared); });
+            stage->thread = std::thread([s = stage.get(), shared = shared_.get()] { s->run(*shared); });
     } catch (const std::system_error&) {
-        // No room for another thread: the ones started end with the chain.
         pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        throw std::bad_alloc();
+        stopThreads();
+        throw;
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
 
+void StepChain::stopThreads()
+{
+    shared_->stopAll();
+    for (auto& stage : stages_) {
+        stage->session.stopRequest.raise();
+        if (stage->thread.joinable())
+            stage->thread.join();
+    }
+}
+
+StepChain::~StepChain()
+{
+    stopThreads();
+}
+
+Outcome StepChain::run(RowStream& text)
+{
+    Shared& shared = *shared_;
+    const std::size_t n = stages_.size();
     Channel& first = *shared.channels.front();
     Channel& last = *shared.channels.back();
     long long takenRows = 0;  // rows taken from the text
@@ -469,6 +508,10 @@ Outcome StepChain::run(RowStream& text)
         while (last.tryPop(batch)) {
             progressed = true;
             for (const Batch::Row& row : batch.rows) {
+                if (row.dropped) {
+                    dropUpTo(row.origin + 1);
+                    continue;
+                }
                 if (row.origin < 0) {
                     // Appended: every row of the text was taken, and those not put are dropped.
                     if (!appended)

@@ -17,8 +17,9 @@ namespace tabulex::cli {
 
 class StepChain {
 public:
-    // `stopRequested`: whether a stop signal came. `stepLine`: called with a step's 1-based
-    // number as it starts to take rows (the window's "step i of n").
+    // Starts a thread for each step. `stopRequested`: whether a stop signal came. `stepLine`:
+    // called with a step's 1-based number as it starts to take rows (the window's "step i of
+    // n"). Throws std::system_error when the threads cannot be started.
     StepChain(const std::vector<RecipeStep*>& steps, std::function<bool()> stopRequested,
               std::function<void(std::size_t)> stepLine = {});
     ~StepChain();
@@ -40,6 +41,8 @@ public:
     struct Shared;
 
 private:
+    void stopThreads();
+
     std::unique_ptr<Shared> shared_;
     std::vector<std::unique_ptr<Stage>> stages_;
     std::function<bool()> stopRequested_;

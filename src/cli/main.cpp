@@ -11,6 +11,7 @@
 #include <new>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -546,8 +547,9 @@ void printStepLine(std::size_t number, std::size_t count)
 
 // A recipe whose steps all stream: one chain of row streams from the input to the output, each
 // step in a thread of its own (StepChain), in constant memory, the output starting before the
-// input ends.
-[[noreturn]] void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
+// input ends. Returns, before anything is read, when the threads cannot be started: the steps
+// then run over the whole text.
+void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
 {
     std::vector<cli::RecipeStep*> chained;
     bool keepsWindows1252 = true;
@@ -558,10 +560,15 @@ void printStepLine(std::size_t number, std::size_t count)
     std::function<void(std::size_t)> stepLine;
     if (stepLinesWanted())
         stepLine = [count = steps.size()](std::size_t number) { printStepLine(number, count); };
-    cli::StepChain chain(chained, stopRequested, stepLine);
+    std::unique_ptr<cli::StepChain> chain;
+    try {
+        chain = std::make_unique<cli::StepChain>(chained, stopRequested, stepLine);
+    } catch (const std::system_error&) {
+        return;
+    }
     StreamedRun result;
     try {
-        result = streamRows(req, keepsWindows1252, [&](RowStream& rows) { return chain.run(rows); });
+        result = streamRows(req, keepsWindows1252, [&](RowStream& rows) { return chain->run(rows); });
     } catch (const UnfaithfulResult&) {
         fail(Refused, cli::windows1252RefusalMessage(req.input));
     } catch (...) {
@@ -569,7 +576,7 @@ void printStepLine(std::size_t number, std::size_t count)
     }
     if (result.outcome == Outcome::Stopped || stopRequested())
         fail(Stopped, kStoppedMessage);
-    chain.releaseMessages();
+    chain->releaseMessages();
     endUnlessCompleted(result.outcome);
     if (result.utf8Instead)
         std::cerr << cli::kUtf8Notice << '\n';

@@ -291,38 +291,49 @@ TEST_F(RecipeCli, AnEndlessInputStreamsThroughTheChainInLittleMemory)
     EXPECT_FALSE(endedBeforeOutput);
     EXPECT_EQ(out.substr(0, 21), "ADEF E\nADEF E\nADEF E\n");
 
-    // 200 MB through five steps, read to its end: the peak is a small part of the text.
-    const fs::path five = file("five.tbr", "delete-column --start 2 --end 4\ninsert-into-column --data 'X' --at 2\n"
-                                           "find-replace --find d --replace ''\ndelete-trailing-blanks\nappend-data --data E\n");
-    Process q = start({"recipe", "--file", five.string()});
-    std::thread feeder([&] {
-        std::string block;
-        for (int i = 0; i < 10000; ++i)
-            block += "abcdefgh ijklmnop " + std::to_string(i) + "\n";
-        for (std::size_t sent = 0; sent < (std::size_t(200) << 20);) {
-            const ssize_t n = write(q.in, block.data(), block.size());
-            if (n <= 0)
-                break;
-            sent += static_cast<std::size_t>(n);
-        }
-        close(q.in);
-    });
-    std::size_t rows = 0;
-    while (true) {
-        const ssize_t n = read(q.out, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        rows += static_cast<std::size_t>(std::count(buf, buf + n, '\n'));
+    // 200 MB through five steps, read to its end: the peak is a small part of the text; also
+    // when the last step drops every row, so that no row comes out until the end.
+    file("list.txt", "IJK\n");
+    const struct {
+        std::string recipe;
+        std::size_t rowsAtLeast;
+    } long_runs[] = {
+        {"delete-column --start 2 --end 4\ninsert-into-column --data 'X' --at 2\n"
+         "find-replace --find d --replace ''\ndelete-trailing-blanks\nappend-data --data E\n",
+         7000000},
+        {"all-capital-letters\ndelete-lines-per-data --list-file list.txt\n", 0},
+    };
+    for (const auto& run : long_runs) {
+        SCOPED_TRACE(run.recipe);
+        const fs::path recipe = file("long.tbr", run.recipe);
+        Process q = start({"recipe", "--file", recipe.string()});
+        std::thread feeder([&] {
+            std::string block;
+            for (int i = 0; i < 10000; ++i)
+                block += "abcdefgh ijklmnop " + std::to_string(i) + "\n";
+            for (std::size_t sent = 0; sent < (std::size_t(200) << 20);) {
+                const ssize_t n = write(q.in, block.data(), block.size());
+                if (n <= 0)
+                    break;
+                sent += static_cast<std::size_t>(n);
+            }
+            close(q.in);
+        });
+        std::size_t rows = 0;
+        for (ssize_t n; (n = read(q.out, buf, sizeof buf)) > 0;)
+            rows += static_cast<std::size_t>(std::count(buf, buf + n, '\n'));
+        feeder.join();
+        close(q.out);
+        close(q.err);
+        int status = 0;
+        struct rusage usage {};
+        wait4(q.pid, &status, 0, &usage);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_GE(rows, run.rowsAtLeast);
+        if (run.rowsAtLeast == 0)
+            EXPECT_EQ(rows, 0u);
+        EXPECT_LT(usage.ru_maxrss, 64L * 1024) << "peak " << usage.ru_maxrss << " kB";
     }
-    feeder.join();
-    close(q.out);
-    close(q.err);
-    int status = 0;
-    struct rusage usage {};
-    wait4(q.pid, &status, 0, &usage);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_GT(rows, std::size_t(7000000));
-    EXPECT_LT(usage.ru_maxrss, 64L * 1024) << "peak " << usage.ru_maxrss << " kB";
 }
 
 // A refused step ends the chain with its own message only, nothing written, -o untouched; a
