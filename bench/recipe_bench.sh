@@ -2,7 +2,7 @@
 # Times `tabulex-cli recipe` against the same commands piped one into the next, as whole
 # processes, on LINES lines of 80 characters, for a recipe of five light steps (ASCII rows, the
 # byte forms of the steps) and one of five heavy steps (every row holds characters beyond ASCII,
-# so each step works on decoded characters), with the peak memory of the recipe and of the
+# so each step works on decoded characters; over UTF-8 and over Windows-1252), with the peak memory of the recipe and of the
 # largest process of the pipe. Also the recipe run over the whole text (TABULEX_WHOLE_TEXT=1),
 # and, with TABULEX_CLI_BEFORE naming another build, the recipe with that build.
 #   bench/recipe_bench.sh [LINES [RUNS]]      (defaults: 1000000 lines, 5 runs)
@@ -23,6 +23,9 @@ make_input "$light" "$lines"
 # The same rows with a character beyond ASCII in front of each.
 heavy=$work/heavy.txt
 sed 's/^/é/' "$light" > "$heavy"
+# And in Windows-1252, whose encoding the first row settles.
+heavy1252=$work/heavy1252.txt
+LC_ALL=C sed "s/^/$(printf '\351')/" "$light" > "$heavy1252"
 echo "input: $lines lines, $(stat -c %s "$light") bytes (light), $(stat -c %s "$heavy") bytes (heavy)"
 
 printf '%s\n' 'delete-column --start 3 --end 6' "insert-into-column --data 'XY' --at 5" \
@@ -66,3 +69,4 @@ $(mb "$(peak_kb "$before" recipe --file "$recipe" "$input")")"
 
 bench recipe-light "$light" "$work/light.tbr"
 bench recipe-heavy "$heavy" "$work/heavy.tbr"
+bench heavy-1252 "$heavy1252" "$work/heavy.tbr"
