@@ -75,7 +75,8 @@ std::unique_ptr<RecipeStep> parseStep(std::vector<std::string> words, const std:
     // only an option given as an option is refused.
     command.allow_extras();
     std::string ignoredOutput;
-    CLI::Option* output = command.add_option("-o,--output", ignoredOutput);
+    // Its value may be missing: "-o" alone is refused as -o, not as an option without a value.
+    CLI::Option* output = command.add_option("-o,--output", ignoredOutput)->expected(0, 1);
     std::vector<std::pair<std::string, CLI::Option*>> notInStep;
     for (const char* flag : {"--help", "-h", "--list", "--version"})
         notInStep.emplace_back(flag, command.add_flag(flag));

@@ -99,6 +99,7 @@ TEST_F(RecipeCli, AnInvalidLineIsAUsageErrorBeforeAnythingRuns)
         {"sort --version", "'--version' cannot be given"},
         {"sort -o out.txt", "-o/--output cannot be given"},
         {"sort -oout.txt", "-o/--output cannot be given"},
+        {"sort --start 2 -o", "-o/--output cannot be given"},
         {"sort --output=out.txt", "-o/--output cannot be given"},
         {"sort --start 2 week.txt", "INPUT cannot be given in a recipe step (the recipe's INPUT is the text): 'week.txt'"},
         {"sort -- -x", "INPUT cannot be given in a recipe step (the recipe's INPUT is the text): '-x'"},
