@@ -574,8 +574,9 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
     } catch (...) {
         failForCurrentException(req);
     }
-    if (result.outcome == Outcome::Stopped || stopRequested())
+    if (result.outcome == Outcome::Stopped)
         fail(Stopped, kStoppedMessage);
+    // Otherwise the result is written: a stop that comes now changes nothing.
     chain->releaseMessages();
     endUnlessCompleted(result.outcome);
     if (result.utf8Instead)
