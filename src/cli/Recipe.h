@@ -26,11 +26,15 @@ inline constexpr const char* kRecipeHelp =
     "absolute is read relative to the recipe's folder.\n"
     "Not allowed in a step: recipe, break-up-file, replace-byte-in-file, total-column,\n"
     "total-characters, --help, --list, --version, -o/--output, an INPUT, and an unquoted ; | & < > ( ).\n"
+    "A step's words are read as the command line reads them: an option's value may look like an option.\n"
     "Every line is checked before anything is read: the first bad one is the usage error\n"
     "\"RECIPE:LINE: MESSAGE\" (exit 2). The text is read once, each step runs on the result of the one\n"
     "before and the result is written once, in the input's encoding and line breaks. A refused step\n"
     "ends the run with \"Step N (COMMAND): MESSAGE\" (exit 2, nothing written); another message of a\n"
     "step is shown with that prefix and the run goes on. A stop (Ctrl-C) ends it with exit 3.\n"
+    "When every step streams, the steps run at once as a chain, each in a thread of its own, in\n"
+    "constant memory, and the output begins before the input ends; a refusal then shows only the\n"
+    "refused step's messages.\n"
     "Example line: delete-column --start 5 --end 9\n";
 
 // A recipe line that cannot run; what() is "RECIPE:LINE: MESSAGE".

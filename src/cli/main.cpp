@@ -11,6 +11,7 @@
 #include <new>
 #include <set>
 #include <string_view>
+#include <system_error>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "cli/Completion.h"
 #include "cli/Operations.h"
 #include "cli/Recipe.h"
+#include "cli/RecipeChain.h"
 #include "core/FileIO.h"
 #include "core/LargePages.h"
 #include "core/Sanitized.h"
@@ -337,46 +339,66 @@ bool writtenBeyondTakingBack(const std::string& output)
     return writtenDirectly(output);
 }
 
-// A command whose work on a row needs only that row: the text is read, changed and written a
-// row at a time, so memory does not grow with the text and the output begins before the input
-// ends. A refusal writes nothing to a file named by -o (its temporary file is dropped). Where the
-// output cannot be taken back, a run whose refusal can still come keeps its output back until
-// it cannot (StreamedText).
-[[noreturn]] void runStreamed(cli::Operation& op, const Request& req)
+// Streams the text of INPUT through `run`, which takes its rows from the row stream given and
+// hands them back, to the output. A run that is not completed writes nothing to a file named
+// by -o (its temporary file is dropped). Where the output cannot be taken back, a run whose
+// refusal can still come keeps its output back until it cannot (StreamedText). Throws what the
+// reading, the writing or the run threw (UnfaithfulResult included).
+struct StreamedRun {
+    Outcome outcome = Outcome::Completed;
+    bool utf8Instead = false;  // a Windows-1252 text written as UTF-8
+};
+StreamedRun streamRows(const Request& req, bool keepsWindows1252, const std::function<Outcome(RowStream&)>& run)
 {
     struct NotCompleted {};
+    StreamedRun result;
+    try {
+        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+            StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
+                              keepsWindows1252, writtenBeyondTakingBack(req.output));
+            result.outcome = run(text);
+            if (result.outcome != Outcome::Completed)
+                throw NotCompleted();  // drops the temporary file of -o
+            text.finish();
+            result.utf8Instead = text.wroteUtf8Instead();
+        });
+    } catch (const NotCompleted&) {
+    }
+    return result;
+}
+
+// A command whose work on a row needs only that row: the text is read, changed and written a
+// row at a time, so memory does not grow with the text and the output begins before the input
+// ends.
+[[noreturn]] void runStreamed(cli::Operation& op, const Request& req)
+{
     cli::CliHost host(op.name());
     MemorySurface editor;
     MemorySurface spreadsheet;
     Session session(editor, spreadsheet, host);
     prepareSession(session, req);
     host.holdMessages();
-    Outcome outcome = Outcome::Completed;
-    bool utf8Instead = false;
+    StreamedRun result;
     try {
         op.readOptionFiles(stopRequested);
-        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
-        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-            StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
-                              op.keepsWindows1252(), writtenBeyondTakingBack(req.output));
-            session.rowStream = &text;
-            outcome = op.run(session);
+        result = streamRows(req, op.keepsWindows1252(), [&](RowStream& rows) {
+            session.rowStream = &rows;
+            const Outcome outcome = op.run(session);
             session.rowStream = nullptr;
-            if (outcome != Outcome::Completed)
-                throw NotCompleted();  // drops the temporary file of -o
-            text.finish();
-            utf8Instead = text.wroteUtf8Instead();
+            return outcome;
         });
-    } catch (const NotCompleted&) {
-        host.releaseMessages();
-        endUnlessCompleted(outcome);
     } catch (const UnfaithfulResult&) {
         fail(Refused, cli::windows1252RefusalMessage(req.input));
     } catch (...) {
         failForCurrentException(req);
     }
+    if (result.outcome != Outcome::Completed) {
+        host.releaseMessages();
+        endUnlessCompleted(result.outcome);
+    }
     // The result is written: a stop that comes now changes nothing, as after a whole-text run.
-    if (utf8Instead)
+    if (result.utf8Instead)
         std::cerr << cli::kUtf8Notice << '\n';
     host.releaseMessages();
     exitNow(Done);
@@ -500,6 +522,57 @@ bool writtenBeyondTakingBack(const std::string& output)
     exitNow(Done);
 }
 
+// Whether the window asked for the "step i of n" lines on standard error.
+bool stepLinesWanted()
+{
+    return std::getenv("TABULEX_STEP_LINES") != nullptr;
+}
+
+void printStepLine(std::size_t number, std::size_t count)
+{
+    std::fprintf(stderr, "step %zu of %zu\n", number, count);
+    std::fflush(stderr);
+}
+
+// A recipe whose steps all stream: one chain of row streams from the input to the output, each
+// step in a thread of its own (StepChain), in constant memory, the output starting before the
+// input ends. Returns, before anything is read, when the threads cannot be started: the steps
+// then run over the whole text.
+void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
+{
+    std::vector<cli::RecipeStep*> chained;
+    bool keepsWindows1252 = true;
+    for (auto& step : steps) {
+        chained.push_back(step.get());
+        keepsWindows1252 = keepsWindows1252 && step->op->keepsWindows1252();
+    }
+    std::function<void(std::size_t)> stepLine;
+    if (stepLinesWanted())
+        stepLine = [count = steps.size()](std::size_t number) { printStepLine(number, count); };
+    std::unique_ptr<cli::StepChain> chain;
+    try {
+        chain = std::make_unique<cli::StepChain>(chained, stopRequested, stepLine);
+    } catch (const std::system_error&) {
+        return;
+    }
+    StreamedRun result;
+    try {
+        result = streamRows(req, keepsWindows1252, [&](RowStream& rows) { return chain->run(rows); });
+    } catch (const UnfaithfulResult&) {
+        fail(Refused, cli::windows1252RefusalMessage(req.input));
+    } catch (...) {
+        failForCurrentException(req);
+    }
+    if (result.outcome == Outcome::Stopped)
+        fail(Stopped, kStoppedMessage);
+    // Otherwise the result is written: a stop that comes now changes nothing.
+    chain->releaseMessages();
+    endUnlessCompleted(result.outcome);
+    if (result.utf8Instead)
+        std::cerr << cli::kUtf8Notice << '\n';
+    exitNow(Done);
+}
+
 // Runs the steps of a recipe over the text of INPUT: every line is checked before anything is
 // read, the text is read once, each step runs on the result of the one before, and the result
 // is written once. A refused step ends the run with nothing written.
@@ -518,6 +591,13 @@ bool writtenBeyondTakingBack(const std::string& output)
         // written when one cannot be read.
         for (auto& step : steps)
             step->op->readOptionFiles(stopRequested);
+    } catch (...) {
+        failForCurrentException(req);
+    }
+    if (!streamingOff() &&
+        std::all_of(steps.begin(), steps.end(), [](const auto& step) { return step->op->streams(); }))
+        runRecipeStreamed(steps, req);
+    try {
         DecodedText text = readInput(req.input.empty() ? "-" : req.input);
         cli::CliHost host("recipe");
         MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
@@ -529,13 +609,11 @@ bool writtenBeyondTakingBack(const std::string& output)
         // The steps' messages come after the result is written, as a single command's do.
         host.holdMessages();
         // The window runs recipes through this program and shows "step i of n" from these lines.
-        const bool stepLines = std::getenv("TABULEX_STEP_LINES") != nullptr;
+        const bool stepLines = stepLinesWanted();
         for (std::size_t i = 0; i < steps.size(); ++i) {
             cli::RecipeStep& step = *steps[i];
-            if (stepLines) {
-                std::fprintf(stderr, "step %zu of %zu\n", i + 1, steps.size());
-                std::fflush(stderr);
-            }
+            if (stepLines)
+                printStepLine(i + 1, steps.size());
             host.beginStep("step " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " (" +
                                step.op->name() + ")",
                            cli::stepPrefix(i + 1, step));

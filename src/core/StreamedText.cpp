@@ -273,9 +273,11 @@ void StreamedText::append(const Line& line)
         return;
     }
     const std::string_view common = lineBreakBytes(commonBreak());
+    const bool rowWritten = markWritten_;  // the mark goes before the first row written
     writeMarkOnce();
     // The row that was last gets the common break; the new last row takes over its lack of one.
-    if (!lastHadBreak_ && pendingBreak_.empty())
+    // When every row was dropped, no row stands before the new one.
+    if (rowWritten && !lastHadBreak_ && pendingBreak_.empty())
         pendingBreak_ = common;
     putRow(line, lastHadBreak_ ? common : std::string_view());
 }

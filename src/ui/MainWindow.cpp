@@ -1158,8 +1158,26 @@ void MainWindow::saveStepsClick()
                                                        QStringLiteral("Recipes (*.tbr)")));
     if (!name || name->isEmpty())
         return;
-    if (QFileInfo(*name).suffix().isEmpty())
+    // The dialog asked about the name chosen; the files written beside it, and the name with
+    // the extension added, are asked about here.
+    std::vector<std::string> existing;
+    if (QFileInfo(*name).suffix().isEmpty()) {
         *name += QStringLiteral(".tbr");
+        if (QFileInfo::exists(*name))
+            existing.push_back(QFileInfo(*name).fileName().toStdString());
+    }
+    for (const std::filesystem::path& step : stepFiles(*name))
+        if (std::filesystem::exists(step))
+            existing.push_back(step.filename().string());
+    if (!existing.empty()) {
+        std::string list;
+        for (const std::string& file : existing)
+            list += (list.empty() ? "" : ", ") + file;
+        const std::string question = existing.size() == 1 ? list + " already exists.  Replace it?"
+                                                           : "These files already exist: " + list + ".  Replace them?";
+        if (host_.ask(question, Buttons::YesNo, PointerMove::DesktopCentre) != Answer::Yes)
+            return;
+    }
     try {
         writeRecipe(*name);
     } catch (const FileError& e) {
@@ -1167,20 +1185,31 @@ void MainWindow::saveStepsClick()
     }
 }
 
-void MainWindow::writeRecipe(const QString& path) const
+std::vector<std::filesystem::path> MainWindow::stepFiles(const QString& path) const
 {
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
     const std::string base = file.stem().string();
-    std::string recipe = "# Tabulex recipe: " + std::to_string(steps_.size()) + " steps\n";
-    for (std::size_t i = 0; i < steps_.size(); ++i) {
-        std::vector<std::string> words = steps_[i].command;
-        int field = 0;
-        for (const auto& [word, text] : steps_[i].fieldFiles) {
+    std::vector<std::filesystem::path> out;
+    for (std::size_t i = 0; i < steps_.size(); ++i)
+        for (std::size_t field = 0; field < steps_[i].fieldFiles.size(); ++field)
+            out.push_back(file.parent_path() / (base + ".step" + std::to_string(i + 1) +
+                                                (field > 0 ? "-" + std::to_string(field + 1) : std::string()) + ".txt"));
+    return out;
+}
+
+void MainWindow::writeRecipe(const QString& path) const
+{
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    const std::vector<std::filesystem::path> files = stepFiles(path);
+    std::string recipe = "# Tabulex recipe: " + std::to_string(steps_.size()) + (steps_.size() == 1 ? " step\n" : " steps\n");
+    std::size_t next = 0;
+    for (const auto& step : steps_) {
+        std::vector<std::string> words = step.command;
+        for (const auto& [word, text] : step.fieldFiles) {
             // Named relative to the recipe, which reads it from its own folder.
-            const std::string name = base + ".step" + std::to_string(i + 1) +
-                                     (field++ > 0 ? "-" + std::to_string(field) : std::string()) + ".txt";
-            writeFileBytes((file.parent_path() / name).string(), text);
-            words.at(word) = name;
+            const std::filesystem::path& name = files.at(next++);
+            writeFileBytes(name.string(), text);
+            words.at(word) = name.filename().string();
         }
         recipe += shellCommandLine(words) + "\n";
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <filesystem>
 #include <vector>
 
 #include "core/Session.h"
@@ -136,6 +137,9 @@ public:
     // step took its block or list from goes beside it as NAME.stepN.txt, named by the step.
     // Throws FileError.
     void writeRecipe(const QString& path) const;
+    // The files a step's field text goes to beside the recipe `path`, in the order of the steps
+    // and their fields: NAME.stepN.txt, NAME.stepN-2.txt, ...
+    std::vector<std::filesystem::path> stepFiles(const QString& path) const;
     // Asks for the recipe's file name (tests answer it themselves); nullopt: cancelled.
     std::function<std::optional<QString>()> recipeSaveName;
     // Run Recipe…: the steps of a recipe file over the shown text, as one step to undo; run by

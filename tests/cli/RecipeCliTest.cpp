@@ -2,6 +2,9 @@
 #include "CliRunner.h"
 #include "core/Utf16Text.h"
 
+#include <atomic>
+#include <sys/resource.h>
+
 using namespace tabulex::cli::test;
 using tabulex::testing::utf16le;
 
@@ -95,8 +98,16 @@ TEST_F(RecipeCli, AnInvalidLineIsAUsageErrorBeforeAnythingRuns)
         {"sort --list", "'--list' cannot be given"},
         {"sort --version", "'--version' cannot be given"},
         {"sort -o out.txt", "-o/--output cannot be given"},
+        {"sort -oout.txt", "-o/--output cannot be given"},
+        {"sort --start 2 -o", "-o/--output cannot be given"},
         {"sort --output=out.txt", "-o/--output cannot be given"},
-        {"sort --start 2 week.txt", "INPUT cannot be given"},
+        {"sort --start 2 week.txt", "INPUT cannot be given in a recipe step (the recipe's INPUT is the text): 'week.txt'"},
+        {"sort -- -x", "INPUT cannot be given in a recipe step (the recipe's INPUT is the text): '-x'"},
+        {"sort --no-such-option 3 --start 2", "unknown option '--no-such-option' (tabulex-cli sort --help"},
+        {"insert-column --block-file '' --at 1", "--block-file: an empty file name names no file"},
+        {"delete-lines-per-data --list-file=", "--list-file: an empty file name names no file"},
+        {std::string("insert-column --block-file 'blk") + '\0' + "X.txt' --at 1",
+         "a word of a step cannot hold a NUL character: 'blk\\0X.txt'"},
         {"sort --start 2x", "--start: must be a whole number"},
         {"no-such-command", "unknown command 'no-such-command'"},
         {"insert-into-column --data 'open", "a single quote is not closed"},
@@ -117,6 +128,7 @@ TEST_F(RecipeCli, AnInvalidLineIsAUsageErrorBeforeAnythingRuns)
         const std::string prefix = recipe.string() + ":3: ";
         EXPECT_EQ(r.err.substr(0, prefix.size() + c.message.size()), prefix + c.message) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.find('\0'), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(slurp(output), "untouched");
     }
@@ -124,6 +136,33 @@ TEST_F(RecipeCli, AnInvalidLineIsAUsageErrorBeforeAnythingRuns)
     const Result missing = runIn({"recipe", "--file", path("none.tbr")}, "x\n");
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err, "Cannot open file " + path("none.tbr") + "\n");
+}
+
+// A word is judged as the command line parses it: the value of an option is a value, whatever
+// it looks like, and the step runs as the command alone does.
+TEST_F(RecipeCli, OptionValuesThatLookLikeOptionsAreValues)
+{
+    const std::vector<std::vector<std::string>> commands = {
+        {"find-replace", "--find", "b", "--replace", "-ofoo"},
+        {"insert-into-column", "--data", "--help", "--at", "2"},
+        {"insert-into-column", "--data", "-o", "--at", "1"},
+        {"insert-into-column", "--data", "--output=x", "--at", "1"},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.at(1) + " " + command.at(command.size() - 1));
+        const Result alone = runIn(command, "abc\ndef\n");
+        ASSERT_EQ(alone.code, 0) << alone.err;
+        std::vector<std::string> quoted;
+        for (const std::string& word : command)
+            quoted.push_back("'" + word + "'");
+        std::string line;
+        for (const std::string& word : quoted)
+            line += word + " ";
+        const fs::path recipe = file("r.tbr", line + "\n");
+        const Result r = runIn({"recipe", "--file", recipe.string()}, "abc\ndef\n");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, alone.out);
+    }
 }
 
 TEST_F(RecipeCli, ARefusedStepEndsTheRunWithItsNumberAndNothingWritten)
@@ -177,4 +216,166 @@ TEST_F(RecipeCli, HelpListAndCompletionKnowTheCommand)
     EXPECT_NE(list.out.find("\nrecipe\t"), std::string::npos);
     const Result completion = runIn({"--completion", "bash"});
     EXPECT_NE(completion.out.find("recipe"), std::string::npos);
+}
+
+// A recipe whose steps all stream runs as the chain of its steps: the same bytes as the run
+// over the whole text (mixed breaks, a missing final break, a byte order mark, Windows-1252,
+// rows dropped and appended, a restraint), over texts long enough to fill many batches.
+TEST_F(RecipeCli, StreamedStepsGiveTheBytesOfTheWholeTextRun)
+{
+    const std::string block = file("block.txt", "B1\nB2\nB3\nB4\n").string();
+    const std::string list = file("list.txt", "q\n").string();
+    const std::vector<std::string> recipes = {
+        "delete-column --start 2 --end 4\ninsert-into-column --data 'é€' --at 2 --from 2 --to 9\n"
+        "delete-lines-per-data --list-file " + list + "\nappend-data --data END\n",
+        "retain-lines-per-data --list-file " + list + "\ninsert-column --block-file " + block + " --at 1\n",
+        "remove-blank-lines\nfind-replace --find a --replace ''\ntruncate-multiple-blanks\n"
+        "delete-trailing-blanks\nall-capital-letters\n",
+        "insert-delimiter --at 2\nreplace-line-per-data --find 'q' --replace ''\nremove-blank-lines\n",
+    };
+    std::vector<std::string> inputs = {"", "q", "aq\r\nb  c\n\n  \rq\r\néq x  \n", "\xEF\xBB\xBFq a\nb\n",
+                                       "caf\xE9 q\r\nb a\r\n"};
+    std::string many;
+    for (int i = 0; i < 5000; ++i)
+        many += (i % 3 ? "a b  \xC3\xA9q" : "  xa") + std::to_string(i) + (i % 7 ? "\n" : "\r\n");
+    inputs.push_back(many);
+    inputs.push_back(many.substr(0, many.size() - 1) + "q");
+    for (std::size_t r = 0; r < recipes.size(); ++r) {
+        const fs::path recipe = file("r" + std::to_string(r) + ".tbr", recipes[r]);
+        for (const std::string& input : inputs) {
+            SCOPED_TRACE(recipes[r] + " over " + input.substr(0, 40));
+            Process whole = start({"recipe", "--file", recipe.string()}, [] { setenv("TABULEX_WHOLE_TEXT", "1", 1); });
+            const Result expected = finish(whole, input);
+            const Result r2 = runIn({"recipe", "--file", recipe.string()}, input);
+            EXPECT_EQ(r2.code, expected.code);
+            EXPECT_EQ(r2.out, expected.out);
+            EXPECT_EQ(r2.err, expected.err);
+        }
+    }
+}
+
+// `yes abcdef | tabulex-cli recipe --file R | head -3`: the first rows come out while the input
+// still flows, and the program ends when the reader goes; the memory stays that of a few
+// batches of rows, far below the text.
+TEST_F(RecipeCli, AnEndlessInputStreamsThroughTheChainInLittleMemory)
+{
+    const fs::path recipe = file("r.tbr", "delete-column --start 2 --end 4\nall-capital-letters\nappend-data --data E\n");
+    Process p = start({"recipe", "--file", recipe.string()});
+    std::atomic<bool> inputEnded{false};
+    std::thread writer([&] {
+        std::string block;
+        for (int i = 0; i < 10000; ++i)
+            block += "abcdef\n";
+        // A bound, so that a program that waits for the end cannot hang the test.
+        for (std::size_t sent = 0; sent < (std::size_t(256) << 20);) {
+            const ssize_t n = write(p.in, block.data(), block.size());
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        inputEnded = true;
+        close(p.in);
+    });
+    std::string out;
+    char buf[4096];
+    while (std::count(out.begin(), out.end(), '\n') < 3) {
+        const ssize_t n = read(p.out, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    const bool endedBeforeOutput = inputEnded;
+    close(p.out);
+    close(p.err);
+    writer.join();
+    exitStatus(p.pid);
+    EXPECT_FALSE(endedBeforeOutput);
+    EXPECT_EQ(out.substr(0, 21), "ADEF E\nADEF E\nADEF E\n");
+
+    // 200 MB through five steps, read to its end: the peak is a small part of the text; also
+    // when the last step drops every row, so that no row comes out until the end.
+    file("list.txt", "IJK\n");
+    const struct {
+        std::string recipe;
+        std::size_t rowsAtLeast;
+    } long_runs[] = {
+        {"delete-column --start 2 --end 4\ninsert-into-column --data 'X' --at 2\n"
+         "find-replace --find d --replace ''\ndelete-trailing-blanks\nappend-data --data E\n",
+         7000000},
+        {"all-capital-letters\ndelete-lines-per-data --list-file list.txt\n", 0},
+    };
+    for (const auto& run : long_runs) {
+        SCOPED_TRACE(run.recipe);
+        const fs::path recipe = file("long.tbr", run.recipe);
+        Process q = start({"recipe", "--file", recipe.string()});
+        std::thread feeder([&] {
+            std::string block;
+            for (int i = 0; i < 10000; ++i)
+                block += "abcdefgh ijklmnop " + std::to_string(i) + "\n";
+            for (std::size_t sent = 0; sent < (std::size_t(200) << 20);) {
+                const ssize_t n = write(q.in, block.data(), block.size());
+                if (n <= 0)
+                    break;
+                sent += static_cast<std::size_t>(n);
+            }
+            close(q.in);
+        });
+        std::size_t rows = 0;
+        for (ssize_t n; (n = read(q.out, buf, sizeof buf)) > 0;)
+            rows += static_cast<std::size_t>(std::count(buf, buf + n, '\n'));
+        feeder.join();
+        close(q.out);
+        close(q.err);
+        int status = 0;
+        struct rusage usage {};
+        wait4(q.pid, &status, 0, &usage);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_GE(rows, run.rowsAtLeast);
+        if (run.rowsAtLeast == 0)
+            EXPECT_EQ(rows, 0u);
+        EXPECT_LT(usage.ru_maxrss, 64L * 1024) << "peak " << usage.ru_maxrss << " kB";
+    }
+}
+
+// A refused step ends the chain with its own message only, nothing written, -o untouched; a
+// step refused by its options wins over a later one refused the same way, whichever thread
+// saw its refusal first; a stop ends the chain with exit 3.
+TEST_F(RecipeCli, ARefusalInTheChainIsTheFirstStepsAndWritesNothing)
+{
+    const std::string output = file("out.txt", "untouched").string();
+    std::string input;
+    for (int i = 0; i < 20000; ++i)
+        input += "row " + std::to_string(i) + "\n";
+    const fs::path late = file("late.tbr", "delete-column --start 1 --end 2\nappend-data --data x --from 3 --to 2\n"
+                                           "delete-column --start 1 --end 2 --from 5 --to 4\n");
+    const Result r = runIn({"recipe", "--file", late.string(), "-o", output}, input);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "Step 2 (append-data): " + std::string(kRestraint));
+    EXPECT_EQ(slurp(output), "untouched");
+    // The row restraint needs more rows than the text has after step 1: found at the text's end.
+    const fs::path shortText = file("short.tbr", "delete-lines-per-data --list-file list.txt\n"
+                                                 "delete-column --start 1 --end 2 --from 2\n");
+    file("list.txt", "row\n");
+    const Result s = runIn({"recipe", "--file", shortText.string()}, input);
+    EXPECT_EQ(s.code, 2);
+    EXPECT_EQ(s.out, "");
+    EXPECT_EQ(s.err, "Step 2 (delete-column): " + std::string(kRestraint));
+
+    // A stop while the chain waits for more input.
+    const fs::path plain = file("plain.tbr", "delete-column --start 1 --end 2\nall-small-letters\n");
+    Process p = start({"recipe", "--file", plain.string()});
+    const std::string some = "abc\n";
+    ASSERT_EQ(write(p.in, some.data(), some.size()), static_cast<ssize_t>(some.size()));
+    ASSERT_TRUE(catchesInterrupt(p.pid));
+    kill(p.pid, SIGINT);
+    close(p.in);
+    char buf[256];
+    std::string err;
+    for (ssize_t n; (n = read(p.err, buf, sizeof buf)) > 0;)
+        err.append(buf, static_cast<std::size_t>(n));
+    close(p.out);
+    close(p.err);
+    const Result stopped = exitStatus(p.pid);
+    EXPECT_EQ(stopped.code, 3);
+    EXPECT_EQ(err, "Processing stopped!\n");
 }

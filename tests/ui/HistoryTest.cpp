@@ -446,6 +446,44 @@ TEST_F(CommandLineTest, SavedStepsRunAsARecipeToTheWindowsResult)
                                         QStringLiteral("No operation has run since the document was opened or saved.")}}));
 }
 
+// Saving the steps again over the same name asks before it replaces the recipe and the files
+// beside it; No leaves every file as it was. One step is "1 step".
+TEST_F(CommandLineTest, SavedStepsAskBeforeReplacingTheirFiles)
+{
+    w->editorSurface().setUtf8("b 1\r\na 2\r\n");
+    click(QStringLiteral("SpeedButton74"));
+    memo("Memo6")->setPlainText(QStringLiteral("X"));
+    number(QStringLiteral("umNumberEdit24"))->setValue(1);
+    click(QStringLiteral("SpeedButton73"));
+    w->recipeSaveName = [this] { return std::optional<QString>(file("again")); };
+    boxes.clear();
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(readBytes(file("again.tbr")), "# Tabulex recipe: 1 step\ninsert-column --block-file again.step1.txt --at 1\n");
+    writeBytes(file("again.step1.txt"), "mine");
+
+    answers = {Answer::No};
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Question,
+                                        QStringLiteral("These files already exist: again.tbr, again.step1.txt.  "
+                                                       "Replace them?")}}));
+    EXPECT_EQ(readBytes(file("again.step1.txt")), "mine");
+
+    boxes.clear();
+    answers = {Answer::Yes};
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(readBytes(file("again.step1.txt")), "X");
+
+    // A step file alone in the way is named alone.
+    std::filesystem::remove(file("again.tbr").toStdString());
+    boxes.clear();
+    answers = {Answer::No};
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Question, QStringLiteral("again.step1.txt already exists.  Replace it?")}}));
+    EXPECT_FALSE(std::filesystem::exists(file("again.tbr").toStdString()));
+}
+
 // Run Recipe: the recipe's steps over the shown text as one step to undo; a refused step names
 // itself and leaves the text as it was.
 TEST_F(CommandLineTest, ARecipeRunsAsOneStepAndARefusalNamesItsStep)
