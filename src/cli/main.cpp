@@ -183,9 +183,10 @@ void writeOutput(const std::string& output, const Producer& produce)
 // Reads the input into the compact store, piece by piece. `perByte`: the memory the run will take
 // for each byte of input, so that an input that cannot fit is known to fail long before the
 // memory runs out.
-CompactText readStore(const std::string& input, unsigned perByte)
+CompactText readStore(const std::string& input, unsigned perByte, Reading reading)
 {
     CompactTextBuilder builder;
+    builder.setReading(reading);
     // A regular file's size is known: the store is sized once.
     struct stat st {};
     if (input != "-" && ::stat(input.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -206,9 +207,9 @@ CompactText readStore(const std::string& input, unsigned perByte)
 
 // Reads the input and decodes it into lines. Every character of a line takes four bytes in
 // memory; the store's bytes are given back as its rows are decoded.
-DecodedText readInput(const std::string& input)
+DecodedText readInput(const std::string& input, Reading reading)
 {
-    return readStore(input, 4).decodeAll();
+    return readStore(input, 4, reading).decodeAll();
 }
 
 // Reads the input of an operation that only reads it, as bytes: at most half the memory.
@@ -273,6 +274,8 @@ std::string inputName(const Request& req)
         throw;
     } catch (const FileError& e) {
         fail(InputOutputFailed, e.what());
+    } catch (const NotUtf8Text& e) {
+        fail(InputOutputFailed, cli::notUtf8Message(req.input, e));
     } catch (const cli::RefusedRun& e) {
         fail(Refused, e.what());
     } catch (const Interrupted&) {
@@ -366,9 +369,24 @@ bool writtenBeyondTakingBack(const std::string& output)
     try {
         op.readOptionFiles(stopRequested);
         InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        StreamedText::Options options;
+        options.keepsWindows1252 = op.keepsWindows1252();
+        options.holdWhileRefusable = writtenBeyondTakingBack(req.output);
+        options.reading = req.reading;
+        options.sameBytesEitherReading = op.sameBytesEitherReading() && op.keepsWindows1252();
+        if (file.rereadable())
+            options.readAt = [&file](char* buffer, std::size_t size, std::uint64_t offset) {
+                return file.readAt(buffer, size, offset);
+            };
+        // What is ready goes out before the program waits for more input, and on a terminal
+        // each row goes out as it is done.
+        if (options.holdWhileRefusable) {
+            options.inputWaits = [&file] { return file.wouldWait(); };
+            options.flushEachRow = (req.output.empty() || req.output == "-") && ::isatty(STDOUT_FILENO) == 1;
+        }
         writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
             StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
-                              op.keepsWindows1252(), writtenBeyondTakingBack(req.output));
+                              std::move(options));
             session.rowStream = &text;
             outcome = op.run(session);
             session.rowStream = nullptr;
@@ -400,7 +418,7 @@ bool writtenBeyondTakingBack(const std::string& output)
     try {
         op.readOptionFiles(stopRequested);
         // The store, the order and the rows' breaks: about twice the input at most.
-        const CompactText text = readStore(req.input.empty() ? "-" : req.input, 2);
+        const CompactText text = readStore(req.input.empty() ? "-" : req.input, 2, req.reading);
         cli::CliHost host(op.name());
         host.showProgress(static_cast<long long>(text.rowCount()));
         std::vector<std::uint32_t> order;
@@ -442,20 +460,23 @@ bool writtenBeyondTakingBack(const std::string& output)
         CompactText stored;
         cli::RowsByPosition byPosition;
         if (op.rows() != cli::Operation::Rows::ByText) {
-            stored = readStore(input, 2);
+            stored = readStore(input, 2, req.reading);
             byPosition = cli::splitRowsByPosition(stored, op.rows());
             if (byPosition.usable)
                 text.lines = std::move(byPosition.tags);
             else
                 text = stored.decodeAll();
         } else if (op.kind() != cli::Operation::Kind::Message && !op.takesUtf8Bytes()) {
-            text = readInput(input);
+            text = readInput(input, req.reading);
         } else {
             // These operations work on the bytes themselves when they are UTF-8 (as TextDecoder
             // reads them; a UTF-16 byte order mark is never valid UTF-8); any other text is
             // decoded as usual.
             std::string bytes = readMessageInput(input);
-            if (isValidUtf8(bytes)) {
+            if (req.reading == Reading::Utf8)
+                if (const std::size_t row = firstRowNotUtf8(bytes))
+                    throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
+            if (req.reading != Reading::Windows1252 && isValidUtf8(bytes)) {
                 const std::string_view body = withoutByteOrderMark(bytes);
                 if (op.kind() == cli::Operation::Kind::Message) {
                     // Only read: the text is never decoded as a whole.
@@ -469,7 +490,7 @@ bool writtenBeyondTakingBack(const std::string& output)
                     exitNow(Done);
                 }
             } else {
-                text = decodeText(bytes);
+                text = req.reading == Reading::Auto ? decodeText(bytes) : readCompactText(bytes, req.reading).decodeAll();
             }
         }
 
@@ -529,7 +550,7 @@ bool writtenBeyondTakingBack(const std::string& output)
         // written when one cannot be read.
         for (auto& step : steps)
             step->op->readOptionFiles(stopRequested);
-        DecodedText text = readInput(req.input.empty() ? "-" : req.input);
+        DecodedText text = readInput(req.input.empty() ? "-" : req.input, req.reading);
         cli::CliHost host("recipe");
         MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
         editor.setLendsLines(true);
@@ -612,6 +633,7 @@ int main(int argc, char** argv)
             ->type_name("FILE");
         cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
         cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
+        cli::addEncodingOption(*cmd, req.reading);
         cmd->footer(cli::kRecipeHelp);
         cmd->callback([&recipeChosen] { recipeChosen = true; });
     }
@@ -673,6 +695,7 @@ int main(int argc, char** argv)
     }
     if (recipeChosen)
         runRecipe(recipeFile, req);
+    chosen->setReading(req.reading);
     if (chosen->kind() == cli::Operation::Kind::Files || chosen->kind() == cli::Operation::Kind::Streamed)
         runFiles(*chosen, req);
     runOperation(*chosen, req);

@@ -301,7 +301,7 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
         bool refused = r.to() != 0 && r.to() <= from;
         Line line;
         while (!refused && static_cast<long long>(ahead.size()) <= from && rows.next(line))
-            ahead.push_back(line);
+            ahead.push_back(std::move(line));
         if (refused || static_cast<long long>(ahead.size()) <= from)
             return refuse(kRestraintMessage);
         restrained_ = true;
@@ -411,6 +411,7 @@ Outcome OperationRunner::filter(const RowFilter& filter)
 Outcome OperationRunner::filterStreamed(const RowFilter& filter)
 {
     RowStream& rows = *session_.rowStream;
+    rows.expectDrops();
     if (!(variant_ & Unflagged)) {
         session_.busyFlag = 1;
         busyRaised_ = true;
