@@ -333,6 +333,12 @@ void StreamedText::putAsciiBytes(std::string_view bytes)
         held_ += bytes;
         return;
     }
+    // A long row goes out as it is, not through the output block.
+    if (bytes.size() >= kBlock && !(holdWhileRefusable_ && refusable())) {
+        flush();
+        sink_(bytes);
+        return;
+    }
     out_ += bytes;
     if (out_.size() >= kBlock)
         flush();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <sys/resource.h>
 
 using namespace tabulex::cli::test;
 using tabulex::testing::Pseudorandom;
@@ -462,4 +463,21 @@ TEST_F(Cli, RowsGoOutWhileTheInputWaitsAndEachRowAtOnceOnATerminal)
         if (terminal)
             close(master);
     }
+}
+
+TEST_F(Cli, ALongFirstRowReadAheadForTheRestraintIsNotCopied)
+{
+    // --from/--to reads the rows up to From and one more before any goes out. A first row of
+    // 48 MB of ASCII is kept as its bytes meanwhile: the run fits in 320 MB of address space,
+    // where a copy of its characters (four bytes each, twice) would not.
+    const fs::path in = dir / "in.txt";
+    spit(in, std::string(48u << 20, 'a') + "\nbcdef\ncdefg\n");
+    Process p = start({"delete-column", "--start", "2", "--end", "4", "--from", "1", "--to", "3", in.string()}, [] {
+        rlimit rl{320u << 20, 320u << 20};
+        setrlimit(RLIMIT_AS, &rl);
+    });
+    const Result r = finish(p, "");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.size(), (48u << 20) - 2 + 1 + 8);
+    EXPECT_TRUE(r.out.ends_with("a\nbef\ncfg\n"));
 }
