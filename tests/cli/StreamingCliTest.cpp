@@ -119,12 +119,32 @@ TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
     std::string large = randomRows(random, 12000, ascii, true) + randomRows(random, 8000, utf8, true);
     texts.emplace_back("large utf-8", large);
     texts.emplace_back("large windows-1252", large + "\xE9t\xE9\r\n" + randomRows(random, 50, ascii, false));
+    // UTF-8 from its first row on, and the same with a Windows-1252 byte near its end: as INPUT
+    // too, where the rest of the file is checked where it lies.
+    const std::string firstRow = "\xC3\xA9t\xC3\xA9 " + randomRows(random, 9000, utf8, true);
+    const std::vector<std::pair<std::string, std::string>> fileTexts = {
+        {"utf-8 from the first row", firstRow},
+        {"windows-1252 after utf-8 from the first row", firstRow + "\xE9t\xE9\r\n" + randomRows(random, 50, ascii, false)},
+    };
+    texts.insert(texts.end(), fileTexts.begin(), fileTexts.end());
+    const fs::path in = dir / "in.txt";
     for (const auto& args : commands) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] + " " + args[2] : ""));
         for (const auto& [name, text] : texts) {
             SCOPED_TRACE(name);
             const Result whole = runWhole(args, text);
             const Result streamed = run(args, text);
+            EXPECT_EQ(streamed.code, whole.code);
+            EXPECT_EQ(streamed.err, whole.err);
+            EXPECT_TRUE(streamed.out == whole.out) << "the outputs differ";
+        }
+        for (const auto& [name, text] : fileTexts) {
+            SCOPED_TRACE(name + " as INPUT");
+            spit(in, text);
+            std::vector<std::string> fromFile = args;
+            fromFile.push_back(in.string());
+            const Result whole = runWhole(fromFile, "");
+            const Result streamed = run(fromFile);
             EXPECT_EQ(streamed.code, whole.code);
             EXPECT_EQ(streamed.err, whole.err);
             EXPECT_TRUE(streamed.out == whole.out) << "the outputs differ";
