@@ -386,6 +386,17 @@ TEST(Text, Utf8IsCheckedAlikeWholeInBlocksAndInPieces)
         }
         ASSERT_EQ(checker.finish(), expected) << ::testing::PrintToString(text);
     }
+    // Every piece at every place of a text of 130 bytes, across the edges of the 32-byte blocks
+    // and of the part after the last block.
+    for (const std::string& piece : pieces) {
+        for (std::size_t at = 0; at <= 130; ++at) {
+            std::string text(130, 'q');
+            text.insert(at, piece);
+            ASSERT_EQ(isValidUtf8(text), referenceUtf8(text)) << ::testing::PrintToString(text);
+            text.resize(at + piece.size());  // the piece at the very end
+            ASSERT_EQ(isValidUtf8(text), referenceUtf8(text)) << ::testing::PrintToString(text);
+        }
+    }
     // The row of the first sequence that is not UTF-8, whatever the breaks before it.
     EXPECT_EQ(firstRowNotUtf8("ab\r\n\xC3\xA9\r\rx\ny\xE9z\n\xFF"), 5u);
     EXPECT_EQ(firstRowNotUtf8("\xE9"), 1u);
