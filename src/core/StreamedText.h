@@ -57,19 +57,17 @@ public:
 // with each row's own line break, the byte order mark and the presence or absence of a final
 // break, giving the same bytes as decoding the whole text, changing its rows and encoding it
 // again. The encoding of a text is only known at its end (a text is UTF-8 if all of it is valid
-// UTF-8), so a row that is not ASCII waits for that: the reading looks ahead until an invalid
-// sequence shows the text to be Windows-1252 or the text ends (then it is UTF-8). In the same
-// way, an output row that is not ASCII is held back while its bytes may still change: while the
-// encoding is open, and in a Windows-1252 text until its end unless the run puts in only
-// characters Windows-1252 holds (a character it cannot hold turns the whole result into UTF-8).
-// A text with a UTF-16 byte order mark is read as a whole and written at the end.
-//
-// Deciding the encoding holds nothing back where the input can be read again (a regular file:
-// the rest of it is checked for UTF-8 where it lies, in constant memory), nor where it is
-// declared, nor for a run whose result bytes are the same under both readings. From a pipe, at
-// most `holdBack` bytes are held back while it is open; past that the text is taken as UTF-8,
-// and a sequence that is not UTF-8 after that throws NotUtf8Text, as it does in a text declared
-// UTF-8.
+// UTF-8), so it is decided when a row that is not ASCII is taken or put (or, for output that
+// must wait for a refusal, at the first row put). Deciding holds nothing back where the input
+// can be read again (a regular file: the rest of it is checked for UTF-8 where it lies, in
+// constant memory), where the encoding is declared, or for a run whose result bytes are the same
+// under both readings. From a pipe the reading looks ahead until an invalid sequence shows the
+// text to be Windows-1252, or the text ends (then it is UTF-8), but holds back at most
+// `holdBack` bytes: past that the text is taken as UTF-8, and a sequence that is not UTF-8 after
+// that throws NotUtf8Text, as it does in a text declared UTF-8. An output row that is not ASCII
+// is held back in a Windows-1252 text until its end unless the run puts in only characters
+// Windows-1252 holds (a character it cannot hold turns the whole result into UTF-8). A text with
+// a UTF-16 byte order mark is read as a whole and written at the end.
 //
 // A Windows-1252 result that gains a character Windows-1252 lacks while it also holds byte
 // sequences that are valid UTF-8 characters cannot be written faithfully in any encoding: put()
