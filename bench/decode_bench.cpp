@@ -1,7 +1,11 @@
 // Decoding a UTF-8 text: the whole-text decoder, and the decoder of one row against the plain
 // loop of fromUtf8 that pushes one character at a time (as the decoder did before it wrote
-// through a pointer and copied ASCII runs eight bytes at a time).
+// through a pointer and copied ASCII runs eight bytes at a time). Then the check that a text is
+// UTF-8 (a file's first pass while it streams) against the check one character at a time, as
+// it was before it went 32 bytes at a time.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "core/Text.h"
 
@@ -51,8 +55,74 @@ void rowByRow(benchmark::State& state, bool plain)
 void rowsDecoded(benchmark::State& state) { rowByRow(state, false); }
 void rowsPushedOneAtATime(benchmark::State& state) { rowByRow(state, true); }
 
+// Rows of Cyrillic: every character two bytes.
+std::string cyrillicText(std::size_t rows)
+{
+    std::string text;
+    for (std::size_t i = 0; i < rows; ++i) {
+        for (int k = 0; k < 40; ++k)
+            text += "\xD0\xB0";
+        text += "\n";
+    }
+    return text;
+}
+
+// Strict UTF-8 one character at a time, ASCII runs eight bytes at a time.
+bool validOneCharacterAtATime(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        const int extra = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : -1;
+        if (extra < 0 || end - p <= extra)
+            return false;
+        char32_t c = b & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[k] & 0x3F);
+        }
+        const char32_t min = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+void checkUtf8(benchmark::State& state, bool cyrillic, bool blocks)
+{
+    const std::string text = cyrillic ? cyrillicText(1000000) : utf8Text(1000000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(blocks ? isValidUtf8(text) : validOneCharacterAtATime(text));
+    state.SetBytesProcessed(static_cast<long long>(state.iterations() * text.size()));
+}
+
+void utf8CheckedInBlocks(benchmark::State& state) { checkUtf8(state, false, true); }
+void utf8CheckedOneCharacterAtATime(benchmark::State& state) { checkUtf8(state, false, false); }
+void cyrillicCheckedInBlocks(benchmark::State& state) { checkUtf8(state, true, true); }
+void cyrillicCheckedOneCharacterAtATime(benchmark::State& state) { checkUtf8(state, true, false); }
+
 }  // namespace
 
+BENCHMARK(utf8CheckedInBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(utf8CheckedOneCharacterAtATime)->Unit(benchmark::kMillisecond);
+BENCHMARK(cyrillicCheckedInBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(cyrillicCheckedOneCharacterAtATime)->Unit(benchmark::kMillisecond);
 BENCHMARK(wholeText)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(rowsDecoded)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(rowsPushedOneAtATime)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -389,6 +389,19 @@ std::optional<RunResult> runOverStream(const std::vector<std::string>& args, std
     Session session(editor, spreadsheet, host);
     restrain(session, cl.req);
     std::size_t at = 0;
+    // As the command line streams it; every other input is read as a file, whose rest is checked
+    // for UTF-8 where it lies.
+    StreamedText::Options options;
+    options.keepsWindows1252 = op.keepsWindows1252();
+    options.holdWhileRefusable = true;
+    options.sameBytesEitherReading = op.sameBytesEitherReading() && op.keepsWindows1252();
+    if (bytes.size() % 2 == 0)
+        options.readAt = [&bytes](char* buffer, std::size_t size, std::uint64_t offset) {
+            const std::size_t from = std::min<std::size_t>(offset, bytes.size());
+            const std::size_t n = std::min({size, bytes.size() - from, 1 + from % 5});
+            std::copy_n(bytes.data() + from, n, buffer);
+            return n;
+        };
     StreamedText text(
         [&](char* buffer, std::size_t size) {
             const std::size_t n = std::min({size, bytes.size() - at, 1 + at % 7});
@@ -396,7 +409,7 @@ std::optional<RunResult> runOverStream(const std::vector<std::string>& args, std
             at += n;
             return n;
         },
-        [&](std::string_view piece) { r.output += piece; }, op.keepsWindows1252(), true);
+        [&](std::string_view piece) { r.output += piece; }, std::move(options));
     session.rowStream = &text;
     try {
         r.outcome = op.run(session);

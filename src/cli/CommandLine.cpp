@@ -38,6 +38,7 @@ void addCommands(CLI::App& app, std::vector<std::unique_ptr<Operation>>& operati
             cmd->add_option("input", req.input, "The input file");
             break;
         }
+        addEncodingOption(*cmd, req.reading, op->kind() == Operation::Kind::Files);
         cmd->callback([&chosen, p = op.get()] { chosen = p; });
     }
 }

@@ -22,6 +22,7 @@ struct Request {
     long long from = 0;
     long long to = 0;
     bool restrained = false;
+    Reading reading = Reading::Auto;  // --encoding
 };
 
 // Adds one subcommand per operation with its options, --from/--to where it honours them, INPUT

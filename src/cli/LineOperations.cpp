@@ -1,5 +1,7 @@
 // The line operations: lines per data, line data, sort, reverse, shuffle, replicate, duplicate and
 // blank lines on the command line.
+#include <algorithm>
+
 #include "cli/Operations.h"
 #include "ops/lines/Duplicates.h"
 #include "ops/lines/LineData.h"
@@ -58,6 +60,12 @@ public:
     bool usesRowRestraint() const override { return false; }
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return true; }
+    // Items of ASCII alone match the same rows under either reading.
+    bool sameBytesEitherReading() const override
+    {
+        return std::all_of(params_.items.begin(), params_.items.end(),
+                           [](const Line& item) { return isAscii(LineView(item)); });
+    }
     void addOptions(CLI::App& c) override
     {
         addBlockFileOption(c, "--list-file", list_,
@@ -143,6 +151,10 @@ public:
     std::string description() const override { return "Replace every row containing FIND by the line REPLACE"; }
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
+    bool sameBytesEitherReading() const override
+    {
+        return isAscii(std::string_view(find_)) && isAscii(std::string_view(replace_));
+    }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--find", find_, "The data to look for (default empty: nothing changes)");
@@ -215,6 +227,10 @@ public:
     std::string description() const override { return "Append DATA after BLANKS blanks to every row, or to the rows containing FIND"; }
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(data_)); }
+    bool sameBytesEitherReading() const override
+    {
+        return isAscii(std::string_view(data_)) && isAscii(std::string_view(findText_));
+    }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--data", data_, "The text to append (default empty)");
@@ -348,6 +364,7 @@ public:
     std::string description() const override { return "Remove the N--> marker at the start of each line"; }
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return true; }
+    bool sameBytesEitherReading() const override { return true; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return ops::runRemoveMarkers(s); }
@@ -360,6 +377,7 @@ public:
     bool usesRowRestraint() const override { return false; }
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return true; }
+    bool sameBytesEitherReading() const override { return true; }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return ops::runRemoveBlankLines(s); }
 };

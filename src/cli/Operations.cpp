@@ -38,6 +38,39 @@ std::string windows1252RefusalMessage(const std::string& input)
            " is read as Windows-1252 (convert it to UTF-8 first).";
 }
 
+CLI::Option* addEncodingOption(CLI::App& command, Reading& reading, bool bytesOnly)
+{
+    const std::string help =
+        bytesOnly ? "Taken by every command; this one copies bytes and decodes none (default auto)"
+                  : "How INPUT is read: auto (default: UTF-16 by its byte order mark, UTF-8 when it is all valid "
+                    "UTF-8, else Windows-1252), utf-8 (a sequence that is not UTF-8 ends the run, exit 1) or "
+                    "windows-1252 (a byte a character)";
+    auto* opt = command.add_option_function<std::string>(
+        "--encoding",
+        [&reading](const std::string& v) {
+            reading = v == "utf-8" ? Reading::Utf8 : v == "windows-1252" ? Reading::Windows1252 : Reading::Auto;
+        },
+        help);
+    opt->type_name("auto|utf-8|windows-1252");
+    opt->check(CLI::IsMember({"auto", "utf-8", "windows-1252"}));
+    return opt;
+}
+
+std::string notUtf8Message(const std::string& input, const NotUtf8Text& error)
+{
+    const std::string where = inputName(input) + ", row " + std::to_string(error.row) + ": not UTF-8";
+    switch (error.basis) {
+    case NotUtf8Text::Basis::TakenAfterHoldBack:
+        return where + "; its first 64 MB were UTF-8, so the text was taken as UTF-8 (a pipe is not held back "
+                       "longer): declare its encoding with --encoding windows-1252, or give it as a file";
+    case NotUtf8Text::Basis::Checked:
+        return where + "; the file changed while it was read (read it with --encoding windows-1252 or auto)";
+    case NotUtf8Text::Basis::Declared:
+        break;
+    }
+    return where + " (read it with --encoding windows-1252 or auto)";
+}
+
 CLI::Option* addNumberOption(CLI::App& command, const std::string& flags, long long& value,
                              const std::string& help)
 {

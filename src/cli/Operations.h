@@ -57,6 +57,10 @@ public:
     // For a streamed operation: every character it puts into a row is one that Windows-1252
     // holds, so a Windows-1252 result never turns into UTF-8 and need not wait for the text's end.
     virtual bool keepsWindows1252() const { return false; }
+    // For a streamed operation: its result bytes are the same whether the text is read as UTF-8
+    // or as Windows-1252 (its rules look at ASCII alone and it puts in ASCII alone), so its rows
+    // go out without the encoding ever being decided.
+    virtual bool sameBytesEitherReading() const { return false; }
     // A Text operation that only puts the rows in another order. When its options let it find
     // that order from the rows as read, the command line holds the text in the compact store,
     // asks orderRows for the order (order[k]: the row that goes to row k; false when `poll`
@@ -84,6 +88,12 @@ public:
     {
         return Outcome::Refused;
     }
+    // How an operation that reads INPUT itself (runFiles) reads its text (--encoding).
+    void setReading(Reading reading) { reading_ = reading; }
+    Reading reading() const { return reading_; }
+
+private:
+    Reading reading_ = Reading::Auto;
 };
 
 std::vector<std::unique_ptr<Operation>> allOperations();
@@ -96,6 +106,12 @@ public:
 
 // INPUT as messages name it: "(standard input)" when missing or "-".
 std::string inputName(const std::string& input);
+
+// --encoding auto|utf-8|windows-1252: how INPUT is read. `bytesOnly`: the command copies bytes
+// without decoding them, so the option changes nothing.
+CLI::Option* addEncodingOption(CLI::App& command, Reading& reading, bool bytesOnly = false);
+// The message of a text read as UTF-8 that holds a sequence that is not (exit 1).
+std::string notUtf8Message(const std::string& input, const NotUtf8Text& error);
 
 // The notice of a Windows-1252 text written as UTF-8, as it gained characters that
 // Windows-1252 cannot hold.

@@ -52,13 +52,17 @@ void writeStdout(std::string_view bytes, const StopCheck& stop)
 // standard output, or to FILE through a temporary file and a rename. Standard output gets the
 // result only once it is complete, so a stopped run writes nothing there either.
 void rewriteTextFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
-                     ops::LineRewrite& rewrite)
+                     ops::LineRewrite& rewrite, Reading reading)
 {
     const StopCheck check = [&stop] { return stop.raised(); };
     std::string bytes = readFileBytes(input.empty() ? "-" : input, check);
+    if (reading == Reading::Utf8)
+        if (const std::size_t row = firstRowNotUtf8(bytes))
+            throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
     auto produce = [&](const std::function<void(std::string_view)>& sink) {
-        if (!ops::isUtf16Text(bytes)) {
+        if (reading != Reading::Auto || !ops::isUtf16Text(bytes)) {
             ops::ByteRewriteOptions options;
+            options.reading = reading;
             options.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
                                 [&] { host.hideProgress(); }};
             options.goingToUtf8 = [&](std::string_view text) {
@@ -95,6 +99,11 @@ public:
     // An occurrence never spans a line break: each row is done on its own.
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
+    // ASCII items: no character beyond ASCII matches or folds to one of them.
+    bool sameBytesEitherReading() const override
+    {
+        return isAscii(std::string_view(find_)) && isAscii(std::string_view(replace_));
+    }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -157,7 +166,7 @@ public:
             return Outcome::Refused;
         }
         ops::ReplaceSpecialRewrite rewrite(p, once_);
-        rewriteTextFile(input, output, host, stop, rewrite);
+        rewriteTextFile(input, output, host, stop, rewrite, reading());
         if (once_ && !rewrite.found())
             host.warn(ops::kNoFurtherSpecialOccurrences);
         return Outcome::Completed;

@@ -1,5 +1,6 @@
 // Insert CR, Replace Data with Data List, the special routines, blank trimming, the HTML tools and
 // Read Me on the command line.
+#include <algorithm>
 #include <iostream>
 
 #include "cli/Operations.h"
@@ -62,6 +63,11 @@ public:
     // The entries are used from the top down as the rows go by.
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return fitsWindows1252(list_); }
+    bool sameBytesEitherReading() const override
+    {
+        return isAscii(std::string_view(find_)) &&
+               std::all_of(list_.begin(), list_.end(), [](const Line& entry) { return isAscii(LineView(entry)); });
+    }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -96,6 +102,8 @@ public:
     std::string name() const override { return name_; }
     bool streams() const override { return streams_; }
     bool keepsWindows1252() const override { return streams_; }
+    // The streamed routines see ASCII alone and put in nothing.
+    bool sameBytesEitherReading() const override { return streams_; }
     std::string description() const override { return description_; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App&) override {}
@@ -118,6 +126,7 @@ public:
     // Whether a sentence begins a row is carried from the row before.
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return true; }
+    bool sameBytesEitherReading() const override { return true; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -175,6 +184,7 @@ public:
     explicit TrimBlanks(bool leading) : leading_(leading) {}
     bool streams() const override { return true; }
     bool keepsWindows1252() const override { return true; }
+    bool sameBytesEitherReading() const override { return true; }
     std::string name() const override { return leading_ ? "delete-leading-blanks" : "delete-trailing-blanks"; }
     std::string description() const override
     {

@@ -181,9 +181,10 @@ void writeOutput(const std::string& output, const Producer& produce)
 // Reads the input into the compact store, piece by piece. `perByte`: the memory the run will take
 // for each byte of input, so that an input that cannot fit is known to fail long before the
 // memory runs out.
-CompactText readStore(const std::string& input, unsigned perByte)
+CompactText readStore(const std::string& input, unsigned perByte, Reading reading)
 {
     CompactTextBuilder builder;
+    builder.setReading(reading);
     // A regular file's size is known: the store is sized once.
     struct stat st {};
     if (input != "-" && ::stat(input.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -204,9 +205,9 @@ CompactText readStore(const std::string& input, unsigned perByte)
 
 // Reads the input and decodes it into lines. Every character of a line takes four bytes in
 // memory; the store's bytes are given back as its rows are decoded.
-DecodedText readInput(const std::string& input)
+DecodedText readInput(const std::string& input, Reading reading)
 {
-    return readStore(input, 4).decodeAll();
+    return readStore(input, 4, reading).decodeAll();
 }
 
 // Reads the input of an operation that only reads it, as bytes: at most half the memory.
@@ -271,6 +272,8 @@ std::string inputName(const Request& req)
         throw;
     } catch (const FileError& e) {
         fail(InputOutputFailed, e.what());
+    } catch (const NotUtf8Text& e) {
+        fail(InputOutputFailed, cli::notUtf8Message(req.input, e));
     } catch (const cli::RefusedRun& e) {
         fail(Refused, e.what());
     } catch (const Interrupted&) {
@@ -348,15 +351,31 @@ struct StreamedRun {
     Outcome outcome = Outcome::Completed;
     bool utf8Instead = false;  // a Windows-1252 text written as UTF-8
 };
-StreamedRun streamRows(const Request& req, bool keepsWindows1252, const std::function<Outcome(RowStream&)>& run)
+StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytesEitherReading,
+                       const std::function<Outcome(RowStream&)>& run)
 {
     struct NotCompleted {};
     StreamedRun result;
     try {
         InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        StreamedText::Options options;
+        options.keepsWindows1252 = keepsWindows1252;
+        options.holdWhileRefusable = writtenBeyondTakingBack(req.output);
+        options.reading = req.reading;
+        options.sameBytesEitherReading = sameBytesEitherReading && keepsWindows1252;
+        if (file.rereadable())
+            options.readAt = [&file](char* buffer, std::size_t size, std::uint64_t offset) {
+                return file.readAt(buffer, size, offset);
+            };
+        // What is ready goes out before the program waits for more input, and on a terminal
+        // each row goes out as it is done.
+        if (options.holdWhileRefusable) {
+            options.inputWaits = [&file] { return file.wouldWait(); };
+            options.flushEachRow = (req.output.empty() || req.output == "-") && ::isatty(STDOUT_FILENO) == 1;
+        }
         writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
             StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
-                              keepsWindows1252, writtenBeyondTakingBack(req.output));
+                              std::move(options));
             result.outcome = run(text);
             if (result.outcome != Outcome::Completed)
                 throw NotCompleted();  // drops the temporary file of -o
@@ -382,7 +401,7 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, const std::fun
     StreamedRun result;
     try {
         op.readOptionFiles(stopRequested);
-        result = streamRows(req, op.keepsWindows1252(), [&](RowStream& rows) {
+        result = streamRows(req, op.keepsWindows1252(), op.sameBytesEitherReading(), [&](RowStream& rows) {
             session.rowStream = &rows;
             const Outcome outcome = op.run(session);
             session.rowStream = nullptr;
@@ -412,7 +431,7 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, const std::fun
     try {
         op.readOptionFiles(stopRequested);
         // The store, the order and the rows' breaks: about twice the input at most.
-        const CompactText text = readStore(req.input.empty() ? "-" : req.input, 2);
+        const CompactText text = readStore(req.input.empty() ? "-" : req.input, 2, req.reading);
         cli::CliHost host(op.name());
         host.showProgress(static_cast<long long>(text.rowCount()));
         std::vector<std::uint32_t> order;
@@ -453,20 +472,23 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, const std::fun
         CompactText stored;
         cli::RowsByPosition byPosition;
         if (op.rows() != cli::Operation::Rows::ByText) {
-            stored = readStore(input, 2);
+            stored = readStore(input, 2, req.reading);
             byPosition = cli::splitRowsByPosition(stored, op.rows());
             if (byPosition.usable)
                 text.lines = std::move(byPosition.tags);
             else
                 text = stored.decodeAll();
         } else if (op.kind() != cli::Operation::Kind::Message && !op.takesUtf8Bytes()) {
-            text = readInput(input);
+            text = readInput(input, req.reading);
         } else {
             // These operations work on the bytes themselves when they are UTF-8 (as TextDecoder
             // reads them; a UTF-16 byte order mark is never valid UTF-8); any other text is
             // decoded as usual.
             std::string bytes = readMessageInput(input);
-            if (isValidUtf8(bytes)) {
+            if (req.reading == Reading::Utf8)
+                if (const std::size_t row = firstRowNotUtf8(bytes))
+                    throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
+            if (req.reading != Reading::Windows1252 && isValidUtf8(bytes)) {
                 const std::string_view body = withoutByteOrderMark(bytes);
                 if (op.kind() == cli::Operation::Kind::Message) {
                     // Only read: the text is never decoded as a whole.
@@ -480,7 +502,7 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, const std::fun
                     exitNow(Done);
                 }
             } else {
-                text = decodeText(bytes);
+                text = req.reading == Reading::Auto ? decodeText(bytes) : readCompactText(bytes, req.reading).decodeAll();
             }
         }
 
@@ -542,9 +564,11 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
 {
     std::vector<cli::RecipeStep*> chained;
     bool keepsWindows1252 = true;
+    bool sameBytesEitherReading = true;
     for (auto& step : steps) {
         chained.push_back(step.get());
         keepsWindows1252 = keepsWindows1252 && step->op->keepsWindows1252();
+        sameBytesEitherReading = sameBytesEitherReading && step->op->sameBytesEitherReading();
     }
     std::function<void(std::size_t)> stepLine;
     if (stepLinesWanted())
@@ -557,7 +581,12 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
     }
     StreamedRun result;
     try {
-        result = streamRows(req, keepsWindows1252, [&](RowStream& rows) { return chain->run(rows); });
+        result = streamRows(req, keepsWindows1252, sameBytesEitherReading, [&](RowStream& rows) {
+            // A step of the chain may drop rows: the stream keeps each row's break until the
+            // next row is known.
+            rows.expectDrops();
+            return chain->run(rows);
+        });
     } catch (const UnfaithfulResult&) {
         fail(Refused, cli::windows1252RefusalMessage(req.input));
     } catch (...) {
@@ -598,7 +627,7 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
         std::all_of(steps.begin(), steps.end(), [](const auto& step) { return step->op->streams(); }))
         runRecipeStreamed(steps, req);
     try {
-        DecodedText text = readInput(req.input.empty() ? "-" : req.input);
+        DecodedText text = readInput(req.input.empty() ? "-" : req.input, req.reading);
         cli::CliHost host("recipe");
         MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
         editor.setLendsLines(true);
@@ -661,6 +690,13 @@ int main(int argc, char** argv)
                "error or a refusal (nothing written); 3 stopped by Ctrl-C, SIGTERM or SIGHUP (an -o FILE is\n"
                "left as it was; without -o, standard output may hold an incomplete result); 141 in the shell:\n"
                "ended by SIGPIPE, as the reader of standard output went away.\n"
+               "Encoding (--encoding, every command): auto, the default, reads a text as UTF-16 by its byte\n"
+               "order mark, as UTF-8 when all of it is valid UTF-8, else all of it as Windows-1252. A file is\n"
+               "checked for UTF-8 where it lies and streamed from its start; from a pipe at most 64 MB is held\n"
+               "back to decide, then the text is taken as UTF-8, and a later sequence that is not UTF-8 ends\n"
+               "the run (exit 1; standard output may hold an incomplete result). utf-8 or windows-1252\n"
+               "declares the encoding: the text streams at once, and declared UTF-8, a sequence that is not\n"
+               "UTF-8 ends the run naming its row (exit 1, an -o FILE left as it was).\n"
                "A Windows-1252 text that gains characters Windows-1252 cannot hold is written as UTF-8,\n"
                "unless it also holds UTF-8 characters (a mostly-UTF-8 file with a stray byte): that run is\n"
                "refused, as no encoding could write it faithfully; convert the file to UTF-8 first.\n"
@@ -679,6 +715,7 @@ int main(int argc, char** argv)
             ->type_name("FILE");
         cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
         cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
+        cli::addEncodingOption(*cmd, req.reading);
         cmd->footer(cli::kRecipeHelp);
         cmd->callback([&recipeChosen] { recipeChosen = true; });
     }
@@ -746,6 +783,7 @@ int main(int argc, char** argv)
     }
     if (recipeChosen)
         runRecipe(recipeFile, req);
+    chosen->setReading(req.reading);
     if (chosen->kind() == cli::Operation::Kind::Files || chosen->kind() == cli::Operation::Kind::Streamed)
         runFiles(*chosen, req);
     runOperation(*chosen, req);

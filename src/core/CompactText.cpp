@@ -243,7 +243,9 @@ void CompactTextBuilder::feed(std::string_view bytes)
         if (text_.bytes_.size() < 2)
             return;
         decided_ = true;
-        const std::string_view head(text_.bytes_.data(), 2);
+        // A declared encoding looks for no UTF-16 byte order mark.
+        const std::string_view head =
+            reading_ == Reading::Auto ? std::string_view(text_.bytes_.data(), 2) : std::string_view();
         if (head == "\xFF\xFE")
             utf16_ = 1;
         else if (head == "\xFE\xFF")
@@ -273,8 +275,11 @@ void CompactTextBuilder::endRow(std::size_t end, int breakKind, std::size_t next
         }
         if (!windows1252_) {
             const std::string_view row(data + begin, end - begin);
-            if (!isAscii(row) && !isValidUtf8(row))
+            if (!isAscii(row) && !isValidUtf8(row)) {
+                if (reading_ == Reading::Utf8)
+                    throw NotUtf8Text(rows_ + 1, NotUtf8Text::Basis::Declared);
                 windows1252_ = true;
+            }
         }
     }
     addStart(begin);
@@ -373,9 +378,10 @@ CompactText CompactTextBuilder::finish()
     return out;
 }
 
-CompactText readCompactText(std::string_view bytes)
+CompactText readCompactText(std::string_view bytes, Reading reading)
 {
     CompactTextBuilder builder;
+    builder.setReading(reading);
     builder.expect(bytes.size());
     builder.feed(bytes);
     return builder.finish();

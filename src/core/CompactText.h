@@ -204,6 +204,13 @@ class CompactTextBuilder {
 public:
     // The number of bytes to come, when known: the buffer is sized once.
     void expect(std::size_t bytes) { text_.bytes_.reserve(bytes); }
+    // Reads the text in a declared encoding instead of by the rule: no UTF-16 byte order mark is
+    // looked for; declared UTF-8, a row that is not throws NotUtf8Text (from feed or finish).
+    void setReading(Reading reading)
+    {
+        reading_ = reading;
+        windows1252_ = reading == Reading::Windows1252;
+    }
     void feed(std::string_view bytes);
     CompactText finish();
 
@@ -220,13 +227,14 @@ private:
     int utf16_ = 0;              // 1: UTF-16 LE, 2: UTF-16 BE
     bool converted_ = false;     // the rows are UTF-8 converted from UTF-16
     bool windows1252_ = false;
+    Reading reading_ = Reading::Auto;
     std::size_t rows_ = 0;
     std::size_t breakCounts_[3] = {0, 0, 0};
     int firstBreak_ = -1;
     std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met
 };
 
-CompactText readCompactText(std::string_view bytes);
+CompactText readCompactText(std::string_view bytes, Reading reading = Reading::Auto);
 
 template <class Sink, class BreakFor>
 void CompactText::writeRows(const std::uint32_t* order, std::size_t count, BreakFor&& breakFor, Sink&& sink) const

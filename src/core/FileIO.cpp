@@ -10,6 +10,7 @@
 #include <new>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <poll.h>
 #include <unistd.h>
 #include <vector>
 
@@ -46,8 +47,11 @@ InputFile::InputFile(const std::string& path, StopCheck stop)
         throw FileError(cannotOpenMessage(name_));
     }
     // Standard input that is a directory or not open at all fails at its first read.
-    if (known && S_ISREG(st.st_mode))
+    if (known && S_ISREG(st.st_mode)) {
         size_ = static_cast<std::size_t>(st.st_size);
+        const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+        start_ = at < 0 ? -1 : static_cast<long long>(at);
+    }
 }
 
 InputFile::~InputFile()
@@ -67,6 +71,27 @@ std::size_t InputFile::read(char* buffer, std::size_t size)
         if (errno != EINTR)  // after a signal the stop check above decides whether to go on
             throw FileError(cannotOpenMessage(name_));
     }
+}
+
+std::size_t InputFile::readAt(char* buffer, std::size_t size, std::uint64_t offset)
+{
+    for (;;) {
+        if (stop_ && stop_())
+            throw Interrupted();
+        const ssize_t got = ::pread(fd_, buffer, size, static_cast<off_t>(start_ + static_cast<long long>(offset)));
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw FileError(cannotOpenMessage(name_));
+    }
+}
+
+bool InputFile::wouldWait() const
+{
+    if (start_ >= 0)
+        return false;
+    pollfd ready{fd_, POLLIN, 0};
+    return ::poll(&ready, 1, 0) == 0;
 }
 
 void InputFile::readAll(const std::function<void(std::string_view)>& sink)

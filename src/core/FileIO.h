@@ -1,6 +1,7 @@
 // Whole-file reading and crash-safe writing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -45,6 +46,13 @@ public:
     std::size_t read(char* buffer, std::size_t size);
     // Hands the rest of the bytes to the sink in pieces.
     void readAll(const std::function<void(std::string_view)>& sink);
+    // Whether the file is a regular file whose bytes can be read again with readAt.
+    bool rereadable() const { return start_ >= 0; }
+    // Reads up to `size` bytes at `offset` from where the reading began, without moving the
+    // reading; 0 at the end. Only for a rereadable file; throws as read() does.
+    std::size_t readAt(char* buffer, std::size_t size, std::uint64_t offset);
+    // Whether a read now would wait for its writer (a pipe or a terminal with nothing ready).
+    bool wouldWait() const;
 
 private:
     std::string name_;  // as messages show it
@@ -52,6 +60,7 @@ private:
     bool owned_;
     int fd_ = -1;
     std::size_t size_ = 0;
+    long long start_ = -1;  // where the reading of a regular file began
 };
 
 // Whether reading `path` (as InputFile opens it) takes the bytes of standard input's stream: "-"

@@ -297,7 +297,14 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
     }
     // The restraint holds when To (if given) lies after From and the text has a row after
     // From: the rows up to that one are read ahead, and a refusal comes before any row is put.
-    Lines ahead;
+    // A row read ahead is kept as its bytes when it is ASCII and the run has a byte form (a
+    // character takes four bytes), else moved in as characters, never copied.
+    struct Ahead {
+        Line line;
+        std::string bytes;
+        bool ascii = false;
+    };
+    std::vector<Ahead> ahead;
     first_ = 0;
     last_ = LLONG_MAX;
     RowRestraint& r = session_.rowRestraint;
@@ -310,8 +317,16 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
         const long long from = r.from();
         bool refused = r.to() != 0 && r.to() <= from;
         Line line;
-        while (!wholeText && !refused && static_cast<long long>(ahead.size()) <= from && rows.next(line))
-            ahead.push_back(line);
+        while (!wholeText && !refused && static_cast<long long>(ahead.size()) <= from) {
+            std::string_view bytes;
+            const RowStream::Taken taken = takeRow(rows, static_cast<bool>(extras.asciiRows), line, bytes);
+            if (taken == RowStream::Taken::None)
+                break;
+            if (taken == RowStream::Taken::Ascii)
+                ahead.push_back({Line(), std::string(bytes), true});
+            else
+                ahead.push_back({std::move(line), {}, false});
+        }
         if (!wholeText && (refused || static_cast<long long>(ahead.size()) <= from))
             return refuse(kRestraintMessage);
         restrained_ = true;
@@ -328,24 +343,10 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
         ++row;
         return true;
     };
-    for (Line& line : ahead)
-        if (!pass(line))
-            return Outcome::Stopped;
-    Lines().swap(ahead);
-    Line line;
     std::string changed;
-    for (;;) {
-        std::string_view bytes;
-        const RowStream::Taken taken = takeRow(rows, static_cast<bool>(extras.asciiRows), line, bytes);
-        if (taken == RowStream::Taken::None)
-            break;
-        if (taken == RowStream::Taken::Chars) {
-            if (!pass(line))
-                return Outcome::Stopped;
-            continue;
-        }
+    auto passAscii = [&](std::string_view bytes) {
         if (!poll(static_cast<long long>(row)))
-            return Outcome::Stopped;
+            return false;
         if (row >= first_ && static_cast<long long>(row) <= last_) {
             extras.asciiRows(bytes, changed);
             rows.putAscii(changed);
@@ -353,6 +354,22 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
             rows.putAscii(bytes);
         }
         ++row;
+        return true;
+    };
+    for (Ahead& a : ahead) {
+        if (!(a.ascii ? passAscii(a.bytes) : pass(a.line)))
+            return Outcome::Stopped;
+        a = Ahead();  // a long row's memory goes as soon as it is written
+    }
+    std::vector<Ahead>().swap(ahead);
+    Line line;
+    for (;;) {
+        std::string_view bytes;
+        const RowStream::Taken taken = takeRow(rows, static_cast<bool>(extras.asciiRows), line, bytes);
+        if (taken == RowStream::Taken::None)
+            break;
+        if (!(taken == RowStream::Taken::Chars ? pass(line) : passAscii(bytes)))
+            return Outcome::Stopped;
     }
     for (; row < extras.rowsAtLeast; ++row) {
         if (!poll(static_cast<long long>(row)))
@@ -421,6 +438,7 @@ Outcome OperationRunner::filter(const RowFilter& filter)
 Outcome OperationRunner::filterStreamed(const RowFilter& filter)
 {
     RowStream& rows = *session_.rowStream;
+    rows.expectDrops();
     if (!(variant_ & Unflagged)) {
         session_.busyFlag = 1;
         busyRaised_ = true;

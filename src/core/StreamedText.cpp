@@ -31,8 +31,18 @@ bool utf8ToWindows1252(std::string_view utf8, std::string& out)
 }  // namespace
 
 StreamedText::StreamedText(Reader read, Sink sink, bool keepsWindows1252, bool holdWhileRefusable)
-    : read_(std::move(read)), sink_(std::move(sink)), keeps1252_(keepsWindows1252),
-      holdWhileRefusable_(holdWhileRefusable)
+    : StreamedText(std::move(read), std::move(sink), [&] {
+          Options options;
+          options.keepsWindows1252 = keepsWindows1252;
+          options.holdWhileRefusable = holdWhileRefusable;
+          return options;
+      }())
+{
+}
+
+StreamedText::StreamedText(Reader read, Sink sink, Options options)
+    : read_(std::move(read)), sink_(std::move(sink)), keeps1252_(options.keepsWindows1252),
+      holdWhileRefusable_(options.holdWhileRefusable), options_(std::move(options))
 {
 }
 
@@ -47,20 +57,26 @@ void StreamedText::refuseIfUnfaithful() const
         throw UnfaithfulResult();
 }
 
-bool StreamedText::readMore()
+bool StreamedText::readMore(std::size_t most)
 {
     if (eof_)
         return false;
+    if (options_.inputWaits && options_.inputWaits())
+        flushReady();
     // What was taken is dropped once it is the larger part, so the buffer is moved rarely.
     if (pos_ > 0 && pos_ >= in_.size() / 2) {
         in_.erase(0, pos_);
-        scanned_ = scanned_ > pos_ ? scanned_ - pos_ : 0;
-        validated_ = validated_ > pos_ ? validated_ - pos_ : 0;
+        const auto moved = [this](std::size_t at) { return at > pos_ ? at - pos_ : 0; };
+        scanned_ = moved(scanned_);
+        breakScanned_ = moved(breakScanned_);
+        lastBreak_ = moved(lastBreak_);
+        consumed_ += pos_;
         pos_ = 0;
     }
     const std::size_t old = in_.size();
-    in_.resize(old + kBlock);
-    const std::size_t got = read_(in_.data() + old, kBlock);
+    const std::size_t size = std::min(most, kBlock);
+    in_.resize(old + size);
+    const std::size_t got = read_(in_.data() + old, size);
     in_.resize(old + got);
     eof_ = got == 0;
     return got > 0;
@@ -69,6 +85,12 @@ bool StreamedText::readMore()
 void StreamedText::start()
 {
     started_ = true;
+    if (options_.reading != Reading::Auto) {
+        // A declared encoding: no byte order mark of UTF-16 is looked for, nothing waits.
+        encoding_ = options_.reading == Reading::Utf8 ? Encoding::Utf8 : Encoding::Windows1252;
+        utf8Basis_ = NotUtf8Text::Basis::Declared;
+        return;
+    }
     while (in_.size() < 2 && readMore()) {
     }
     if (!in_.starts_with("\xFF\xFE") && !in_.starts_with("\xFE\xFF"))
@@ -81,27 +103,83 @@ void StreamedText::start()
     std::string().swap(in_);
 }
 
+std::size_t StreamedText::lastBreakEnd()
+{
+    for (std::size_t i = in_.size(); i > breakScanned_; --i) {
+        if (in_[i - 1] == '\n' || in_[i - 1] == '\r') {
+            lastBreak_ = i;
+            break;
+        }
+    }
+    breakScanned_ = in_.size();
+    return lastBreak_;
+}
+
+std::size_t StreamedText::heldBack() const
+{
+    return in_.size() - pos_ + held_.size() + (holdWhileRefusable_ && refusable() ? out_.size() : 0);
+}
+
+std::optional<std::uint64_t> StreamedText::checkRestAsUtf8(std::uint64_t offset)
+{
+    std::string buffer(std::size_t(1) << 20, '\0');
+    Utf8Checker checker;
+    while (const std::size_t got = options_.readAt(buffer.data(), buffer.size(), offset)) {
+        offset += got;
+        if (!checker.feed(std::string_view(buffer.data(), got)))
+            return std::nullopt;
+    }
+    if (!checker.finish())
+        return std::nullopt;
+    return offset;
+}
+
 void StreamedText::decide()
 {
+    if (options_.sameBytesEitherReading) {
+        // Both readings give the same bytes: the text goes through as Windows-1252 characters,
+        // a byte each, whatever comes.
+        encoding_ = Encoding::Windows1252;
+        return;
+    }
     // Everything before the row being taken was ASCII: the text is UTF-8 unless an invalid
     // sequence follows. Whole rows are checked as they come in.
     for (;;) {
-        const std::size_t from = std::max(validated_, pos_);
-        std::size_t limit = in_.size();
-        if (!eof_) {
-            while (limit > from && in_[limit - 1] != '\n' && in_[limit - 1] != '\r')
-                --limit;
+        const std::size_t limit = eof_ ? in_.size() : lastBreakEnd();
+        const std::size_t from =
+            std::max<std::size_t>(pos_, validatedTo_ > consumed_ ? static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                                       validatedTo_ - consumed_, in_.size()))
+                                                                 : 0);
+        if (limit > from) {
+            if (!isValidUtf8(std::string_view(in_).substr(from, limit - from))) {
+                encoding_ = Encoding::Windows1252;
+                break;
+            }
+            validatedTo_ = consumed_ + limit;
         }
-        if (!isValidUtf8(std::string_view(in_).substr(from, limit - from))) {
-            encoding_ = Encoding::Windows1252;
-            break;
-        }
-        validated_ = limit;
         if (eof_) {
             encoding_ = Encoding::Utf8;
             break;
         }
-        readMore();
+        if (options_.readAt) {
+            // The rest of a file is checked where it lies, and the reading goes on from here.
+            if (const std::optional<std::uint64_t> end = checkRestAsUtf8(consumed_ + limit)) {
+                encoding_ = Encoding::Utf8;
+                utf8Basis_ = NotUtf8Text::Basis::Checked;
+                validatedTo_ = *end;
+            } else {
+                encoding_ = Encoding::Windows1252;
+            }
+            break;
+        }
+        // From a pipe, no more than the hold-back is read ahead.
+        const std::size_t held = heldBack();
+        if (held >= options_.holdBack) {
+            encoding_ = Encoding::Utf8;
+            utf8Basis_ = NotUtf8Text::Basis::TakenAfterHoldBack;
+            break;
+        }
+        readMore(options_.holdBack - held);
     }
     refuseIfUnfaithful();
     release();
@@ -160,12 +238,16 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
             skip = kUtf8ByteOrderMark.size();
         }
     }
+    ++rowsTaken_;
     std::string_view row = std::string_view(in_).substr(pos_ + skip, length - skip);
     const bool isAsciiRow = isAscii(row);
     if (!isAsciiRow && encoding_ == Encoding::Open) {
         decide();  // may read ahead and move the buffer
         row = std::string_view(in_).substr(pos_ + skip, length - skip);
     }
+    // A text read as UTF-8 that was not checked this far: each row is, as it comes.
+    if (!isAsciiRow && encoding_ == Encoding::Utf8 && consumed_ + pos_ + length > validatedTo_ && !isValidUtf8(row))
+        throw NotUtf8Text(rowsTaken_, utf8Basis_);
     pos_ += length + breakLength;
     scanned_ = pos_;
     if (isAsciiRow && ascii) {
@@ -217,9 +299,14 @@ void StreamedText::putAscii(std::string_view bytes)
         return;
     }
     const std::string_view rowBreak = putBreak();
+    // Bytes that must wait while a refusal can come wait only until the encoding is known.
+    if (encoding_ == Encoding::Open && holdWhileRefusable_ && !keeps1252_)
+        decide();
     writePendingBreak();
     putAsciiBytes(bytes);
     pendingBreak_ = rowBreak;
+    if (options_.flushEachRow)
+        flushReady();
 }
 
 void StreamedText::drop()
@@ -244,6 +331,12 @@ void StreamedText::putAsciiBytes(std::string_view bytes)
 {
     if (holding_) {
         held_ += bytes;
+        return;
+    }
+    // A long row goes out as it is, not through the output block.
+    if (bytes.size() >= kBlock && !(holdWhileRefusable_ && refusable())) {
+        flush();
+        sink_(bytes);
         return;
     }
     out_ += bytes;
@@ -285,6 +378,10 @@ void StreamedText::append(const Line& line)
 void StreamedText::putRow(const Line& line, std::string_view rowBreak)
 {
     const bool ascii = isAscii(line);
+    // The bytes of a character beyond ASCII, and bytes that must wait while a refusal can come,
+    // depend on the encoding: it is decided now.
+    if (encoding_ == Encoding::Open && (!ascii || (holdWhileRefusable_ && !keeps1252_)))
+        decide();
     if (!ascii && refusable()) {
         gainedNon1252_ = gainedNon1252_ || !fitsWindows1252(line);
         multiByte_ = multiByte_ || holdsUtf8MultiByteSequences(LineView(line));
@@ -314,6 +411,18 @@ void StreamedText::putRow(const Line& line, std::string_view rowBreak)
     pendingBreak_ = rowBreak;
     if (out_.size() >= kBlock)
         flush();
+    if (options_.flushEachRow)
+        flushReady();
+}
+
+void StreamedText::flushReady()
+{
+    if (encoding_ == Encoding::Whole)
+        return;
+    // A row's break is certain once no later row can be dropped.
+    if (!dropsExpected_)
+        writePendingBreak();
+    flush();
 }
 
 void StreamedText::release()

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,18 +48,26 @@ public:
     // After the last row was taken and put: adds a row at the end, with the text's most common
     // break (a text that ended without a break still ends without one).
     virtual void append(const Line& line) = 0;
+    // Said before the first row by a run that may drop rows: a row's break then waits until a row
+    // after it is kept or the text ends.
+    virtual void expectDrops() {}
 };
 
 // Reads a text from `read` and writes the rows handed back to `sink` in the text's own encoding,
 // with each row's own line break, the byte order mark and the presence or absence of a final
 // break, giving the same bytes as decoding the whole text, changing its rows and encoding it
 // again. The encoding of a text is only known at its end (a text is UTF-8 if all of it is valid
-// UTF-8), so a row that is not ASCII waits for that: the reading looks ahead until an invalid
-// sequence shows the text to be Windows-1252 or the text ends (then it is UTF-8). In the same
-// way, an output row that is not ASCII is held back while its bytes may still change: while the
-// encoding is open, and in a Windows-1252 text until its end unless the run puts in only
-// characters Windows-1252 holds (a character it cannot hold turns the whole result into UTF-8).
-// A text with a UTF-16 byte order mark is read as a whole and written at the end.
+// UTF-8), so it is decided when a row that is not ASCII is taken or put (or, for output that
+// must wait for a refusal, at the first row put). Deciding holds nothing back where the input
+// can be read again (a regular file: the rest of it is checked for UTF-8 where it lies, in
+// constant memory), where the encoding is declared, or for a run whose result bytes are the same
+// under both readings. From a pipe the reading looks ahead until an invalid sequence shows the
+// text to be Windows-1252, or the text ends (then it is UTF-8), but holds back at most
+// `holdBack` bytes: past that the text is taken as UTF-8, and a sequence that is not UTF-8 after
+// that throws NotUtf8Text, as it does in a text declared UTF-8. An output row that is not ASCII
+// is held back in a Windows-1252 text until its end unless the run puts in only characters
+// Windows-1252 holds (a character it cannot hold turns the whole result into UTF-8). A text with
+// a UTF-16 byte order mark is read as a whole and written at the end.
 //
 // A Windows-1252 result that gains a character Windows-1252 lacks while it also holds byte
 // sequences that are valid UTF-8 characters cannot be written faithfully in any encoding: put()
@@ -71,8 +81,32 @@ public:
     using Reader = std::function<std::size_t(char* buffer, std::size_t size)>;
     using Sink = std::function<void(std::string_view)>;
 
+    // Reads up to `size` bytes at `offset` from the first byte `read` gave, without moving the
+    // reading; 0 at the end.
+    using ReadAt = std::function<std::size_t(char* buffer, std::size_t size, std::uint64_t offset)>;
+
+    struct Options {
+        // Every character the run puts into a row is one Windows-1252 holds.
+        bool keepsWindows1252 = false;
+        // The output cannot be taken back (see above).
+        bool holdWhileRefusable = false;
+        Reading reading = Reading::Auto;
+        // The run gives the same bytes whether the text is read as UTF-8 or as Windows-1252 (its
+        // rules see only ASCII and it puts in only ASCII): the encoding never has to be decided.
+        bool sameBytesEitherReading = false;
+        // Given for an input that can be read again (a regular file).
+        ReadAt readAt;
+        // Whether the next read would wait for more input: what is ready to go out goes first.
+        std::function<bool()> inputWaits;
+        // Every row goes out as soon as it is put (the output is a terminal).
+        bool flushEachRow = false;
+        // The most that is held back from a pipe while the encoding is open.
+        std::size_t holdBack = std::size_t(64) << 20;
+    };
+
     // `keepsWindows1252`: every character the run puts into a row is one Windows-1252 holds.
     StreamedText(Reader read, Sink sink, bool keepsWindows1252, bool holdWhileRefusable = false);
+    StreamedText(Reader read, Sink sink, Options options);
 
     bool next(Line& line) override;
     void put(const Line& line) override;
@@ -80,6 +114,7 @@ public:
     void putAscii(std::string_view bytes) override;
     void drop() override;
     void append(const Line& line) override;
+    void expectDrops() override { dropsExpected_ = true; }
     // Writes whatever was held back. Call once, after the last row was put.
     void finish();
     // Whether a Windows-1252 text was written as UTF-8 because its result holds characters that
@@ -104,8 +139,20 @@ private:
     // Bytes of ASCII alone, where the rows before them went.
     void putAsciiBytes(std::string_view bytes);
     LineBreak commonBreak() const;
-    bool readMore();
+    // Reads a block (at most `most` bytes) more into in_; false at the end of the input.
+    bool readMore(std::size_t most = static_cast<std::size_t>(-1));
+    // Decides the encoding of a text still open; reads ahead from a pipe.
     void decide();
+    // The end of the last line break in what was read (0: none), looking only at what came since.
+    std::size_t lastBreakEnd();
+    // Checks the input from `offset` to its end where it lies; the end checked, or none when some
+    // sequence is not UTF-8.
+    std::optional<std::uint64_t> checkRestAsUtf8(std::uint64_t offset);
+    // The bytes held back while the encoding is open.
+    std::size_t heldBack() const;
+    // Writes what may go out now, the break of the row put last included unless a row may
+    // still be dropped: before a read that would wait, and after each row on a terminal.
+    void flushReady();
     void release();
     void emit(std::string_view bytes);
     void flush();
@@ -117,13 +164,23 @@ private:
     Sink sink_;
     bool keeps1252_;
     bool holdWhileRefusable_;
+    Options options_;
 
     // Input: in_[pos_..] is not yet taken; in_[pos_..scanned_) holds no line break of the row
-    // being looked for; in_[..validated_) is known to be valid UTF-8.
+    // being looked for. consumed_ bytes of the input were dropped from in_'s front; the input's
+    // bytes before validatedTo_ (counted from its start) are known to be valid UTF-8.
     std::string in_;
     std::size_t pos_ = 0;
     std::size_t scanned_ = 0;
-    std::size_t validated_ = 0;
+    std::uint64_t consumed_ = 0;
+    std::uint64_t validatedTo_ = 0;
+    // in_[..breakScanned_) was looked at for line breaks; the last one ends at lastBreak_.
+    std::size_t breakScanned_ = 0;
+    std::size_t lastBreak_ = 0;
+    // The rows taken so far (for the row a message names), and why the text is read as UTF-8.
+    std::size_t rowsTaken_ = 0;
+    NotUtf8Text::Basis utf8Basis_ = NotUtf8Text::Basis::Declared;
+    bool dropsExpected_ = false;
     bool eof_ = false;
     bool started_ = false;
     bool firstRow_ = true;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace tabulex {
 
 namespace {
@@ -310,12 +314,13 @@ std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks)
     return out;
 }
 
-bool isValidUtf8(std::string_view bytes)
+namespace {
+
+// Strict UTF-8 from a character's start, one character at a time (ASCII runs eight bytes at a
+// time). Returns where the first sequence that is not UTF-8 begins, or `end`.
+const unsigned char* firstNotUtf8Scalar(const unsigned char* p, const unsigned char* end)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
     while (p < end) {
-        // ASCII runs go eight bytes at a time.
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
@@ -332,10 +337,173 @@ bool isValidUtf8(std::string_view bytes)
         Char c;
         const int len = decodeSequence(p, end, c);
         if (len == 0)
-            return false;
+            return p;
         p += len;
     }
-    return true;
+    return end;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Checks `blocks` blocks of 32 bytes for UTF-8 by table lookups: each byte is judged with the
+// byte before it (three lookups of 16 entries, by the high and low half of the byte before and
+// the high half of the byte itself, whose flags meet only for a wrong pair), and against the
+// bytes two and three back (a lead of three or four bytes wants continuation bytes there).
+// An error is only ever a wrong pair inside the blocks; a character cut at their end is left to
+// the caller. A block of ASCII alone only checks that the block before ended no character.
+__attribute__((target("avx2"))) bool validBlocksAvx2(const unsigned char* data, std::size_t blocks)
+{
+    constexpr unsigned char tooShort = 1 << 0;   // a lead not followed by a continuation byte
+    constexpr unsigned char tooLong = 1 << 1;    // a continuation byte after ASCII
+    constexpr unsigned char overlong3 = 1 << 2;  // E0 80..9F
+    constexpr unsigned char tooLarge = 1 << 3;   // F4 90..BF, F5..FF
+    constexpr unsigned char surrogate = 1 << 4;  // ED A0..BF
+    constexpr unsigned char overlong2 = 1 << 5;  // C0, C1
+    constexpr unsigned char tooLarge1000 = 1 << 6;  // F5..FF 80..8F
+    constexpr unsigned char overlong4 = 1 << 6;  // F0 80..8F
+    constexpr unsigned char twoConts = 1 << 7;   // a continuation byte after one: must be byte 3 or 4
+    constexpr unsigned char carry = tooShort | tooLong | twoConts;
+    alignas(16) static const unsigned char byte1High[16] = {
+        tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong, tooLong,
+        twoConts, twoConts, twoConts, twoConts,
+        tooShort | overlong2, tooShort, tooShort | overlong3 | surrogate,
+        tooShort | tooLarge | tooLarge1000 | overlong4};
+    alignas(16) static const unsigned char byte1Low[16] = {
+        carry | overlong3 | overlong2 | overlong4, carry | overlong2, carry, carry,
+        carry | tooLarge, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
+        carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
+        carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000, carry | tooLarge | tooLarge1000,
+        carry | tooLarge | tooLarge1000 | surrogate, carry | tooLarge | tooLarge1000,
+        carry | tooLarge | tooLarge1000};
+    alignas(16) static const unsigned char byte2High[16] = {
+        tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort, tooShort,
+        tooLong | overlong2 | twoConts | overlong3 | tooLarge1000 | overlong4,
+        tooLong | overlong2 | twoConts | overlong3 | tooLarge,
+        tooLong | overlong2 | twoConts | surrogate | tooLarge,
+        tooLong | overlong2 | twoConts | surrogate | tooLarge,
+        tooShort, tooShort, tooShort, tooShort};
+    // A lead this close to a block's end wants bytes of the next block.
+    alignas(32) static const unsigned char lastLeads[32] = {
+        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+        255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1};
+    const __m256i high1 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(byte1High)));
+    const __m256i low1 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(byte1Low)));
+    const __m256i high2 = _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(byte2High)));
+    const __m256i incompleteBelow = _mm256_load_si256(reinterpret_cast<const __m256i*>(lastLeads));
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i third = _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80));
+    const __m256i fourth = _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80));
+    const __m256i topBit = _mm256_set1_epi8(static_cast<char>(0x80));
+    __m256i previous = _mm256_setzero_si256();
+    __m256i previousIncomplete = _mm256_setzero_si256();
+    __m256i error = _mm256_setzero_si256();
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32 * b));
+        if (_mm256_movemask_epi8(input) == 0) {
+            error = _mm256_or_si256(error, previousIncomplete);
+            previousIncomplete = _mm256_setzero_si256();
+        } else {
+            // The bytes one, two and three back: the input moved later, the end of the block
+            // before in front.
+            const __m256i joined = _mm256_permute2x128_si256(previous, input, 0x21);
+            const __m256i back1 = _mm256_alignr_epi8(input, joined, 15);
+            const __m256i back2 = _mm256_alignr_epi8(input, joined, 14);
+            const __m256i back3 = _mm256_alignr_epi8(input, joined, 13);
+            const __m256i flags = _mm256_and_si256(
+                _mm256_and_si256(
+                    _mm256_shuffle_epi8(high1, _mm256_and_si256(_mm256_srli_epi16(back1, 4), nibble)),
+                    _mm256_shuffle_epi8(low1, _mm256_and_si256(back1, nibble))),
+                _mm256_shuffle_epi8(high2, _mm256_and_si256(_mm256_srli_epi16(input, 4), nibble)));
+            const __m256i mustContinue = _mm256_and_si256(
+                _mm256_or_si256(_mm256_subs_epu8(back2, third), _mm256_subs_epu8(back3, fourth)), topBit);
+            error = _mm256_or_si256(error, _mm256_xor_si256(mustContinue, flags));
+            previousIncomplete = _mm256_subs_epu8(input, incompleteBelow);
+        }
+        previous = input;
+    }
+    return _mm256_testz_si256(error, error) != 0;
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+}  // namespace
+
+bool isValidUtf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    const unsigned char* from = p;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (bytes.size() >= 64 && hasAvx2()) {
+        const std::size_t blocks = bytes.size() / 32;
+        if (!validBlocksAvx2(p, blocks))
+            return false;
+        // The rest from the start of the last character the blocks began.
+        const unsigned char* done = p + 32 * blocks;
+        from = done;
+        for (int k = 1; k <= 3; ++k) {
+            const unsigned char b = done[-k];
+            if ((b & 0xC0) == 0x80)
+                continue;
+            if (b >= 0xC0)
+                from = done - k;
+            break;
+        }
+    }
+#endif
+    return firstNotUtf8Scalar(from, end) == end;
+}
+
+std::size_t firstRowNotUtf8(std::string_view bytes)
+{
+    if (isValidUtf8(bytes))
+        return 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t at = static_cast<std::size_t>(firstNotUtf8Scalar(p, p + bytes.size()) - p);
+    std::size_t row = 1;
+    for (std::size_t i = findLineBreak(bytes, 0); i < at; i = findLineBreak(bytes, i)) {
+        i += breakLengthAt(bytes, i);
+        ++row;
+    }
+    return row;
+}
+
+bool Utf8Checker::feed(std::string_view bytes)
+{
+    if (!valid_)
+        return false;
+    if (!tail_.empty()) {
+        // The character cut at the end of the last piece ends with the continuation bytes here.
+        std::size_t k = 0;
+        while (k < bytes.size() && k < 4 && (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80)
+            ++k;
+        tail_.append(bytes.substr(0, k));
+        bytes.remove_prefix(k);
+        if (bytes.empty() && tail_.size() < 4)
+            return true;  // still cut
+        valid_ = isValidUtf8(tail_);
+        tail_.clear();
+        if (!valid_)
+            return false;
+    }
+    // A lead among the last three bytes whose character goes on in the next piece waits.
+    std::size_t cut = bytes.size();
+    for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
+        const auto b = static_cast<unsigned char>(bytes[bytes.size() - k]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (length > k)
+            cut = bytes.size() - k;
+        break;
+    }
+    tail_.assign(bytes.substr(cut));
+    valid_ = isValidUtf8(bytes.substr(0, cut));
+    return valid_;
 }
 
 bool holdsUtf8MultiByteSequences(std::string_view bytes)

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,6 +18,25 @@ using Lines = std::vector<Line>;
 
 enum class Encoding { Utf8, Windows1252, Utf16Le, Utf16Be };
 enum class LineBreak : std::uint8_t { CrLf, Lf, Cr };
+
+// How a text's bytes are read: by the reading rule (UTF-16 by its byte order mark, UTF-8 while
+// valid, else the whole text Windows-1252), or in an encoding the user declared.
+enum class Reading { Auto, Utf8, Windows1252 };
+
+// A text read as UTF-8 holds a sequence that is not UTF-8.
+class NotUtf8Text : public std::runtime_error {
+public:
+    // Why the text was read as UTF-8: it was declared so; it was taken so after the reading had
+    // held back as much as it may without a sequence that is not; or a check of the whole file
+    // found it UTF-8 (and the file changed since).
+    enum class Basis { Declared, TakenAfterHoldBack, Checked };
+    NotUtf8Text(std::size_t row, Basis basis)
+        : std::runtime_error("a sequence that is not UTF-8"), row(row), basis(basis)
+    {
+    }
+    std::size_t row;  // 1-based
+    Basis basis;
+};
 
 // The byte order mark of a UTF-8 text.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -241,8 +261,26 @@ void forEachByteLine(std::string_view bytes, F&& f)
     }
 }
 
-// Whether bytes are strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF).
+// Whether bytes are strict UTF-8 (no overlongs, no surrogates, nothing above U+10FFFF). Long
+// texts are checked 32 bytes at a time where the processor allows.
 bool isValidUtf8(std::string_view bytes);
+// The 1-based row (split at CR LF, CR or LF) of the first sequence that is not UTF-8, or 0 when
+// the bytes are valid UTF-8.
+std::size_t firstRowNotUtf8(std::string_view bytes);
+
+// Checks bytes that come in pieces for UTF-8, a character cut between two pieces included,
+// holding nothing but the few bytes of such a character.
+class Utf8Checker {
+public:
+    // False once some sequence is not UTF-8.
+    bool feed(std::string_view bytes);
+    // Whether everything fed was UTF-8, the end included (no character left unfinished).
+    bool finish() const { return valid_ && (tail_.empty() || isValidUtf8(tail_)); }
+
+private:
+    std::string tail_;  // the start of a character not finished in the last piece
+    bool valid_ = true;
+};
 
 // Whether bytes read as Windows-1252 hold sequences that are valid UTF-8 multi-byte characters,
 // as a mostly-UTF-8 text with a stray byte does. Once such a text gains a character that

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <sys/resource.h>
 
 using namespace tabulex::cli::test;
 using tabulex::testing::Pseudorandom;
@@ -118,12 +119,32 @@ TEST_F(Cli, StreamedCommandsGiveTheBytesOfTheWholeTextRun)
     std::string large = randomRows(random, 12000, ascii, true) + randomRows(random, 8000, utf8, true);
     texts.emplace_back("large utf-8", large);
     texts.emplace_back("large windows-1252", large + "\xE9t\xE9\r\n" + randomRows(random, 50, ascii, false));
+    // UTF-8 from its first row on, and the same with a Windows-1252 byte near its end: as INPUT
+    // too, where the rest of the file is checked where it lies.
+    const std::string firstRow = "\xC3\xA9t\xC3\xA9 " + randomRows(random, 9000, utf8, true);
+    const std::vector<std::pair<std::string, std::string>> fileTexts = {
+        {"utf-8 from the first row", firstRow},
+        {"windows-1252 after utf-8 from the first row", firstRow + "\xE9t\xE9\r\n" + randomRows(random, 50, ascii, false)},
+    };
+    texts.insert(texts.end(), fileTexts.begin(), fileTexts.end());
+    const fs::path in = dir / "in.txt";
     for (const auto& args : commands) {
         SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] + " " + args[2] : ""));
         for (const auto& [name, text] : texts) {
             SCOPED_TRACE(name);
             const Result whole = runWhole(args, text);
             const Result streamed = run(args, text);
+            EXPECT_EQ(streamed.code, whole.code);
+            EXPECT_EQ(streamed.err, whole.err);
+            EXPECT_TRUE(streamed.out == whole.out) << "the outputs differ";
+        }
+        for (const auto& [name, text] : fileTexts) {
+            SCOPED_TRACE(name + " as INPUT");
+            spit(in, text);
+            std::vector<std::string> fromFile = args;
+            fromFile.push_back(in.string());
+            const Result whole = runWhole(fromFile, "");
+            const Result streamed = run(fromFile);
             EXPECT_EQ(streamed.code, whole.code);
             EXPECT_EQ(streamed.err, whole.err);
             EXPECT_TRUE(streamed.out == whole.out) << "the outputs differ";
@@ -136,10 +157,19 @@ TEST_F(Cli, AnEndlessInputIsStreamedThroughHead)
     // `yes abcdef | tabulex-cli delete-column --start 2 --end 4 | head -3`: the first rows come
     // out while the input still flows; then the reader goes and the program ends.
     const std::string list = file("list.txt", "1\n2\n").string();
+    const std::string utf8 = "caf\xC3\xA9 line text 12345\n";
     const struct {
         std::vector<std::string> args;
         std::string head;
+        std::string row = "abcdef\n";
     } cases[] = {
+        // UTF-8 rows, the first one beyond ASCII: read as UTF-8 after the hold-back, declared, or
+        // by a command whose bytes are the same under either reading.
+        {{"delete-column", "--start", "2", "--end", "4"}, std::string(3, '\0'), utf8},
+        {{"delete-column", "--start", "2", "--end", "4", "--encoding", "utf-8"}, std::string(3, '\0'), utf8},
+        {{"all-capital-letters"}, std::string(3, '\0'), utf8},
+        {{"remove-blank-lines"}, std::string(3, '\0'), utf8},
+        {{"find-replace", "--find", "line", "--replace", "row"}, std::string(3, '\0'), utf8},
         {{"delete-column", "--start", "2", "--end", "4"}, "adef\nadef\nadef\n"},
         {{"find-replace", "--find", "cd", "--replace", "X"}, "abXef\nabXef\nabXef\n"},
         {{"replace-data-with-list", "--find", "b", "--list-file", list}, "a1cdef\na2cdef\nabcdef\n"},
@@ -154,7 +184,7 @@ TEST_F(Cli, AnEndlessInputIsStreamedThroughHead)
         std::thread writer([&] {
             std::string block;
             for (int i = 0; i < 10000; ++i)
-                block += "abcdef\n";
+                block += c.row;
             // A bound, so that a program that waits for the end cannot hang the test.
             for (std::size_t sent = 0; sent < (std::size_t(256) << 20);) {
                 const ssize_t n = write(p.in, block.data(), block.size());
@@ -179,7 +209,15 @@ TEST_F(Cli, AnEndlessInputIsStreamedThroughHead)
         writer.join();
         exitStatus(p.pid);
         EXPECT_FALSE(endedBeforeOutput);
-        EXPECT_EQ(out.substr(0, c.head.size()), c.head);
+        std::string head = c.head;
+        if (head == std::string(3, '\0')) {
+            // Three rows of the UTF-8 text as the command leaves them.
+            head.clear();
+            const Result one = runWhole(c.args, c.row);
+            for (int i = 0; i < 3; ++i)
+                head += one.out;
+        }
+        EXPECT_EQ(out.substr(0, head.size()), head);
     }
 }
 
@@ -272,3 +310,194 @@ TEST_F(Cli, AWindows1252RefusalThatComesLateWritesNothing)
     }
 }
 
+
+namespace {
+
+// A run from standard input, from INPUT as a file, and over the whole text.
+std::vector<std::pair<std::string, Result>> runEveryWay(const fs::path& dir, const std::vector<std::string>& args,
+                                                        const std::string& input)
+{
+    const fs::path in = dir / "in.txt";
+    spit(in, input);
+    std::vector<std::string> fromFile = args;
+    fromFile.push_back(in.string());
+    return {{"(standard input)", run(args, input)},
+            {in.string(), run(fromFile, input)},
+            {"(standard input)", runWhole(args, input)}};
+}
+
+}  // namespace
+
+TEST_F(Cli, EveryKindOfCommandReadsTheEncodingItIsGiven)
+{
+    const std::string items = file("items.txt", "\xC3\xA9\n").string();
+    const fs::path recipe = file("steps.tbr", "delete-column --start 4 --end 5\n");
+    const std::vector<std::string> del = {"delete-column", "--start", "4", "--end", "5"};
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        // The output read by the rule, as UTF-8 and as Windows-1252; a UTF-8 reading that fails
+        // names this row.
+        std::string automatic, utf8, windows1252;
+        std::size_t notUtf8Row = 0;
+    } cases[] = {
+        {"a streamed command over UTF-8", del, "caf\xC3\xA9s\nzz\n", "cafs\nzz\n", "cafs\nzz\n", "caf\xA9s\nzz\n"},
+        {"a streamed command over Windows-1252", del, "ab\ncaf\xE9s\n", "ab\ncafs\n", "", "ab\ncafs\n", 2},
+        {"a streamed command over UTF-16", {"delete-column", "--start", "1", "--end", "2"},
+         "\xFF\xFE" "a\0b\0\n\0c\0"s, "\xFF\xFE" "b\0\n\0"s, "", "\xFE" "a\0b\0\n" "c\0"s, 1},
+        {"a line filter with an item beyond ASCII", {"delete-lines-per-data", "--list-file", items},
+         "caf\xC3\xA9\nx\n", "x\n", "x\n", "caf\xC3\xA9\nx\n"},
+        {"a command over the whole text", {"sort"}, "b\n\xE9\na\n", "a\nb\n\xE9\n", "", "a\nb\n\xE9\n", 2},
+        {"a command that reads its input itself", {"replace-special", "--text", "x", "--token", "{TAB}"},
+         "x\xE9\n", "\t\xE9\n", "", "\t\xE9\n", 1},
+        {"a recipe", {"recipe", "--file", recipe.string()}, "caf\xC3\xA9s\nzz\n", "cafs\nzz\n", "cafs\nzz\n",
+         "caf\xA9s\nzz\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* encoding : {"", "auto", "utf-8", "windows-1252"}) {
+            SCOPED_TRACE(encoding);
+            std::vector<std::string> args = c.args;
+            if (*encoding)
+                args.insert(args.end(), {"--encoding", encoding});
+            const bool utf8 = std::string_view(encoding) == "utf-8";
+            const std::string& expected = utf8 ? c.utf8 : std::string_view(encoding) == "windows-1252" ? c.windows1252 : c.automatic;
+            for (const auto& [name, r] : runEveryWay(dir, args, c.input)) {
+                if (utf8 && c.notUtf8Row) {
+                    EXPECT_EQ(r.code, 1);
+                    EXPECT_EQ(r.err, name + ", row " + std::to_string(c.notUtf8Row) +
+                                         ": not UTF-8 (read it with --encoding windows-1252 or auto)\n");
+                } else {
+                    EXPECT_EQ(r.code, 0) << r.err;
+                    EXPECT_TRUE(r.out == expected) << ::testing::PrintToString(r.out);
+                }
+            }
+            if (utf8 && c.notUtf8Row) {
+                // A file named by -o is left as it was.
+                const fs::path output = dir / "out.txt";
+                spit(output, "kept");
+                std::vector<std::string> toFile = args;
+                toFile.insert(toFile.end(), {"-o", output.string()});
+                EXPECT_EQ(run(toFile, c.input).code, 1);
+                EXPECT_EQ(slurp(output), "kept");
+                fs::remove(output);
+            }
+        }
+    }
+    // A command that only counts reads the characters so too.
+    const Result asWindows1252 = run({"total-characters", "--encoding", "windows-1252"}, "caf\xC3\xA9\n");
+    EXPECT_EQ(asWindows1252.out, run({"total-characters"}, "cafXY\n").out);
+    EXPECT_EQ(run({"total-characters", "--encoding", "utf-8"}, "caf\xC3\xA9\n").out, run({"total-characters"}, "cafX\n").out);
+    // Any other name is a usage error.
+    const Result wrong = run({"delete-column", "--start", "1", "--end", "2", "--encoding", "latin-1"}, "ab\n");
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_EQ(wrong.out, "");
+}
+
+TEST_F(Cli, APipeHoldsBackAtMost64MegabytesThenTakesTheTextAsUtf8)
+{
+    // More than 64 MB of UTF-8 rows, the first one beyond ASCII, then a Windows-1252 byte. From a
+    // pipe the text was taken as UTF-8 by then: the run ends naming the row. From a file the
+    // whole text is checked first and read as Windows-1252, as it is read whole.
+    const std::string row = "caf\xC3\xA9 line text 12345\n";
+    std::string text;
+    const std::size_t rows = ((std::size_t(64) << 20) + (std::size_t(1) << 20)) / row.size();
+    text.reserve(rows * row.size() + 16);
+    for (std::size_t i = 0; i < rows; ++i)
+        text += row;
+    text += "d\xE9j\xE0\nend\n";
+    const std::vector<std::string> args = {"delete-column", "--start", "4", "--end", "5"};
+    const fs::path output = dir / "out.txt";
+    spit(output, "kept");
+    std::vector<std::string> toFile = args;
+    toFile.insert(toFile.end(), {"-o", output.string()});
+    const Result piped = run(toFile, text);
+    EXPECT_EQ(piped.code, 1);
+    EXPECT_EQ(piped.err, "(standard input), row " + std::to_string(rows + 1) +
+                             ": not UTF-8; its first 64 MB were UTF-8, so the text was taken as UTF-8 (a pipe is not "
+                             "held back longer): declare its encoding with --encoding windows-1252, or give it as a "
+                             "file\n");
+    EXPECT_EQ(slurp(output), "kept");
+
+    const fs::path in = dir / "in.txt";
+    spit(in, text);
+    std::vector<std::string> fromFile = args;
+    fromFile.push_back(in.string());
+    const Result fromDisk = run(fromFile);
+    EXPECT_EQ(fromDisk.code, 0) << fromDisk.err;
+    const std::string asWindows1252 = "caf\xA9 line text 12345\n";  // "cafÃ©": the Ã goes
+    EXPECT_EQ(fromDisk.out.size(), rows * asWindows1252.size() + 8);
+    EXPECT_TRUE(fromDisk.out.starts_with(asWindows1252 + asWindows1252));
+    EXPECT_TRUE(fromDisk.out.ends_with(asWindows1252 + "d\xE9j\nend\n"));
+    // Declared, the same pipe goes through at once.
+    std::vector<std::string> declaring = args;
+    declaring.insert(declaring.end(), {"--encoding", "windows-1252"});
+    const Result declared = run(declaring, text);
+    EXPECT_EQ(declared.code, 0);
+    EXPECT_TRUE(declared.out == fromDisk.out);
+}
+
+TEST_F(Cli, RowsGoOutWhileTheInputWaitsAndEachRowAtOnceOnATerminal)
+{
+    // `tail -f log | tabulex-cli ...`: the rows done go out before the program waits for more,
+    // whether standard output is a pipe or a terminal.
+    for (bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "pipe");
+        int master = -1;
+        std::string slave;
+        if (terminal) {
+            master = posix_openpt(O_RDWR | O_NOCTTY);
+            ASSERT_GE(master, 0);
+            ASSERT_EQ(grantpt(master), 0);
+            ASSERT_EQ(unlockpt(master), 0);
+            slave = ptsname(master);
+        }
+        Process p = start({"all-capital-letters"}, [&] {
+            if (terminal) {
+                const int fd = open(slave.c_str(), O_WRONLY | O_NOCTTY);
+                dup2(fd, STDOUT_FILENO);
+                close(fd);
+            }
+        });
+        const int from = terminal ? master : p.out;
+        ASSERT_EQ(write(p.in, "first\nsecond\n", 13), 13);
+        // The input stays open: the rows come out all the same (or the test ends after a minute).
+        std::string out;
+        char buf[256];
+        for (int i = 0; i < 600 && out.find("SECOND") == std::string::npos; ++i) {
+            pollfd ready{from, POLLIN, 0};
+            if (poll(&ready, 1, 100) > 0) {
+                const ssize_t n = read(from, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                out.append(buf, static_cast<std::size_t>(n));
+            }
+        }
+        EXPECT_NE(out.find("FIRST"), std::string::npos);
+        EXPECT_NE(out.find("SECOND"), std::string::npos);
+        close(p.in);
+        exitStatus(p.pid);
+        close(p.out);
+        close(p.err);
+        if (terminal)
+            close(master);
+    }
+}
+
+TEST_F(Cli, ALongFirstRowReadAheadForTheRestraintIsNotCopied)
+{
+    // --from/--to reads the rows up to From and one more before any goes out. A first row of
+    // 48 MB of ASCII is kept as its bytes meanwhile: the run fits in 320 MB of address space,
+    // where a copy of its characters (four bytes each, twice) would not.
+    const fs::path in = dir / "in.txt";
+    spit(in, std::string(48u << 20, 'a') + "\nbcdef\ncdefg\n");
+    Process p = start({"delete-column", "--start", "2", "--end", "4", "--from", "1", "--to", "3", in.string()}, [] {
+        rlimit rl{320u << 20, 320u << 20};
+        setrlimit(RLIMIT_AS, &rl);
+    });
+    const Result r = finish(p, "");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.size(), (48u << 20) - 2 + 1 + 8);
+    EXPECT_TRUE(r.out.ends_with("a\nbef\ncfg\n"));
+}

@@ -232,9 +232,11 @@ TEST_F(Cli, ASignalIgnoredAtStartStaysIgnored)
 
 TEST_F(Cli, InputTooLargeForMemoryEndsWithAMessage)
 {
-    // A single line of 64 MB needs four bytes per character: more than the 256 MB allowed here.
+    // A single line of 64 MB of Windows-1252 characters beyond ASCII needs four bytes per
+    // character once decoded: more than the 256 MB allowed here. (A row of ASCII alone is kept
+    // as its bytes.)
     spit(dir / "out.txt", "old\n");
-    spit(dir / "huge.txt", std::string(64u << 20, 'x'));
+    spit(dir / "huge.txt", std::string(64u << 20, '\xE9'));
     Process p = start({"insert-into-column", "--data", "y", "-o", (dir / "out.txt").string(),
                        (dir / "huge.txt").string()},
                       [] {

@@ -30,15 +30,28 @@ const Lines kAdded = {U"x", U"\u00E9y"};
 
 void run(StreamedText& streamed, const Change& change, unsigned seed, bool add);
 
+// Where the text comes from: a pipe (read once), or a file whose bytes can be read again.
+enum class Source { Pipe, File };
+
 // Streams `text` through `change`, read in pieces of 1 to `piece` bytes; `hold`: the output
 // cannot be taken back, so nothing may go out while a refusal can still come. `add`: kAdded
 // goes after the last row.
 Streamed stream(const std::string& text, const Change& change, bool keeps1252, std::size_t piece, unsigned seed,
-                bool hold = false, bool add = false)
+                bool hold = false, bool add = false, Source source = Source::Pipe)
 {
     Pseudorandom random(seed);
     std::size_t at = 0;
     Streamed out;
+    StreamedText::Options options;
+    options.keepsWindows1252 = keeps1252;
+    options.holdWhileRefusable = hold;
+    if (source == Source::File)
+        options.readAt = [&text, &random, piece](char* buffer, std::size_t size, std::uint64_t offset) {
+            const std::size_t from = std::min<std::size_t>(offset, text.size());
+            const std::size_t n = std::min({size, text.size() - from, 1 + random() % piece});
+            std::copy_n(text.data() + from, n, buffer);
+            return n;
+        };
     StreamedText streamed(
         [&](char* buffer, std::size_t size) {
             const std::size_t n = std::min({size, text.size() - at, 1 + random() % piece});
@@ -46,7 +59,7 @@ Streamed stream(const std::string& text, const Change& change, bool keeps1252, s
             at += n;
             return n;
         },
-        [&](std::string_view bytes) { out.bytes += bytes; }, keeps1252, hold);
+        [&](std::string_view bytes) { out.bytes += bytes; }, std::move(options));
     try {
         run(streamed, change, seed, add);
     } catch (const UnfaithfulResult&) {
@@ -151,7 +164,8 @@ void expectSame(const std::string& text, unsigned seed)
                     continue;
                 for (std::size_t piece : {1, 3, 64, 100000}) {
                     for (bool hold : {false, true}) {
-                        const Streamed got = stream(text, change, keeps1252, piece, seed, hold, add);
+                        const Source source = (piece + hold + seed) % 2 ? Source::File : Source::Pipe;
+                        const Streamed got = stream(text, change, keeps1252, piece, seed, hold, add, source);
                         EXPECT_EQ(got.unfaithful, expected.unfaithful);
                         // Streamed into a file, a refused run may have written some rows: the
                         // file is dropped. Where the output cannot be taken back, nothing went out.
@@ -346,5 +360,228 @@ TEST(StreamedText, DroppedRowsLeaveTheBytesOfTheWholeTextWithoutThem)
                 for (bool bytes : {false, true})
                     EXPECT_EQ(streamDropping(text, dropped, ahead, bytes), expected) << ahead << " ahead, bytes " << bytes;
         }
+    }
+}
+
+namespace {
+
+// A repeating input that is also a file: readAt gives the same bytes at any offset.
+StreamedText::ReadAt repeatingAt(std::string pattern, std::size_t limit)
+{
+    return [pattern, limit](char* buffer, std::size_t size, std::uint64_t offset) {
+        size = static_cast<std::size_t>(std::min<std::uint64_t>(size, limit > offset ? limit - offset : 0));
+        for (std::size_t i = 0; i < size; ++i)
+            buffer[i] = pattern[(offset + i) % pattern.size()];
+        return size;
+    };
+}
+
+// Streams rows of `pattern` (repeated for `limit` bytes, then `tail`) unchanged, each row going
+// out as soon as it is put: how many bytes had been read when the first row came out, the
+// output, and the exception that ended the run, if any.
+struct FirstRow {
+    std::size_t readBefore = 0;
+    std::string out;
+    std::optional<NotUtf8Text> error;
+};
+FirstRow streamRows(const std::string& pattern, std::size_t limit, const std::string& tail,
+                    StreamedText::Options options)
+{
+    FirstRow result;
+    std::size_t read = 0;
+    bool first = true;
+    const std::string text = [&] {
+        std::string all;
+        while (all.size() < limit)
+            all += pattern;
+        return all + tail;
+    }();
+    if (options.readAt)
+        options.readAt = [&text](char* buffer, std::size_t size, std::uint64_t offset) {
+            const std::size_t from = std::min<std::size_t>(offset, text.size());
+            const std::size_t n = std::min(size, text.size() - from);
+            std::copy_n(text.data() + from, n, buffer);
+            return n;
+        };
+    options.flushEachRow = true;
+    StreamedText streamed(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min(size, text.size() - read);
+            std::copy_n(text.data() + read, n, buffer);
+            read += n;
+            return n;
+        },
+        [&](std::string_view bytes) {
+            if (first)
+                result.readBefore = read;
+            first = false;
+            result.out += bytes;
+        },
+        std::move(options));
+    try {
+        Line line;
+        while (streamed.next(line))
+            streamed.put(line);
+        streamed.finish();
+    } catch (const NotUtf8Text& e) {
+        result.error = e;
+    }
+    return result;
+}
+
+}  // namespace
+
+TEST(StreamedText, AUtf8TextWithANonAsciiFirstRowGoesOutAtOnceWhereNothingMustWait)
+{
+    // 8 MB of UTF-8 rows, the first one with a character beyond ASCII: from a file (the rest is
+    // checked where it lies), declared UTF-8, and for a run whose bytes are the same under
+    // either reading, the first row goes out after a block or two has been read.
+    const std::string pattern = "caf\xC3\xA9 line\n";
+    const std::size_t size = std::size_t(8) << 20;
+    StreamedText::Options file;
+    file.readAt = repeatingAt(pattern, size);
+    StreamedText::Options declared;
+    declared.reading = Reading::Utf8;
+    StreamedText::Options either;
+    either.sameBytesEitherReading = true;
+    either.keepsWindows1252 = true;
+    for (const StreamedText::Options& options : {file, declared, either}) {
+        const FirstRow got = streamRows(pattern, size, "", options);
+        EXPECT_FALSE(got.error);
+        EXPECT_LE(got.readBefore, std::size_t(1) << 18);
+        EXPECT_EQ(got.out.substr(0, 2 * pattern.size()), pattern + pattern);
+        EXPECT_EQ(got.out.size(), (size + pattern.size() - 1) / pattern.size() * pattern.size());
+    }
+    // From a pipe, the reading holds back no more than its limit.
+    StreamedText::Options pipe;
+    pipe.holdBack = std::size_t(1) << 20;
+    const FirstRow got = streamRows(pattern, size, "", pipe);
+    EXPECT_FALSE(got.error);
+    EXPECT_GE(got.readBefore, pipe.holdBack - (std::size_t(1) << 17));
+    EXPECT_LE(got.readBefore, pipe.holdBack + pattern.size());
+    EXPECT_EQ(got.out.substr(0, pattern.size()), pattern);
+}
+
+TEST(StreamedText, ASequenceThatIsNotUtf8AfterTheHoldBackEndsTheRunNamingItsRow)
+{
+    // UTF-8 rows beyond the hold-back, then a Windows-1252 byte: a pipe has taken the text as
+    // UTF-8 by then; a file is checked to its end and read as Windows-1252, as the whole text is.
+    const std::string pattern = "\xC3\xA9t\xC3\xA9\n";  // 6 bytes a row
+    const std::size_t size = std::size_t(3) << 20;
+    const std::string tail = "ok\r\nd\xE9j\xE0\nend";
+    const std::size_t badRow = (size + pattern.size() - 1) / pattern.size() + 2;
+    StreamedText::Options pipe;
+    pipe.holdBack = std::size_t(1) << 20;
+    const FirstRow fromPipe = streamRows(pattern, size, tail, pipe);
+    ASSERT_TRUE(fromPipe.error);
+    EXPECT_EQ(fromPipe.error->row, badRow);
+    EXPECT_EQ(fromPipe.error->basis, NotUtf8Text::Basis::TakenAfterHoldBack);
+
+    StreamedText::Options file = pipe;
+    file.readAt = repeatingAt(pattern, 1);  // replaced by the text itself
+    const FirstRow fromFile = streamRows(pattern, size, tail, file);
+    EXPECT_FALSE(fromFile.error);
+    std::string text;
+    while (text.size() < size)
+        text += pattern;
+    text += tail;
+    EXPECT_TRUE(fromFile.out == text);
+
+    // Declared UTF-8, the same text ends at the same row, whatever came before.
+    StreamedText::Options declared;
+    declared.reading = Reading::Utf8;
+    const FirstRow fromDeclared = streamRows(pattern, size, tail, declared);
+    ASSERT_TRUE(fromDeclared.error);
+    EXPECT_EQ(fromDeclared.error->row, badRow);
+    EXPECT_EQ(fromDeclared.error->basis, NotUtf8Text::Basis::Declared);
+}
+
+TEST(StreamedText, ADeclaredEncodingReadsTheBytesSo)
+{
+    // Declared Windows-1252, valid UTF-8 is a byte a character, and a UTF-16 byte order mark two
+    // characters; declared UTF-8, a text that is not ends at its first row that is not.
+    const struct {
+        Reading reading;
+        std::string text;
+        std::string expected;  // the first character of each row cut
+        std::size_t badRow = 0;
+    } cases[] = {
+        {Reading::Windows1252, "\xC3\xA9t\xC3\xA9\nab", "\xA9t\xC3\xA9\nb"},
+        {Reading::Windows1252, "\xFF\xFE" "a\0b\0"s, "\xFE" "a\0b\0"s},
+        {Reading::Windows1252, "\xEF\xBB\xBF\xC3\xA9\r\n", "\xEF\xBB\xBF\xA9\r\n"},
+        {Reading::Utf8, "\xEF\xBB\xBF\xC3\xA9t\r\n\xE2\x82\xACx", "\xEF\xBB\xBFt\r\nx"},
+        {Reading::Utf8, "ab\ncd\r\n\xC3\xA9\n\xE9\n", "", 4},
+        {Reading::Utf8, "\xFF\xFE" "a\0b\0"s, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (std::size_t piece : {1, 5, 1000}) {
+            std::size_t at = 0;
+            std::string out;
+            StreamedText::Options options;
+            options.reading = c.reading;
+            StreamedText streamed(
+                [&](char* buffer, std::size_t size) {
+                    const std::size_t n = std::min({size, c.text.size() - at, piece});
+                    std::copy_n(c.text.data() + at, n, buffer);
+                    at += n;
+                    return n;
+                },
+                [&](std::string_view bytes) { out += bytes; }, options);
+            try {
+                Line line;
+                while (streamed.next(line)) {
+                    line.erase(0, 1);
+                    streamed.put(line);
+                }
+                streamed.finish();
+                EXPECT_EQ(c.badRow, 0u);
+                EXPECT_TRUE(out == c.expected) << ::testing::PrintToString(out);
+            } catch (const NotUtf8Text& e) {
+                EXPECT_EQ(e.row, c.badRow);
+            }
+        }
+    }
+}
+
+TEST(StreamedText, WhatIsReadyGoesOutBeforeAReadThatWouldWait)
+{
+    // The input gives one row, then would wait: that row goes out with its break before the
+    // next read. A run that may drop rows keeps the break back (the rows after it may all be
+    // dropped, and the text may end without a break).
+    for (bool drops : {false, true}) {
+        SCOPED_TRACE(drops);
+        const std::vector<std::string> pieces = {"first\r\n", "second\n", "third"};
+        std::size_t next = 0;
+        std::string out;
+        std::vector<std::string> outBeforeRead;
+        StreamedText::Options options;
+        options.keepsWindows1252 = true;
+        options.inputWaits = [] { return true; };
+        StreamedText streamed(
+            [&](char* buffer, std::size_t size) {
+                outBeforeRead.push_back(out);
+                if (next == pieces.size())
+                    return std::size_t(0);
+                const std::string& piece = pieces[next++];
+                EXPECT_LE(piece.size(), size);
+                std::copy(piece.begin(), piece.end(), buffer);
+                return piece.size();
+            },
+            [&](std::string_view bytes) { out += bytes; }, options);
+        if (drops)
+            streamed.expectDrops();
+        Line line;
+        for (std::size_t row = 0; streamed.next(line); ++row) {
+            if (drops && row == 2)
+                streamed.drop();
+            else
+                streamed.put(line);
+        }
+        streamed.finish();
+        ASSERT_GE(outBeforeRead.size(), 3u);
+        EXPECT_EQ(outBeforeRead[1], drops ? "first" : "first\r\n");
+        EXPECT_EQ(outBeforeRead[2], drops ? "first\r\nsecond" : "first\r\nsecond\n");
+        EXPECT_EQ(out, drops ? "first\r\nsecond" : "first\r\nsecond\nthird");
     }
 }

@@ -344,3 +344,95 @@ TEST(Text, Utf8MultiByteSequencesInAWindows1252Text)
         EXPECT_EQ(holdsUtf8MultiByteSequences(lines), c.holds);
     }
 }
+
+namespace {
+
+// Strict UTF-8, one character at a time, written from the definition: the reference the
+// block-wise check must agree with.
+bool referenceUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t n;
+        char32_t c;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            n = 1, c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = 2, c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 3, c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + n >= bytes.size())
+            return false;
+        for (std::size_t k = 1; k <= n; ++k) {
+            const auto cb = static_cast<unsigned char>(bytes[i + k]);
+            if ((cb & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        const char32_t min = n == 1 ? 0x80 : n == 2 ? 0x800 : 0x10000;
+        if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Text, Utf8IsCheckedAlikeWholeInBlocksAndInPieces)
+{
+    // Characters of every length, the edges of each range, and the sequences that are not UTF-8:
+    // overlongs, surrogates, beyond U+10FFFF, stray continuation bytes, cut characters.
+    const std::vector<std::string> pieces = {
+        "a", "bcdefgh", "\n", "\r\n", "\xC3\xA9", "\xDF\xBF", "\xE0\xA0\x80", "\xE2\x82\xAC", "\xED\x9F\xBF",
+        "\xEE\x80\x80", "\xEF\xBF\xBF", "\xF0\x90\x80\x80", "\xF4\x8F\xBF\xBF", "\xF3\xBF\xBF\xBF",
+        "\xC0\x80", "\xC1\xBF", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xED\xBF\xBF", "\xF0\x8F\xBF\xBF",
+        "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\x80", "\xBF", "\xC3", "\xE2\x82", "\xF0\x90\x80",
+        std::string(40, 'x')};
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        // A third from every piece; the others valid, with long ASCII runs, half of them with one
+        // sequence that is not UTF-8 somewhere, so that an error far into a long text is met too.
+        constexpr std::size_t validPieces = 14;
+        const bool anyPiece = round % 3 == 0;
+        std::string text;
+        for (int k = 1 + static_cast<int>(random() % 40); k > 0; --k) {
+            text += pieces[random() % (anyPiece ? pieces.size() : validPieces)];
+            if (!anyPiece && random() % 4 == 0)
+                text += pieces.back();
+        }
+        if (round % 3 == 1)
+            text.insert(random() % (text.size() + 1), pieces[validPieces + random() % (pieces.size() - validPieces - 1)]);
+        const bool expected = referenceUtf8(text);
+        ASSERT_EQ(isValidUtf8(text), expected) << ::testing::PrintToString(text);
+        ASSERT_EQ(firstRowNotUtf8(text) == 0, expected);
+        Utf8Checker checker;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t n = std::min<std::size_t>(text.size() - at, 1 + random() % 70);
+            checker.feed(std::string_view(text).substr(at, n));
+            at += n;
+        }
+        ASSERT_EQ(checker.finish(), expected) << ::testing::PrintToString(text);
+    }
+    // Every piece at every place of a text of 130 bytes, across the edges of the 32-byte blocks
+    // and of the part after the last block.
+    for (const std::string& piece : pieces) {
+        for (std::size_t at = 0; at <= 130; ++at) {
+            std::string text(130, 'q');
+            text.insert(at, piece);
+            ASSERT_EQ(isValidUtf8(text), referenceUtf8(text)) << ::testing::PrintToString(text);
+            text.resize(at + piece.size());  // the piece at the very end
+            ASSERT_EQ(isValidUtf8(text), referenceUtf8(text)) << ::testing::PrintToString(text);
+        }
+    }
+    // The row of the first sequence that is not UTF-8, whatever the breaks before it.
+    EXPECT_EQ(firstRowNotUtf8("ab\r\n\xC3\xA9\r\rx\ny\xE9z\n\xFF"), 5u);
+    EXPECT_EQ(firstRowNotUtf8("\xE9"), 1u);
+}

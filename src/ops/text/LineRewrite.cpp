@@ -108,11 +108,11 @@ struct Layout {
     LineBreak common = LineBreak::CrLf;
 };
 
-Layout layoutOf(std::string_view content, bool bom, bool editorText)
+Layout layoutOf(std::string_view content, bool bom, bool editorText, Reading reading)
 {
     Layout l;
     l.bom = bom;
-    l.valid = isValidUtf8(content);
+    l.valid = reading != Reading::Windows1252 && isValidUtf8(content);
     l.utf8 = l.valid || editorText;
     // The most common break; on a tie, the first kind met.
     std::size_t counts[3] = {0, 0, 0};
@@ -253,7 +253,7 @@ ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
     const bool bom = !options.editorText && bytes.substr(0, 3) == kUtf8ByteOrderMark;
     const std::size_t offset = bom ? 3 : 0;
     const std::string_view content = bytes.substr(offset);
-    const Layout layout = layoutOf(content, bom, options.editorText);
+    const Layout layout = layoutOf(content, bom, options.editorText, options.reading);
     ByteRewriteReport report;
     bool outUtf8 = layout.utf8;
     if (!layout.utf8 && rewrite.mayAddNon1252()) {

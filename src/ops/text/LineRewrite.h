@@ -74,6 +74,9 @@ struct ByteRewriteOptions {
     bool keepRestOnStop = false;
     // Progress in bytes of the input.
     WalkProgress progress;
+    // A file's text read in a declared encoding (Windows-1252: never as UTF-8; UTF-8: the caller
+    // has checked that it is).
+    Reading reading = Reading::Auto;
     // Called with the text (without its byte order mark) when a Windows-1252 text is to go out
     // as UTF-8, before any byte is written; it may throw to refuse that.
     std::function<void(std::string_view)> goingToUtf8;
