@@ -7,6 +7,12 @@ Session::Session(Surface& editor, Surface& spreadsheet, Host& host)
 {
     editor_.onChanged = [this] { richEdit3Change(); };
     history.yield = [this] { host_.yield(); };
+    // Typing is a new change: what could be redone goes. Before a command writes a surface,
+    // the typing in it becomes a step.
+    for (Surface* s : {&editor_, &spreadsheet_}) {
+        s->onEdited = [this] { history.dropRedo(); };
+        s->beforeWrite = [this, s] { keepTyping(*s); };
+    }
 }
 
 void Session::richEdit3Change()
@@ -79,15 +85,29 @@ Surface& Session::undoTarget()
     return ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
 }
 
-void Session::recordStep(std::string name)
+void Session::recordStep(StepInfo step)
 {
     if (!undoSnapshot.taken() || snapshotIsStep())
         return;
     recordedSnapshot_ = undoSnapshot.generation();
-    history.record(std::move(name), *undoSnapshot.utf8(), 0);
+    history.record(std::move(step), *undoSnapshot.utf8(), 0);
     // The history holds the text packed; the plain copy would double what the window holds.
     if (history.canUndo())
         undoSnapshot.release();
+}
+
+namespace {
+
+constexpr const char* kTypingStep = "Typing";
+
+}  // namespace
+
+void Session::keepTyping(Surface& surface)
+{
+    if (!surface.canUndoEdit())
+        return;
+    surface.withEditedText(true, [this](std::string_view before) { history.record(kTypingStep, before, 0); });
+    surface.forgetEdits();
 }
 
 void Session::forgetUndo()
@@ -99,9 +119,26 @@ void Session::forgetUndo()
 
 std::string Session::undoName() const
 {
+    const Surface& s = ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
+    if (s.canUndoEdit())
+        return kTypingStep;
     if (undoSnapshot.taken() && !snapshotIsStep())
         return {};
     return history.undoName();
+}
+
+std::string Session::redoName() const
+{
+    const Surface& s = ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
+    if (s.canRedoEdit())
+        return kTypingStep;
+    return history.redoName();
+}
+
+bool Session::canRedo() const
+{
+    const Surface& s = ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
+    return s.canRedoEdit() || (!s.canUndoEdit() && history.canRedo());
 }
 
 namespace {
@@ -134,31 +171,58 @@ std::string withFinalBreakOf(std::string text, std::string_view shown)
 
 void Session::undo()
 {
-    // Before any command has taken a snapshot there is nothing to give back.
-    if (!undoSnapshot.taken())
+    Surface& target = undoTarget();
+    if (target.canUndoEdit()) {
+        target.undoEdit();
         return;
-    if (!snapshotIsStep()) {
+    }
+    // The typing undone so far becomes the step Redo gives back first, before Undo moves into
+    // the steps before it.
+    if (target.canRedoEdit()) {
+        target.withEditedText(false, [this](std::string_view after) { history.recordUndone({kTypingStep, {}}, after, 0); });
+        target.forgetEdits();
+    }
+    // A command that took the snapshot and recorded no step (the frame on its own): the one
+    // level of Undo gives the snapshot back.
+    if (undoSnapshot.taken() && !snapshotIsStep()) {
         recordedSnapshot_ = undoSnapshot.generation();
         showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
         return;
     }
     if (history.canUndo()) {
-        std::string text = withShownText(undoTarget(), [this](std::string_view shown) {
-            return withFinalBreakOf(history.undo(shown), shown);
-        });
-        showRestored([this, &text](Surface& s) { s.replaceUtf8Text(text, yielding()); });
+        moveThroughHistory(true);
         return;
     }
     // Once the history has been stepped through to its start, the start stays as it is.
-    if (!history.canRedo() && !undoSnapshot.released())
+    if (undoSnapshot.taken() && !history.canRedo() && !undoSnapshot.released())
         showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
+}
+
+void Session::passOverSnapshot()
+{
+    if (!undoSnapshot.taken() || snapshotIsStep())
+        return;
+    recordedSnapshot_ = undoSnapshot.generation();
+    undoSnapshot.release();
 }
 
 void Session::redo()
 {
-    if (!history.canRedo())
+    Surface& target = undoTarget();
+    if (target.canRedoEdit()) {
+        target.redoEdit();
         return;
-    std::string text = withShownText(undoTarget(), [this](std::string_view shown) { return history.redo(shown); });
+    }
+    // Typing since the last step dropped what could be redone.
+    if (!target.canUndoEdit() && history.canRedo())
+        moveThroughHistory(false);
+}
+
+void Session::moveThroughHistory(bool back)
+{
+    std::string text = withShownText(undoTarget(), [this, back](std::string_view shown) {
+        return back ? withFinalBreakOf(history.undo(shown), shown) : history.redo(shown);
+    });
     showRestored([this, &text](Surface& s) { s.replaceUtf8Text(text, yielding()); });
 }
 

@@ -107,6 +107,23 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
     checkBox2Click();
 }
 
+namespace {
+
+// Whether a Replace All starts at the top of the text: nothing selected at the top, or the
+// selection is the occurrence there (it is replaced first).
+bool startsAtTop(ScintillaSearchView& view, const ops::FindReplaceParams& p)
+{
+    const TextPosition top{};
+    if (view.selectionEnd() == top)
+        return true;
+    if (view.selectionStart() != top || view.selectionEnd().row != 0 || view.surface().lineCount() == 0)
+        return false;
+    const ops::TextMatcher matcher(p.find, p.matchCase);
+    return view.selectionEnd().column == matcher.size() && matcher.matchesAt(view.surface().line(0), 0);
+}
+
+}  // namespace
+
 ScintillaSurface& FindReplaceDialog::activeSurface()
 {
     // While the spreadsheet surface is shown the text lives there, not in the hidden editor.
@@ -226,11 +243,25 @@ void FindReplaceDialog::replaceDialog1Replace(ops::SearchAction action)
         },
         [this] { progress_->hide(); },
     };
+    RunRecord record{action == ops::SearchAction::Find      ? "Find"
+                     : action == ops::SearchAction::Replace ? "Replace"
+                                                            : "Replace All",
+                     {}, {}};
+    // Replace All from the top of the text is the command line's find-replace; from further
+    // down it has no command.
+    if (action == ops::SearchAction::ReplaceAll && startsAtTop(view, params)) {
+        record.command = {"find-replace", "--find", toUtf8(params.find), "--replace", toUtf8(params.replace)};
+        if (params.matchCase)
+            record.command.push_back("--match-case");
+    }
     ops::SearchResult result = ops::SearchResult::EmptyDocument;
     window_.runOperation([&] {
+        // A replacement is a step of its own: the text before it is its snapshot.
+        if (action != ops::SearchAction::Find)
+            window_.session().snapshotFrom(activeSurface());
         result = ops::findReplaceAction(window_.session(), view, params, action, progress);
         return result == ops::SearchResult::Stopped ? Outcome::Stopped : Outcome::Completed;
-    }, {"Find/Replace", {}, {}});
+    }, std::move(record));
     if (result == ops::SearchResult::NotFound)
         label3_->show();
 }

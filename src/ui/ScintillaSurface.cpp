@@ -268,8 +268,10 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event)
 ScintillaSurface::ScintillaSurface(TextArea& area) : area_(area)
 {
     changes_ = QObject::connect(&area_, &QsciScintilla::textChanged, &area_, [this] {
-        if (!quiet_)
-            notifyChanged();
+        if (quiet_)
+            return;
+        notifyChanged();
+        notifyEdited();
     });
 }
 
@@ -336,6 +338,7 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
 {
     // Scintilla's own undo would keep a second copy of every operation's text; the window's
     // Undo covers operations. Changes made without recording must clear the recorded ones.
+    aboutToWrite();
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
@@ -346,6 +349,53 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     quiet_ = false;
     ++writes_;
     notifyChanged();
+}
+
+bool ScintillaSurface::canUndoEdit() const
+{
+    return send(QsciScintillaBase::SCI_CANUNDO) != 0;
+}
+
+bool ScintillaSurface::canRedoEdit() const
+{
+    return send(QsciScintillaBase::SCI_CANREDO) != 0;
+}
+
+void ScintillaSurface::undoEdit()
+{
+    send(QsciScintillaBase::SCI_UNDO);
+}
+
+void ScintillaSurface::redoEdit()
+{
+    send(QsciScintillaBase::SCI_REDO);
+}
+
+void ScintillaSurface::withEditedText(bool before, const std::function<void(std::string_view)>& f)
+{
+    // The edits are taken back (or made again) quietly and then put as they were, with the
+    // caret and the view.
+    const long anchor = send(QsciScintillaBase::SCI_GETANCHOR);
+    const long caret = send(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long top = send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const unsigned can = before ? QsciScintillaBase::SCI_CANUNDO : QsciScintillaBase::SCI_CANREDO;
+    const unsigned go = before ? QsciScintillaBase::SCI_UNDO : QsciScintillaBase::SCI_REDO;
+    const unsigned back = before ? QsciScintillaBase::SCI_REDO : QsciScintillaBase::SCI_UNDO;
+    quiet_ = true;
+    std::size_t moves = 0;
+    for (; send(can) != 0; ++moves)
+        send(go);
+    f(buffer());
+    for (std::size_t i = 0; i < moves; ++i)
+        send(back);
+    send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+    send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
+    quiet_ = false;
+}
+
+void ScintillaSurface::forgetEdits()
+{
+    send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 }
 
 bool ScintillaSurface::endsWithBreak() const
@@ -375,6 +425,7 @@ void ScintillaSurface::setText(TextLines text, bool finalBreak)
 
 void ScintillaSurface::setUtf8(std::string_view bytes)
 {
+    aboutToWrite();
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     send(QsciScintillaBase::SCI_CLEARALL);
@@ -445,6 +496,7 @@ bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)
     }
     // The built document goes to this editor in one step, with this editor's document settings;
     // the old one is released and the hidden editor starts its next build on a document of its own.
+    aboutToWrite();
     quiet_ = true;
     area_.documents().takeShown(work.documents());
     work.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);

@@ -140,6 +140,15 @@ public:
     // Whether the text is empty or ends with a line break.
     bool endsWithBreak() const;
 
+    // Typing and pasting are kept in the editor's own undo until the text is next written
+    // through the surface.
+    bool canUndoEdit() const override;
+    bool canRedoEdit() const override;
+    void undoEdit() override;
+    void redoEdit() override;
+    void withEditedText(bool before, const std::function<void(std::string_view)>& f) override;
+    void forgetEdits() override;
+
 private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     std::string_view buffer() const;

@@ -99,7 +99,9 @@ TEST_F(HistoryTest, UndoAndRedoWalkThreeOperationsAndANewRunDropsTheRedoBranch)
     EXPECT_EQ(text(), t0);
 }
 
-TEST_F(HistoryTest, KeysWalkTheHistoryWhileItWasTheLastChange)
+// One timeline: Ctrl+Z and the Undo button take back the typing and then the operations before
+// it, Ctrl+Y, Ctrl+Shift+Z and Redo give them back in order.
+TEST_F(HistoryTest, KeysAndButtonsWalkOneTimelineOfTypingAndOperations)
 {
     w->show();
     setText({"abc", "def"});
@@ -115,20 +117,46 @@ TEST_F(HistoryTest, KeysWalkTheHistoryWhileItWasTheLastChange)
     QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(text(), (Texts{"c", "f"}));
 
-    // Typing: the keys are the editor's own again.
+    // Typing after an Undo is a new change: what could be redone goes.
     click(QStringLiteral("SpeedButton4"));
     ASSERT_EQ(text(), (Texts{"bc", "ef"}));
+    ASSERT_TRUE(redoEnabled());
     w->editor().setCursorPosition(0, 0);
-    QTest::keyClick(&w->editor(), Qt::Key_X);
+    QTest::keyClicks(&w->editor(), QStringLiteral("xy"));
+    ASSERT_EQ(text(), (Texts{"xybc", "ef"}));
+    EXPECT_FALSE(redoEnabled());
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Typing"));
+    // Ctrl+Z takes the typing back and carries on into the operations; the button is the same.
     QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Delete Column 1-2"));
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Typing"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Delete Column 1-2"));
     QTest::keyClick(&w->editor(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(text(), (Texts{"xbc", "ef"}));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"xybc", "ef"}));
+    EXPECT_FALSE(redoEnabled());
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), (Texts{"xybc", "ef"}));
+    // Typing followed by an operation: the typing is a step before it.
+    sortFrom(1);
+    ASSERT_EQ(text(), (Texts{"ef", "xybc"}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"xybc", "ef"}));
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Typing"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    click(QStringLiteral("RedoButton"));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"ef", "xybc"}));
 }
 
-// Only a run that replaced the text is a step: Ctrl+Z after one that did not (a refusal) is
-// the editor's own and leaves the operation before it in place.
-TEST_F(HistoryTest, CtrlZAfterARunThatReplacedNothingDoesNotUndoTheOperation)
+// A run that replaced nothing (a refusal, a total) is no step: Undo and Ctrl+Z go straight to
+// the operation before it, and typing made after it is never lost.
+TEST_F(HistoryTest, ARunThatReplacedNothingIsNoStepAndTypingAfterItIsKept)
 {
     w->show();
     setText({"abc", "def"});
@@ -143,14 +171,49 @@ TEST_F(HistoryTest, CtrlZAfterARunThatReplacedNothingDoesNotUndoTheOperation)
     number(QStringLiteral("umNumberEdit4"))->setValue(2);
     click(QStringLiteral("SpeedButton12"));
     ASSERT_EQ(boxes.size(), 1u);  // refused
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Delete Column 1-2"));
     QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
-    // The button gives back the refused run's snapshot first (the text as it was), then steps
-    // back through the history.
-    click(QStringLiteral("SpeedButton4"));
-    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
-    click(QStringLiteral("SpeedButton4"));
     EXPECT_EQ(text(), (Texts{"abc", "def"}));
+    click(QStringLiteral("RedoButton"));
+    ASSERT_EQ(text(), (Texts{"bc", "ef"}));
+
+    for (const char* run : {"SpeedButton12", "SpeedButton53"}) {  // a refusal, then a total
+        SCOPED_TRACE(run);
+        if (std::string_view(run) == "SpeedButton53")
+            click(QStringLiteral("SpeedButton23"));  // Special Routines
+        click(QString::fromLatin1(run));
+        w->editor().setCursorPosition(1, 2);
+        QTest::keyClicks(&w->editor(), QStringLiteral("!"));
+        ASSERT_EQ(text(), (Texts{"bc", "ef!"}));
+        click(QStringLiteral("SpeedButton4"));
+        EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+        click(QStringLiteral("SpeedButton4"));
+        EXPECT_EQ(text(), (Texts{"abc", "def"}));
+        click(QStringLiteral("RedoButton"));
+        click(QStringLiteral("RedoButton"));
+        EXPECT_EQ(text(), (Texts{"bc", "ef!"}));
+        click(QStringLiteral("SpeedButton4"));  // the typing back out for the next round
+        ASSERT_EQ(text(), (Texts{"bc", "ef"}));
+    }
+}
+
+// Clear is a step: its hints are shown at once, and Ctrl+Z right after it gives the text back.
+TEST_F(HistoryTest, ClearIsAStepForTheHintsAndTheKeys)
+{
+    w->show();
+    setText({"abc", "def"});
+    deleteColumns(1, 2);
+    click(QStringLiteral("SpeedButton4"));
+    ASSERT_TRUE(redoEnabled());
+    answers = {Answer::Yes};
+    click(QStringLiteral("SpeedButton59"));
+    ASSERT_EQ(text(), Texts{});
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Clear"));
+    EXPECT_FALSE(redoEnabled());
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo"));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Clear"));
 }
 
 TEST_F(HistoryTest, OpeningADocumentForgetsTheHistory)

@@ -124,8 +124,16 @@ TEST_F(SearchDialogsTest, ReplaceAndReplaceAllChangeTheEditorAndUndoGivesTheText
     press(findReplace(), "BitBtn3");  // the selected one and all after it
     EXPECT_EQ(text(), (Texts{"dog and dog", "a dog"}));
     EXPECT_FALSE(findReplace().notice()->isHidden());
+    // Each replacement is a step: Undo takes them back one at a time, Redo gives them again.
+    EXPECT_EQ(button(QStringLiteral("SpeedButton4"))->statusTip(), QStringLiteral("Undo Replace All"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"dog and cat", "a cat"}));
+    EXPECT_EQ(button(QStringLiteral("SpeedButton4"))->statusTip(), QStringLiteral("Undo Replace"));
     click(QStringLiteral("SpeedButton4"));
     EXPECT_EQ(text(), (Texts{"cat and cat", "a cat"}));
+    click(QStringLiteral("RedoButton"));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"dog and dog", "a dog"}));
 }
 
 TEST_F(SearchDialogsTest, WhileTheSpreadsheetSurfaceIsShownTheDialogWorksThere)
