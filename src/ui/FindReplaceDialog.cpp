@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/HistoryComboBox.h"
 #include "ui/MainWindow.h"
 #include "ui/SearchView.h"
 
@@ -42,6 +43,8 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
     label2_->setObjectName(QStringLiteral("Label2"));
     edit2_ = new QLineEdit(this);
     edit2_->setObjectName(QStringLiteral("Edit2"));
+    keepFirstLine(edit1_);
+    keepFirstLine(edit2_);
     checkBox1_ = new QCheckBox(QStringLiteral("Match Case"), this);
     checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
     bitBtn1_ = dialogButton("BitBtn1", QStringLiteral("Find"), this);

@@ -138,6 +138,24 @@ std::string commandStepName(const std::vector<std::string>& command)
     return name;
 }
 
+// A panel of the status bar: its own width where the bar has room, narrower only where the bar
+// has none, and never narrower than its text, so that neither a step's name nor a number is cut.
+class StatusPanelLabel : public QLabel {
+public:
+    StatusPanelLabel(const QString& text, int width, QWidget* parent) : QLabel(text, parent), width_(width) {}
+
+    QSize sizeHint() const override
+    {
+        QSize size = QLabel::sizeHint();
+        size.setWidth(std::max(size.width(), width_));
+        return size;
+    }
+    QSize minimumSizeHint() const override { return QLabel::sizeHint(); }
+
+private:
+    int width_;
+};
+
 QFrame* makeSeparator(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -473,19 +491,12 @@ void MainWindow::buildStatusBar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
     for (int i = 0; i < StatusPanels::Count; ++i) {
-        auto* label = new QLabel(QString::fromStdString(session_->status.text(i)), bar);
-        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        // The number panels take at least their own widths and grow to show their whole text.
-        // The hint panel takes its width where the window has room and gives way to them where
-        // it has not (a long hint is cut, never a number).
+        // Each panel takes its own width where the bar has room and grows to show its whole
+        // text; a long hint (an Undo step's name) takes the room the number panels can spare.
         const int width = StatusPanels::kWidths[static_cast<std::size_t>(i)];
-        if (i == StatusPanels::Hint) {
-            label->setMaximumWidth(width);
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        } else {
-            label->setMinimumWidth(width);
-            label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        }
+        auto* label = new StatusPanelLabel(QString::fromStdString(session_->status.text(i)), width, bar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(3, 0, 3, 0);

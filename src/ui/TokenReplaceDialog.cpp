@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ops/text/ByteTokens.h"
+#include "ui/HistoryComboBox.h"
 #include "ui/MainWindow.h"
 #include "ui/SearchView.h"
 
@@ -37,6 +38,7 @@ ReplaceSpecialDialog::ReplaceSpecialDialog(MainWindow& window)
     auto* label2 = new QLabel(QStringLiteral("Replace with:"), this);
     label2->setObjectName(QStringLiteral("Label2"));
     edit1_ = new QLineEdit(this);
+    keepFirstLine(edit1_);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setMinimumWidth(edit1_->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
     comboBox1_ = new QComboBox(this);

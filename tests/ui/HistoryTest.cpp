@@ -466,6 +466,85 @@ TEST_F(CommandLineTest, EveryModesCopiedCommandGivesTheWindowsResultByteForByte)
     }
 }
 
+// A multi-line field with and without a final line break and with an empty last line: the
+// copied command, with the placeholder file written by its rule, and the saved recipe give the
+// window's bytes in every mode that takes a block or a list from a field.
+TEST_F(CommandLineTest, EveryMultiLineFieldGivesTheCommandLineTheWindowsLines)
+{
+    using T = CommandLineTest;
+    struct FieldCase {
+        const char* name;
+        const char* modeButton;
+        const char* run;
+        const char* blockMemo;  // the field behind BLOCK-FILE, or null
+        const char* listMemo;   // the field behind LIST-FILE, or null
+        // Every line break of the field starts a line (else a final break adds none).
+        bool everyBreakIsALine;
+        std::function<void(T&)> fill;  // the other fields
+        std::string otherFile = {};    // the placeholder of the mode's other field
+    };
+    const std::vector<FieldCase> cases = {
+        {"add row", "SpeedButton11", "SpeedButton13", "Memo5", nullptr, true,
+         [](T& t) { t.number(QStringLiteral("umNumberEdit5"))->setValue(2); }},
+        {"insert a column", "SpeedButton74", "SpeedButton73", "Memo6", nullptr, false,
+         [](T& t) { t.number(QStringLiteral("umNumberEdit24"))->setValue(2); }},
+        {"retain lines per data", "SpeedButton41", "SpeedButton40", nullptr, "Memo2", true,
+         [](T& t) { t.radio("RadioButton8")->setChecked(true); }},
+        {"insert lines per data, block", "SpeedButton27", "SpeedButton24", "Memo4", nullptr, true,
+         [](T& t) { t.memo("Memo3")->setPlainText(QStringLiteral("b")); }, "b\n"},
+        {"insert lines per data, list", "SpeedButton27", "SpeedButton24", nullptr, "Memo3", true,
+         [](T& t) { t.memo("Memo4")->setPlainText(QStringLiteral("<>")); }, "<>\n"},
+        {"replace data with list", "SpeedButton83", "SpeedButton82", nullptr, "Memo8", false,
+         [](T& t) { t.combo("PieComboBox12")->setEditText(QStringLiteral("b")); }},
+        {"read me", "SpeedButton56", "SpeedButton49", nullptr, "Memo9", true,
+         [](T& t) {
+             t.box("CheckBox16")->setChecked(false);
+             t.box("CheckBox18")->setChecked(false);
+         }},
+    };
+    // The field's texts: no final break, a final break, an empty last line.
+    const std::vector<std::string> fields = {"a\nb", "a\nb\n", "a\n\n"};
+    const std::string input = "a b\r\nb a\r\nb\r\n\r\nc\r\n";
+    // The placeholder file's rule: the lines the run took from the field, each followed by a
+    // line break.
+    auto placeholder = [](const std::string& text, bool everyBreakIsALine) {
+        if (everyBreakIsALine || (!text.empty() && text.back() != '\n'))
+            return text + "\n";
+        return text;
+    };
+    w->recipeSaveName = [this] { return std::optional<QString>(file("field")); };
+    for (const FieldCase& c : cases) {
+        for (const std::string& field : fields) {
+            SCOPED_TRACE(std::string(c.name) + ", field '" + field + "'");
+            w->editorSurface().setUtf8(input);
+            w->documentReplaced();
+            if (!button(QString::fromLatin1(c.modeButton))->isChecked())
+                click(QString::fromLatin1(c.modeButton));
+            c.fill(*this);
+            const char* memoName = c.blockMemo ? c.blockMemo : c.listMemo;
+            memo(memoName)->setPlainText(QString::fromStdString(field));
+            boxes.clear();
+            click(QString::fromLatin1(c.run));
+            ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+            const std::string after(w->editorSurface().utf8View());
+            EXPECT_NE(after, input) << "the case changes nothing";
+
+            click(QStringLiteral("CopyCommandButton"));
+            const QString command = QGuiApplication::clipboard()->text();
+            const std::string fieldFile = placeholder(field, c.everyBreakIsALine);
+            writeBytes(file("BLOCK-FILE"), c.blockMemo ? fieldFile : c.otherFile);
+            writeBytes(file("LIST-FILE"), c.listMemo ? fieldFile : c.otherFile);
+            QString error;
+            EXPECT_EQ(runCopied(command, input, &error), after) << command.toStdString() << "\n" << error.toStdString();
+
+            click(QStringLiteral("SaveRecipeButton"));
+            EXPECT_EQ(runCopied(QStringLiteral("tabulex-cli recipe --file field.tbr"), input, &error), after)
+                << readBytes(file("field.tbr")) << error.toStdString();
+            click(QString::fromLatin1(c.modeButton));  // the mode up again
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tabulex::ui::test
 
@@ -494,7 +573,7 @@ TEST_F(CommandLineTest, SavedStepsRunAsARecipeToTheWindowsResult)
               "delete-column --start 5 --end 9\n"
               "insert-column --block-file 'my steps.step2.txt' --at 1\n"
               "sort --start 1\n");
-    EXPECT_EQ(readBytes(file("my steps.step2.txt")), "X'\nY");
+    EXPECT_EQ(readBytes(file("my steps.step2.txt")), "X'\nY\n");
     QString error;
     EXPECT_EQ(runCopied(QStringLiteral("tabulex-cli recipe --file 'my steps.tbr'"), input, &error), result)
         << error.toStdString();

@@ -1,3 +1,4 @@
+#include "ui/HistoryComboBox.h"
 #include "ui/panels/ByteToolPanel.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ class FileNameField : public QLineEdit {
 public:
     explicit FileNameField(QWidget* parent) : QLineEdit(parent)
     {
+        keepFirstLine(this);
         connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { setToolTip(text); });
     }
 

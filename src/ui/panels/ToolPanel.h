@@ -103,6 +103,11 @@ inline constexpr const char* kHighlightHint = "Double click to highlight";
 // kept as it is (a no-break space stays one, as the field's data is the user's own).
 QString memoText(const DataField* memo);
 
+// The text of the step file that gives the command line exactly the lines a run took from a
+// field: each line followed by LF, so that an empty last line stays a line. The command line
+// reads a file's lines as the window reads a text: a final line break adds no line.
+std::string stepFileText(const Lines& lines);
+
 // The panel ToolBarN: its own class where its controls exist, otherwise a panel naming the mode.
 ToolPanel* makePanel(int number, PanelHost& host, QWidget* parent);
 
