@@ -4,16 +4,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "WindowFixture.h"
+#include "core/ShellWords.h"
 #include "ui/PrefsDialog.h"
 
 namespace tabulex::ui::test {
@@ -42,6 +46,21 @@ protected:
     QString undoHint() const { return button(QStringLiteral("SpeedButton4"))->statusTip(); }
     QString redoHint() const { return button(QStringLiteral("RedoButton"))->statusTip(); }
     bool redoEnabled() const { return button(QStringLiteral("RedoButton"))->isEnabled(); }
+    // Runs a command line through /bin/sh in the home folder over `input`; gives its output.
+    std::string runCopiedHere(const QString& command, const std::string& input, QString* error)
+    {
+        writeBytes(file("in.txt"), input);
+        QProcess sh;
+        sh.setWorkingDirectory(home.path());
+        sh.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("PATH=\"%1:$PATH\"; %2 < in.txt > out.txt")
+                                            .arg(QString::fromUtf8(TABULEX_BIN_DIR), command)});
+        sh.waitForFinished(60000);
+        *error = QString::fromUtf8(sh.readAllStandardError());
+        if (sh.exitCode() != 0)
+            *error += QStringLiteral(" (exit %1)").arg(sh.exitCode());
+        return readBytes(file("out.txt"));
+    }
 };
 
 TEST_F(HistoryTest, UndoAndRedoWalkThreeOperationsAndANewRunDropsTheRedoBranch)
@@ -252,28 +271,148 @@ TEST_F(HistoryTest, TheBudgetFromPreferencesKeepsOneLevelForALargeText)
     EXPECT_EQ(text(), (Texts{"c", "f"}));
 }
 
+// The right-click menu has the window's Undo, Redo and Copy as Command Line, in the modes with
+// the capture menu as in the others, and never the editor's own Undo and Redo beside them.
 TEST_F(HistoryTest, TheRightClickMenuOffersUndoRedoAndCopyAsCommandLine)
 {
-    setText({"abc", "def"});
-    deleteColumns(1, 2);
-    click(QStringLiteral("SpeedButton2"));  // the mode up: no capture menu
-    ASSERT_FALSE(w->captureMenuEnabled());
     w->show();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->editor().mapToGlobal(QPoint(5, 5)));
-    // The menu is built and shown by the editor itself; its items are looked up while it is open.
-    QStringList items;
-    QTimer::singleShot(0, [&] {
-        if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* a : open->actions())
-                if (!a->isSeparator())
-                    items << a->text();
-            open->close();
-        }
-    });
-    QApplication::sendEvent(w->editor().viewport(), &event);
-    EXPECT_TRUE(items.contains(QStringLiteral("Undo Delete Column 1-2"))) << items.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(items.contains(QStringLiteral("Redo")));
-    EXPECT_TRUE(items.contains(QStringLiteral("Copy as Command Line")));
+    setText({"abc", "def"});
+    deleteColumns(1, 2);  // Delete/Retain Column shows the capture menu
+    for (bool capture : {true, false}) {
+        SCOPED_TRACE(capture ? "capture menu" : "the editor's menu");
+        if (!capture)
+            click(QStringLiteral("SpeedButton2"));  // the mode up: no capture menu
+        ASSERT_EQ(w->captureMenuEnabled(), capture);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->editor().mapToGlobal(QPoint(5, 5)));
+        // The menu is shown by the editor itself; its items are looked up while it is open.
+        QStringList items;
+        QTimer::singleShot(0, [&] {
+            if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : open->actions())
+                    if (!a->isSeparator() && a->isVisible())
+                        items << a->text().remove(QLatin1Char('&'));
+                open->close();
+            }
+        });
+        QApplication::sendEvent(w->editor().viewport(), &event);
+        const QString all = items.join(QLatin1Char('|'));
+        EXPECT_TRUE(items.contains(QStringLiteral("Undo Delete Column 1-2"))) << all.toStdString();
+        EXPECT_TRUE(items.contains(QStringLiteral("Redo")));
+        EXPECT_TRUE(items.contains(QStringLiteral("Copy as Command Line")));
+        EXPECT_EQ(items.filter(QRegularExpression(QStringLiteral("^(Undo|Redo)"))).size(), 2) << all.toStdString();
+        if (capture)
+            EXPECT_TRUE(items.contains(QStringLiteral("Begin Column")));
+    }
+}
+
+// The saved steps are the steps the shown text is made of: an undone step leaves them, a new
+// run drops the redo branch, Run Recipe's steps join them, and typing, which has no command
+// line, is named as left out.
+TEST_F(HistoryTest, SavedStepsAreTheStepsOfTheShownText)
+{
+    setText({"b x", "a y", "c z"});
+    w->recipeSaveName = [this] { return std::optional<QString>(file("steps")); };
+    click(QStringLiteral("SpeedButton23"));
+    click(QStringLiteral("SpeedButton38"));  // All capital letters
+    click(QStringLiteral("SpeedButton3"));   // Delete Row
+    number(QStringLiteral("umNumberEdit7"))->setValue(2);
+    number(QStringLiteral("umNumberEdit8"))->setValue(3);
+    click(QStringLiteral("SpeedButton14"));
+    ASSERT_EQ(text(), (Texts{"B X", "C Z"}));
+    click(QStringLiteral("SpeedButton4"));
+    click(QStringLiteral("SpeedButton28"));
+    click(QStringLiteral("SpeedButton72"));  // Reverse order
+    ASSERT_EQ(text(), (Texts{"C Z", "A Y", "B X"}));
+    EXPECT_FALSE(redoEnabled());
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(readBytes(file("steps.tbr")), "# Tabulex recipe: 2 steps\nall-capital-letters\nreverse-order --start 1\n");
+
+    // A recipe run: one step to undo, its steps among the saved ones, with its files.
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("recipes")));
+    writeBytes(file("recipes/cut.txt"), "<\n");
+    writeBytes(file("recipes/two.tbr"), "# two\ninsert-column --block-file cut.txt --at 1\nsort\n");
+    w->recipeOpenName = [this] { return std::optional<QString>(file("recipes/two.tbr")); };
+    click(QStringLiteral("RunRecipeButton"));
+    ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    ASSERT_EQ(text(), (Texts{"<C Z", "A Y", "B X"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("tabulex-cli recipe --file ") +
+                  QString::fromStdString(shellQuoted(file("recipes/two.tbr").toStdString())));
+    w->editor().setCursorPosition(1, 0);
+    QTest::keyClicks(&w->editor(), QStringLiteral("+"));
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(readBytes(file("steps.tbr")),
+              "# Tabulex recipe: 4 steps\nall-capital-letters\nreverse-order --start 1\n"
+              "insert-column --block-file " + shellQuoted(file("recipes/cut.txt").toStdString()) + " --at 1\nsort\n"
+              "# left out, no command line: Typing\n");
+    EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Warning,
+                                        QStringLiteral("The recipe leaves out the steps that have no command line: Typing.")}}));
+    // Typing undone: it leaves the saved steps too.
+    click(QStringLiteral("SpeedButton4"));
+    ASSERT_EQ(text(), (Texts{"<C Z", "A Y", "B X"}));
+    boxes.clear();
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_TRUE(boxes.empty());
+    QString error;
+    EXPECT_EQ(runCopiedHere(QStringLiteral("tabulex-cli recipe --file steps.tbr"), "b x\r\na y\r\nc z\r\n", &error),
+              "<C Z\r\nA Y\r\nB X\r\n")
+        << error.toStdString();
+}
+
+// Copy as Command Line copies the last run's command, a total's too.
+TEST_F(HistoryTest, CopyAsCommandLineCopiesTheLastRunsCommand)
+{
+    setText({"a 1.5", "b 2", "c 3"});
+    deleteColumns(1, 2);
+    click(QStringLiteral("SpeedButton63"));
+    number(QStringLiteral("umNumberEdit21"))->setValue(1);
+    number(QStringLiteral("umNumberEdit22"))->setValue(5);
+    click(QStringLiteral("SpeedButton62"));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli total-column --start 1 --end 5"));
+    click(QStringLiteral("SpeedButton23"));
+    w->editorSurface().setCaret({1, 2});
+    click(QStringLiteral("SpeedButton53"));  // Total characters and blanks.
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli total-characters --row 2 --column 3"));
+    // After Undo, the newest step of the shown text: none here, so a beep and a word.
+    click(QStringLiteral("SpeedButton4"));
+    const int beeps = w->host().beeps();
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(w->host().beeps(), beeps + 1);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel1"))->text(),
+              QStringLiteral("No operation has run: no command line to copy."));
+    click(QStringLiteral("RedoButton"));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli delete-column --start 1 --end 2"));
+}
+
+// A one-line field holds one line: a paste with line breaks keeps its first line, and the run
+// and its copied command read the same value.
+TEST_F(HistoryTest, APasteIntoAOneLineFieldKeepsItsFirstLine)
+{
+    click(QStringLiteral("SpeedButton10"));  // Insert Into Column
+    QLineEdit* data = combo("PieComboBox5")->lineEdit();
+    data->setText(QStringLiteral("[]"));
+    data->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab\ncd\r\nef"));
+    data->paste();
+    EXPECT_EQ(data->text(), QStringLiteral("[ab]"));
+    EXPECT_EQ(data->cursorPosition(), 3);
+    for (const char* name : {"Edit15", "Edit16"}) {
+        auto* edit = child<QLineEdit>(QString::fromLatin1(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->clear();
+        edit->paste();
+        EXPECT_EQ(edit->text(), QStringLiteral("ab")) << name;
+    }
+    setText({"12", "34"});
+    number(QStringLiteral("umNumberEdit2"))->setValue(2);
+    click(QStringLiteral("SpeedButton9"));
+    EXPECT_EQ(text(), (Texts{"1[ab]2", "3[ab]4"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli insert-into-column --data '[ab]' --at 2"));
 }
 
 // ---- Copy as Command Line --------------------------------------------------------------------
@@ -311,17 +450,7 @@ public:
     // LIST-FILE hold the fields' texts) over `input`; gives its standard output.
     std::string runCopied(const QString& command, const std::string& input, QString* error)
     {
-        writeBytes(file("in.txt"), input);
-        QProcess sh;
-        sh.setWorkingDirectory(home.path());
-        sh.start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"), QStringLiteral("PATH=\"%1:$PATH\"; %2 < in.txt > out.txt")
-                                            .arg(QString::fromUtf8(TABULEX_BIN_DIR), command)});
-        sh.waitForFinished(60000);
-        *error = QString::fromUtf8(sh.readAllStandardError());
-        if (sh.exitCode() != 0)
-            *error += QStringLiteral(" (exit %1)").arg(sh.exitCode());
-        return readBytes(file("out.txt"));
+        return runCopiedHere(command, input, error);
     }
 };
 
