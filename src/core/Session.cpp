@@ -122,8 +122,6 @@ std::string Session::undoName() const
     const Surface& s = ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
     if (s.canUndoEdit())
         return kTypingStep;
-    if (undoSnapshot.taken() && !snapshotIsStep())
-        return {};
     return history.undoName();
 }
 
@@ -182,12 +180,23 @@ void Session::undo()
         target.withEditedText(false, [this](std::string_view after) { history.recordUndone({kTypingStep, {}}, after, 0); });
         target.forgetEdits();
     }
-    // A command that took the snapshot and recorded no step (the frame on its own): the one
-    // level of Undo gives the snapshot back.
+    // A command that took the snapshot and recorded no step (the frame on its own, a dialog
+    // opened): the one level of Undo gives the snapshot back, unless it is the shown text, when
+    // Undo goes on into the history instead of changing nothing.
     if (undoSnapshot.taken() && !snapshotIsStep()) {
         recordedSnapshot_ = undoSnapshot.generation();
-        showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
-        return;
+        const bool shown = withShownText(target, [this](std::string_view text) {
+            const std::string_view kept = *undoSnapshot.utf8();
+            if (kept.size() < text.size() || kept.substr(0, text.size()) != text)
+                return false;
+            // The snapshot ends its last line with a break the shown text may not have.
+            const std::string_view rest = kept.substr(text.size());
+            return rest.empty() || rest == "\n" || rest == "\r\n" || rest == "\r";
+        });
+        if (!shown) {
+            showRestored([this](Surface& s) { s.replaceText(undoSnapshot.text(), yielding()); });
+            return;
+        }
     }
     if (history.canUndo()) {
         moveThroughHistory(true);

@@ -214,6 +214,10 @@ TEST_F(HistoryTest, ARunThatReplacedNothingIsNoStepAndTypingAfterItIsKept)
         click(QStringLiteral("SpeedButton4"));  // the typing back out for the next round
         ASSERT_EQ(text(), (Texts{"bc", "ef"}));
     }
+    // Opening Find / Replace takes a snapshot of the shown text: Undo passes over it too.
+    click(QStringLiteral("SpeedButton30"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
 }
 
 // Clear is a step: its hints are shown at once, and Ctrl+Z right after it gives the text back.
