@@ -99,6 +99,9 @@ void UndoHistory::setBudget(std::size_t bytes)
 void UndoHistory::record(StepInfo step, std::string_view before, int surface)
 {
     dropAll(redo_);
+    // A new step from a text before the mark: the marked text is no longer one the shown text
+    // is made from, and the steps start again where they part.
+    mark_ = std::min(mark_, gone_.size() + undo_.size());
     undo_.push_back(pack(std::move(step), before, surface));
     held_ += undo_.back().packed.size();
     trim(&undo_.back());
@@ -119,6 +122,7 @@ void UndoHistory::dropRedo()
 
 std::vector<const StepInfo*> UndoHistory::madeSteps() const
 {
+    // Undone to a text before the mark, the shown text is made of no step since it.
     std::vector<const StepInfo*> steps;
     for (std::size_t i = mark_; i < gone_.size() + undo_.size(); ++i)
         steps.push_back(i < gone_.size() ? &gone_[i] : &undo_[i - gone_.size()].info);
@@ -160,10 +164,7 @@ std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std:
 
 std::string UndoHistory::undo(std::string_view current)
 {
-    std::string text = move(undo_, redo_, current);
-    // A step taken back is no longer part of the shown text, also when it was before the mark.
-    mark_ = std::min(mark_, gone_.size() + undo_.size());
-    return text;
+    return move(undo_, redo_, current);
 }
 
 std::string UndoHistory::redo(std::string_view current)

@@ -1450,6 +1450,15 @@ void MainWindow::runRecipe(const QString& path)
         host_.warn(messages.trimmed().toStdString());
 }
 
+void MainWindow::documentSaved()
+{
+    // The typing is in the saved text too: it becomes a step before the mark.
+    session_->keepTyping(*editorSurface_);
+    session_->keepTyping(*memo7Surface_);
+    session_->history.mark();
+    updateUndoRedo();
+}
+
 void MainWindow::documentReplaced()
 {
     session_->forgetUndo();

@@ -130,7 +130,7 @@ public:
     // the steps to save as a recipe start again.
     void documentReplaced();
     // The document was saved: the steps to save as a recipe start again.
-    void documentSaved() { session_->history.mark(); }
+    void documentSaved();
     // Save Steps as Recipe…: the steps the shown text is made of since the document was opened
     // or saved, in order, as a recipe file.
     void saveStepsClick();
