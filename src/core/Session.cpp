@@ -106,8 +106,12 @@ void Session::keepTyping(Surface& surface)
 {
     if (!surface.canUndoEdit())
         return;
-    surface.withEditedText(true, [this](std::string_view before) { history.record(kTypingStep, before, 0); });
+    // Copied first and packed after: packing lets the event loop run, and a key typed then is
+    // an edit after this step.
+    std::string before;
+    surface.withEditedText(true, [&before](std::string_view text) { before.assign(text); });
     surface.forgetEdits();
+    history.record(kTypingStep, before, 0);
 }
 
 void Session::forgetUndo()
@@ -177,8 +181,10 @@ void Session::undo()
     // The typing undone so far becomes the step Redo gives back first, before Undo moves into
     // the steps before it.
     if (target.canRedoEdit()) {
-        target.withEditedText(false, [this](std::string_view after) { history.recordUndone({kTypingStep, {}}, after, 0); });
+        std::string after;
+        target.withEditedText(false, [&after](std::string_view text) { after.assign(text); });
         target.forgetEdits();
+        history.recordUndone({kTypingStep, {}}, after, 0);
     }
     // A command that took the snapshot and recorded no step (the frame on its own, a dialog
     // opened): the one level of Undo gives the snapshot back, unless it is the shown text, when
