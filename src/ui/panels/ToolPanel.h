@@ -33,8 +33,8 @@ struct RunRecord {
     // (empty: the run has none).
     std::vector<std::string> command;
     // For each --block-file / --list-file word of `command` whose file stands for a field of the
-    // panel: the index of the word naming the file, and the field's text (the command names a
-    // placeholder file the user fills with that text).
+    // panel: the index of the word naming the file, and the bytes of that file (stepFileText of
+    // the lines the run took from the field; the copied command names a placeholder file).
     std::vector<std::pair<std::size_t, std::string>> fieldFiles;
 };
 
