@@ -112,17 +112,39 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
 
 namespace {
 
-// Whether a Replace All starts at the top of the text: nothing selected at the top, or the
-// selection is the occurrence there (it is replaced first).
-bool startsAtTop(ScintillaSearchView& view, const ops::FindReplaceParams& p)
+// Whether a Replace All gives what the command line's find-replace gives from the top of the
+// text: no occurrence starts before the place it starts from (the selection when that is an
+// occurrence, which it replaces first, else the end of the selection).
+bool sameAsFromTheTop(ScintillaSurface& surface, ScintillaSearchView& view, const ops::FindReplaceParams& p)
 {
-    const TextPosition top{};
-    if (view.selectionEnd() == top)
-        return true;
-    if (view.selectionStart() != top || view.selectionEnd().row != 0 || view.surface().lineCount() == 0)
-        return false;
     const ops::TextMatcher matcher(p.find, p.matchCase);
-    return view.selectionEnd().column == matcher.size() && matcher.matchesAt(view.surface().line(0), 0);
+    const std::size_t rows = surface.lineCount();
+    const TextPosition a = view.selectionStart();
+    const TextPosition b = view.selectionEnd();
+    const bool selectedOccurrence = a.row == b.row && a.row < rows && b.column > a.column &&
+                                    b.column - a.column == matcher.size() &&
+                                    matcher.matchesAt(surface.line(a.row), a.column);
+    const TextPosition from = selectedOccurrence ? a : b;
+    if (from == TextPosition{} || matcher.empty() || rows == 0)
+        return true;
+    const std::size_t row = std::min(from.row, rows - 1);
+    // The rows above: their bytes as they are where an exact byte search finds the same
+    // occurrences (an occurrence never spans a line break), else row by row.
+    if (ops::FindReplaceRewrite(p).worksOnBytes()) {
+        const auto rowStart = static_cast<std::size_t>(
+            surface.area().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(row)));
+        const ops::ByteMatcher bytes(ops::asciiBytes(p.find), true);
+        if (bytes.find(surface.utf8View().substr(0, rowStart)) != ops::ByteMatcher::npos)
+            return false;
+    } else {
+        for (std::size_t r = 0; r < row; ++r)
+            if (matcher.find(surface.line(r), 0) != ops::TextMatcher::npos)
+                return false;
+    }
+    if (from.row >= rows)
+        return true;
+    const std::size_t at = matcher.find(surface.line(row), 0);
+    return at == ops::TextMatcher::npos || at >= from.column;
 }
 
 }  // namespace
@@ -250,9 +272,9 @@ void FindReplaceDialog::replaceDialog1Replace(ops::SearchAction action)
                      : action == ops::SearchAction::Replace ? "Replace"
                                                             : "Replace All",
                      {}, {}};
-    // Replace All from the top of the text is the command line's find-replace; from further
-    // down it has no command.
-    if (action == ops::SearchAction::ReplaceAll && startsAtTop(view, params)) {
+    // Replace All is the command line's find-replace where it gives the same as from the top
+    // of the text; from below an occurrence it left alone it has no command.
+    if (action == ops::SearchAction::ReplaceAll && sameAsFromTheTop(activeSurface(), view, params)) {
         record.command = {"find-replace", "--find", toUtf8(params.find), "--replace", toUtf8(params.replace)};
         if (params.matchCase)
             record.command.push_back("--match-case");

@@ -171,6 +171,37 @@ TEST_F(SearchDialogsTest, ReplaceAllFromTheTopIsItsFindReplaceCommand)
     EXPECT_EQ(w->host().beeps(), beeps + 2);
     EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel1"))->text(),
               QStringLiteral("Replace All has no command line to copy."));
+    // From the first occurrence found from the top it is the same as from the top.
+    click(QStringLiteral("SpeedButton4"));
+    findReplace().findField()->setText(QStringLiteral("AND"));
+    findReplace().replaceField()->setText(QStringLiteral("&"));
+    press(findReplace(), "SpeedButton81");
+    press(findReplace(), "BitBtn1");
+    ASSERT_EQ(selected(), QStringLiteral("and"));
+    press(findReplace(), "BitBtn3");
+    ASSERT_EQ(text(), (Texts{"Cat & cat", "a cat"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli find-replace --find AND --replace '&'"));
+    // Matching case, the bytes above are searched as they are: "Cat" is no occurrence of "cat".
+    click(QStringLiteral("SpeedButton4"));
+    findReplace().matchCase()->setChecked(true);
+    findReplace().findField()->setText(QStringLiteral("cat"));
+    findReplace().replaceField()->setText(QStringLiteral("dog"));
+    press(findReplace(), "SpeedButton81");
+    press(findReplace(), "BitBtn1");
+    press(findReplace(), "BitBtn1");  // past "cat" in the first row, to the one in the second
+    press(findReplace(), "BitBtn3");
+    ASSERT_EQ(text(), (Texts{"Cat and cat", "a dog"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(w->host().beeps(), beeps + 3);
+    click(QStringLiteral("SpeedButton4"));
+    press(findReplace(), "SpeedButton81");
+    press(findReplace(), "BitBtn1");
+    press(findReplace(), "BitBtn3");
+    ASSERT_EQ(text(), (Texts{"Cat and dog", "a dog"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("tabulex-cli find-replace --find cat --replace dog --match-case"));
 }
 
 // Replace Special's buttons are steps with their replace-special commands.
