@@ -7,6 +7,12 @@ Session::Session(Surface& editor, Surface& spreadsheet, Host& host)
 {
     editor_.onChanged = [this] { richEdit3Change(); };
     history.yield = [this] { host_.yield(); };
+    // Typing is a new change: what could be redone goes. Before a command writes a surface,
+    // the typing in it becomes a step.
+    for (Surface* s : {&editor_, &spreadsheet_}) {
+        s->onEdited = [this] { history.dropRedo(); };
+        s->beforeWrite = [this, s] { keepTyping(*s); };
+    }
 }
 
 void Session::richEdit3Change()
@@ -79,15 +85,37 @@ Surface& Session::undoTarget()
     return ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
 }
 
-void Session::recordStep(std::string name)
+void Session::recordStep(StepInfo step)
 {
     if (!undoSnapshot.taken() || snapshotIsStep())
         return;
     recordedSnapshot_ = undoSnapshot.generation();
-    history.record(std::move(name), *undoSnapshot.utf8(), 0, undoSnapshot.finalBreak());
+    history.record(std::move(step), *undoSnapshot.utf8(), 0, undoSnapshot.finalBreak());
     // The history holds the text packed; the plain copy would double what the window holds.
     if (history.canUndo())
         undoSnapshot.release();
+}
+
+namespace {
+
+constexpr const char* kTypingStep = "Typing";
+
+}  // namespace
+
+void Session::keepTyping(Surface& surface)
+{
+    if (!surface.canUndoEdit())
+        return;
+    // Copied first and packed after: packing lets the event loop run, and a key typed then is
+    // an edit after this step.
+    std::string before;
+    bool finalBreak = true;
+    surface.withEditedText(true, [&before, &finalBreak](std::string_view text, bool ends) {
+        before.assign(text);
+        finalBreak = ends;
+    });
+    surface.forgetEdits();
+    history.record(kTypingStep, before, 0, finalBreak);
 }
 
 void Session::forgetUndo()
@@ -99,9 +127,24 @@ void Session::forgetUndo()
 
 std::string Session::undoName() const
 {
-    if (undoSnapshot.taken() && !snapshotIsStep())
-        return {};
+    const Surface& s = ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
+    if (s.canUndoEdit())
+        return kTypingStep;
     return history.undoName();
+}
+
+std::string Session::redoName() const
+{
+    const Surface& s = ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
+    if (s.canRedoEdit())
+        return kTypingStep;
+    return history.redoName();
+}
+
+bool Session::canRedo() const
+{
+    const Surface& s = ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
+    return s.canRedoEdit() || (!s.canUndoEdit() && history.canRedo());
 }
 
 namespace {
@@ -125,40 +168,79 @@ auto withShownText(const Surface& surface, F&& f)
 
 void Session::undo()
 {
-    // Before any command has taken a snapshot there is nothing to give back.
-    if (!undoSnapshot.taken())
+    Surface& target = undoTarget();
+    if (target.canUndoEdit()) {
+        target.undoEdit();
         return;
+    }
+    // The typing undone so far becomes the step Redo gives back first, before Undo moves into
+    // the steps before it.
+    if (target.canRedoEdit()) {
+        std::string after;
+        bool finalBreak = true;
+        target.withEditedText(false, [&after, &finalBreak](std::string_view text, bool ends) {
+            after.assign(text);
+            finalBreak = ends;
+        });
+        target.forgetEdits();
+        history.recordUndone({kTypingStep, {}}, after, 0, finalBreak);
+    }
     const auto restoreSnapshot = [this](Surface& s) {
         const std::shared_ptr<const std::string> kept = undoSnapshot.utf8();
         s.restoreText(*kept, undoSnapshot.finalBreak(), yielding());
     };
-    if (!snapshotIsStep()) {
+    // A command that took the snapshot and recorded no step (the frame on its own, a dialog
+    // opened): the one level of Undo gives the snapshot back, unless it is the shown text, when
+    // Undo goes on into the history instead of changing nothing.
+    if (undoSnapshot.taken() && !snapshotIsStep()) {
         recordedSnapshot_ = undoSnapshot.generation();
-        showRestored(restoreSnapshot);
-        return;
+        const bool shown = withShownText(target, [this](std::string_view text, bool finalBreak) {
+            // Without a final break the last line's break is no part of the text.
+            bool emptyLastLine = false;
+            return finalBreak == undoSnapshot.finalBreak() &&
+                   shownForm(text, finalBreak, emptyLastLine) ==
+                       shownForm(*undoSnapshot.utf8(), finalBreak, emptyLastLine);
+        });
+        if (!shown) {
+            showRestored(restoreSnapshot);
+            return;
+        }
     }
     if (history.canUndo()) {
-        bool finalBreak = true;
-        std::string text = withShownText(undoTarget(), [this, &finalBreak](std::string_view shown, bool shownFinal) {
-            finalBreak = shownFinal;
-            return history.undo(shown, finalBreak);
-        });
-        showRestored([this, &text, finalBreak](Surface& s) { s.restoreText(text, finalBreak, yielding()); });
+        moveThroughHistory(true);
         return;
     }
     // Once the history has been stepped through to its start, the start stays as it is.
-    if (!history.canRedo() && !undoSnapshot.released())
+    if (undoSnapshot.taken() && !history.canRedo() && !undoSnapshot.released())
         showRestored(restoreSnapshot);
+}
+
+void Session::passOverSnapshot()
+{
+    if (!undoSnapshot.taken() || snapshotIsStep())
+        return;
+    recordedSnapshot_ = undoSnapshot.generation();
+    undoSnapshot.release();
 }
 
 void Session::redo()
 {
-    if (!history.canRedo())
+    Surface& target = undoTarget();
+    if (target.canRedoEdit()) {
+        target.redoEdit();
         return;
+    }
+    // Typing since the last step dropped what could be redone.
+    if (!target.canUndoEdit() && history.canRedo())
+        moveThroughHistory(false);
+}
+
+void Session::moveThroughHistory(bool back)
+{
     bool finalBreak = true;
-    std::string text = withShownText(undoTarget(), [this, &finalBreak](std::string_view shown, bool shownFinal) {
+    std::string text = withShownText(undoTarget(), [this, back, &finalBreak](std::string_view shown, bool shownFinal) {
         finalBreak = shownFinal;
-        return history.redo(shown, finalBreak);
+        return back ? history.undo(shown, finalBreak) : history.redo(shown, finalBreak);
     });
     showRestored([this, &text, finalBreak](Surface& s) { s.restoreText(text, finalBreak, yielding()); });
 }

@@ -81,24 +81,35 @@ public:
     // Records the caret of a surface into CaretRow/CaretColumn and the status bar.
     void recordCaret(const Surface& surface);
 
-    // Many levels of Undo and Redo: the snapshots of the commands that replaced the text.
+    // Many levels of Undo and Redo. Its steps are the changes the shown text is made of, in
+    // order: the commands that replaced the text (each with the snapshot it took) and the
+    // typing between them; the recorded steps, the copied command and the saved recipe read
+    // them from there.
     UndoHistory history;
-    // A command named `name` took the snapshot and then replaced the text: the snapshot becomes
-    // the newest step of the history and what could be redone goes. Nothing happens when no
-    // snapshot was taken since the last step.
-    void recordStep(std::string name);
+    // A command took the snapshot and then replaced the text: the snapshot becomes the newest
+    // step of the history and what could be redone goes. Nothing happens when no snapshot was
+    // taken since the last step.
+    void recordStep(std::string name) { recordStep(StepInfo{std::move(name), {}}); }
+    void recordStep(StepInfo step);
+    // A command took the snapshot but replaced nothing (a refusal, a total): it is no step, and
+    // Undo passes over it to the steps before.
+    void passOverSnapshot();
+    // Typing made in the surface since the last step becomes a step of its own ("Typing"), so
+    // that Undo can take it back and Redo give it back. Runs by itself before a command writes
+    // the surface.
+    void keepTyping(Surface& surface);
     // A new document (opened, or the text replaced as a whole): neither the snapshot nor the
     // history gives back a text from before it.
     void forgetUndo();
-    // What Undo and Redo would do now, for their hints ("" when Undo gives back the snapshot of
-    // a command that changed nothing, or when there is nothing).
+    // What Undo and Redo would do now, for their hints ("" when there is nothing).
     std::string undoName() const;
-    std::string redoName() const { return history.redoName(); }
-    bool canRedo() const { return history.canRedo(); }
+    std::string redoName() const;
+    bool canRedo() const;
 
-    // Toolbar commands. Undo first gives back a snapshot that is no step of the history (a
-    // command that replaced nothing took it), exactly as the one level of Undo does; then it
-    // steps back through the history. Redo steps forward again.
+    // Toolbar commands, and Ctrl+Z / Ctrl+Y in the editors: one timeline. Undo takes back the
+    // typing since the last step one edit at a time, then steps back through the history;
+    // Redo goes the other way. A snapshot no step was recorded for (the frame on its own) is
+    // given back first, as the one level of Undo does.
     void undo();
     void redo();
     void stopProcessing() { stopRequest.raise(); }
@@ -110,6 +121,8 @@ public:
 private:
     Surface& caretTarget();
     bool snapshotIsStep() const { return undoSnapshot.generation() == recordedSnapshot_; }
+    // Undo or Redo through the history: the text given back from the shown one.
+    void moveThroughHistory(bool back);
     // Puts a text back where Undo puts the snapshot (`put` writes it into the surface given),
     // with what Undo does around it.
     void showRestored(const std::function<void(Surface&)>& put);

@@ -85,14 +85,48 @@ public:
     virtual void moveCaretToEnd() = 0;
     virtual void focus() {}
 
+    // Edits made in the surface itself (typing, pasting) since its text was last written
+    // through it. An editor keeps them in its own undo; other surfaces have none.
+    virtual bool canUndoEdit() const { return false; }
+    virtual bool canRedoEdit() const { return false; }
+    // One edit back or forward.
+    virtual void undoEdit() {}
+    virtual void redoEdit() {}
+    // Calls `f` with the whole text as Undo keeps it (UTF-8, every line followed by its break)
+    // and whether it ends with a final break: as it was before the edits (`before`), or with
+    // every undone edit made again; the shown text is then put back.
+    virtual void withEditedText(bool before, const std::function<void(std::string_view, bool)>& f)
+    {
+        (void)before;
+        const TextLines lines = text();
+        f(utf8WithLineBreaks(lines.lines, lines.breaks), finalBreak());
+    }
+    // The edits stay in the text but can no longer be undone or redone there.
+    virtual void forgetEdits() {}
+
     // Called after every change of the text.
     std::function<void()> onChanged;
+    // Called after each edit made in the surface itself.
+    std::function<void()> onEdited;
+    // Called before the text is written through the surface while it holds edits, so that
+    // they can be kept first.
+    std::function<void()> beforeWrite;
 
 protected:
     void notifyChanged()
     {
         if (onChanged)
             onChanged();
+    }
+    void notifyEdited()
+    {
+        if (onEdited)
+            onEdited();
+    }
+    void aboutToWrite()
+    {
+        if (beforeWrite && canUndoEdit())
+            beforeWrite();
     }
 };
 

@@ -25,11 +25,11 @@ struct ContextDeleter {
 
 }  // namespace
 
-UndoHistory::Step UndoHistory::pack(std::string name, std::string_view text, int surface) const
+UndoHistory::Step UndoHistory::pack(StepInfo info, std::string_view text, int surface) const
 {
     static const std::unique_ptr<ZSTD_CCtx, ContextDeleter> context{ZSTD_createCCtx()};
     Step step;
-    step.name = std::move(name);
+    step.info = std::move(info);
     step.size = text.size();
     step.surface = surface;
     step.packed.resize(ZSTD_compressBound(text.size()));
@@ -96,25 +96,58 @@ void UndoHistory::setBudget(std::size_t bytes)
     trim(!undo_.empty() ? &undo_.back() : (!redo_.empty() ? &redo_.back() : nullptr));
 }
 
-void UndoHistory::record(std::string name, std::string_view before, int surface, bool finalBreak)
+void UndoHistory::record(StepInfo step, std::string_view before, int surface, bool finalBreak)
 {
     dropAll(redo_);
-    undo_.push_back(pack(std::move(name), before, surface));
+    // A new step from a text before the mark: the marked text is no longer one the shown text
+    // is made from, and the steps start again where they part.
+    mark_ = std::min(mark_, gone_.size() + undo_.size());
+    undo_.push_back(pack(std::move(step), before, surface));
     undo_.back().finalBreak = finalBreak;
     held_ += undo_.back().packed.size();
     trim(&undo_.back());
 }
 
+void UndoHistory::recordUndone(StepInfo step, std::string_view after, int surface, bool finalBreak)
+{
+    dropAll(redo_);
+    redo_.push_back(pack(std::move(step), after, surface));
+    redo_.back().finalBreak = finalBreak;
+    held_ += redo_.back().packed.size();
+    trim(&redo_.back());
+}
+
+void UndoHistory::dropRedo()
+{
+    dropAll(redo_);
+}
+
+std::vector<const StepInfo*> UndoHistory::madeSteps() const
+{
+    // Undone to a text before the mark, the shown text is made of no step since it.
+    std::vector<const StepInfo*> steps;
+    for (std::size_t i = mark_; i < gone_.size() + undo_.size(); ++i)
+        steps.push_back(i < gone_.size() ? &gone_[i] : &undo_[i - gone_.size()].info);
+    return steps;
+}
+
+const StepInfo* UndoHistory::newestStep() const
+{
+    if (!undo_.empty())
+        return &undo_.back().info;
+    return gone_.empty() ? nullptr : &gone_.back();
+}
+
 const std::string& UndoHistory::undoName() const
 {
     static const std::string kNone;
-    return undo_.empty() ? kNone : undo_.back().name;
+    return undo_.empty() ? kNone : undo_.back().info.name;
 }
 
 const std::string& UndoHistory::redoName() const
 {
     static const std::string kNone;
-    return redo_.empty() ? kNone : redo_.back().name;
+    return redo_.empty() ? kNone : redo_.back().info.name;
 }
 
 std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current,
@@ -122,7 +155,7 @@ std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std:
 {
     Step& step = from.back();
     // The shown text is packed first: should that fail, the history is as it was.
-    Step again = pack(step.name, current, step.surface);
+    Step again = pack(step.info, current, step.surface);
     again.finalBreak = finalBreak;
     std::string text = unpack(step);
     finalBreak = step.finalBreak;
@@ -160,6 +193,8 @@ void UndoHistory::clear()
 {
     dropAll(undo_);
     dropAll(redo_);
+    gone_.clear();
+    mark_ = 0;
 }
 
 void UndoHistory::dropAll(std::deque<Step>& steps)
@@ -173,7 +208,9 @@ void UndoHistory::trim(const Step* keep)
 {
     while (held_ > budget_) {
         if (!undo_.empty() && &undo_.front() != keep) {
+            // The step's text goes; the step stays part of the shown text.
             held_ -= undo_.front().packed.size();
+            gone_.push_back(std::move(undo_.front().info));
             undo_.pop_front();
         } else if (!redo_.empty() && &redo_.front() != keep) {
             // redo_ holds the furthest step first.

@@ -6,11 +6,29 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 
 namespace tabulex {
 
 inline constexpr std::size_t kDefaultUndoBudgetMb = 512;
+
+// A tabulex-cli command that repeats a step, without the program's name, INPUT and -o.
+struct StepCommand {
+    std::vector<std::string> words;
+    // For each --block-file / --list-file word whose file stands for a field of the window: the
+    // index of the word naming the file, and the bytes the file holds (the lines the run took
+    // from the field, each followed by LF).
+    std::vector<std::pair<std::size_t, std::string>> fieldFiles;
+};
+
+// What a step is, apart from its text: its name ("Delete Column 5-9", "Typing") and the
+// commands that repeat it, in order (none: the step has no command line, as typing).
+struct StepInfo {
+    std::string name;
+    std::vector<StepCommand> commands;
+};
 
 // The texts a user can step back and forth through. Each step keeps a text as UTF-8 with its
 // line breaks (every line followed by its break, as the undo snapshot keeps it), compressed
@@ -28,10 +46,28 @@ public:
     void setBudget(std::size_t bytes);
     std::size_t budget() const { return budget_; }
 
-    // A completed step named `name` replaced the text `before` (UTF-8, as an editor holds it)
-    // on surface `surface` (the caller's number); `finalBreak`: whether that text ended with a
-    // final line break. What could be redone is dropped.
-    void record(std::string name, std::string_view before, int surface, bool finalBreak = true);
+    // A completed step replaced the text `before` (UTF-8, as an editor holds it) on surface
+    // `surface` (the caller's number); `finalBreak`: whether that text ended with a final line
+    // break. What could be redone is dropped.
+    void record(StepInfo step, std::string_view before, int surface, bool finalBreak = true);
+    void record(std::string name, std::string_view before, int surface, bool finalBreak = true)
+    {
+        record(StepInfo{std::move(name), {}}, before, surface, finalBreak);
+    }
+    // A step that has just been taken back outside the history (typing undone in the editor):
+    // `after` is the text it made (`finalBreak`: whether it ended with a final line break),
+    // kept for Redo. What could be redone before goes.
+    void recordUndone(StepInfo step, std::string_view after, int surface, bool finalBreak = true);
+    // A new change that is no step yet (typing): what could be redone goes.
+    void dropRedo();
+
+    // The steps the shown text is made of since the last mark, oldest first: those whose texts
+    // went for the budget too (they can no longer be undone, but are still part of the text).
+    std::vector<const StepInfo*> madeSteps() const;
+    // The newest step the shown text is made of, mark or not (null when there is none).
+    const StepInfo* newestStep() const;
+    // The steps made so far are no longer reported by madeSteps (the document was saved).
+    void mark() { mark_ = gone_.size() + undo_.size(); }
 
     bool canUndo() const { return !undo_.empty(); }
     bool canRedo() const { return !redo_.empty(); }
@@ -62,13 +98,13 @@ public:
 
 private:
     struct Step {
-        std::string name;
+        StepInfo info;
         std::string packed;  // zstd frame
         std::size_t size = 0;
         int surface = 0;
         bool finalBreak = true;
     };
-    Step pack(std::string name, std::string_view text, int surface) const;
+    Step pack(StepInfo info, std::string_view text, int surface) const;
     std::string unpack(const Step& step) const;
     // Gives back the newest step of `from` and keeps the shown text as the newest step of `to`.
     std::string move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak);
@@ -78,6 +114,8 @@ private:
     void dropAll(std::deque<Step>& steps);
 
     std::deque<Step> undo_;  // oldest first
+    std::vector<StepInfo> gone_;  // the steps older than undo_ whose texts went for the budget
+    std::size_t mark_ = 0;        // madeSteps starts here, counting gone_ then undo_
     std::deque<Step> redo_;  // the next one to redo last
     std::size_t budget_;
     std::size_t held_ = 0;

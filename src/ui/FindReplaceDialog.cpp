@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ui/HistoryComboBox.h"
 #include "ui/MainWindow.h"
 #include "ui/SearchView.h"
 
@@ -42,6 +43,8 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
     label2_->setObjectName(QStringLiteral("Label2"));
     edit2_ = new QLineEdit(this);
     edit2_->setObjectName(QStringLiteral("Edit2"));
+    keepFirstLine(edit1_);
+    keepFirstLine(edit2_);
     checkBox1_ = new QCheckBox(QStringLiteral("Match Case"), this);
     checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
     bitBtn1_ = dialogButton("BitBtn1", QStringLiteral("Find"), this);
@@ -106,6 +109,45 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
     connect(speedButton81_, &QToolButton::clicked, this, &FindReplaceDialog::speedButton81Click);
     checkBox2Click();
 }
+
+namespace {
+
+// Whether a Replace All gives what the command line's find-replace gives from the top of the
+// text: no occurrence starts before the place it starts from (the selection when that is an
+// occurrence, which it replaces first, else the end of the selection).
+bool sameAsFromTheTop(ScintillaSurface& surface, ScintillaSearchView& view, const ops::FindReplaceParams& p)
+{
+    const ops::TextMatcher matcher(p.find, p.matchCase);
+    const std::size_t rows = surface.lineCount();
+    const TextPosition a = view.selectionStart();
+    const TextPosition b = view.selectionEnd();
+    const bool selectedOccurrence = a.row == b.row && a.row < rows && b.column > a.column &&
+                                    b.column - a.column == matcher.size() &&
+                                    matcher.matchesAt(surface.line(a.row), a.column);
+    const TextPosition from = selectedOccurrence ? a : b;
+    if (from == TextPosition{} || matcher.empty() || rows == 0)
+        return true;
+    const std::size_t row = std::min(from.row, rows - 1);
+    // The rows above: their bytes as they are where an exact byte search finds the same
+    // occurrences (an occurrence never spans a line break), else row by row.
+    if (ops::FindReplaceRewrite(p).worksOnBytes()) {
+        const auto rowStart = static_cast<std::size_t>(
+            surface.area().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(row)));
+        const ops::ByteMatcher bytes(ops::asciiBytes(p.find), true);
+        if (bytes.find(surface.utf8View().substr(0, rowStart)) != ops::ByteMatcher::npos)
+            return false;
+    } else {
+        for (std::size_t r = 0; r < row; ++r)
+            if (matcher.find(surface.line(r), 0) != ops::TextMatcher::npos)
+                return false;
+    }
+    if (from.row >= rows)
+        return true;
+    const std::size_t at = matcher.find(surface.line(row), 0);
+    return at == ops::TextMatcher::npos || at >= from.column;
+}
+
+}  // namespace
 
 ScintillaSurface& FindReplaceDialog::activeSurface()
 {
@@ -226,11 +268,25 @@ void FindReplaceDialog::replaceDialog1Replace(ops::SearchAction action)
         },
         [this] { progress_->hide(); },
     };
+    RunRecord record{action == ops::SearchAction::Find      ? "Find"
+                     : action == ops::SearchAction::Replace ? "Replace"
+                                                            : "Replace All",
+                     {}, {}};
+    // Replace All is the command line's find-replace where it gives the same as from the top
+    // of the text; from below an occurrence it left alone it has no command.
+    if (action == ops::SearchAction::ReplaceAll && sameAsFromTheTop(activeSurface(), view, params)) {
+        record.command = {"find-replace", "--find", toUtf8(params.find), "--replace", toUtf8(params.replace)};
+        if (params.matchCase)
+            record.command.push_back("--match-case");
+    }
     ops::SearchResult result = ops::SearchResult::EmptyDocument;
     window_.runOperation([&] {
+        // A replacement is a step of its own: the text before it is its snapshot.
+        if (action != ops::SearchAction::Find)
+            window_.session().snapshotFrom(activeSurface());
         result = ops::findReplaceAction(window_.session(), view, params, action, progress);
         return result == ops::SearchResult::Stopped ? Outcome::Stopped : Outcome::Completed;
-    }, {"Find/Replace", {}, {}});
+    }, std::move(record));
     if (result == ops::SearchResult::NotFound)
         label3_->show();
 }

@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
+#include <memory>
 
 #include "core/FileIO.h"
 #include "files/ProgramFolder.h"
@@ -11,8 +13,41 @@
 
 namespace tabulex::ui {
 
+void keepFirstLine(QLineEdit* edit)
+{
+    auto shown = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, shown](const QString& text) {
+        static const QRegularExpression lineBreak(QStringLiteral("[\r\n]"));
+        const qsizetype at = text.indexOf(lineBreak);
+        if (at < 0) {
+            *shown = text;
+            return;
+        }
+        // What came in is what differs from the text before; of it the first line stays.
+        const QString& before = *shown;
+        qsizetype prefix = 0;
+        while (prefix < before.size() && prefix < text.size() && before[prefix] == text[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < before.size() - prefix && suffix < text.size() - prefix &&
+               before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+            ++suffix;
+        QString added = text.mid(prefix, text.size() - prefix - suffix);
+        const qsizetype cut = added.indexOf(lineBreak);
+        if (cut >= 0)
+            added.truncate(cut);
+        QString kept = text.left(prefix) + added + text.right(suffix);
+        if (const qsizetype still = kept.indexOf(lineBreak); still >= 0)
+            kept.truncate(still);
+        edit->setText(kept);
+        edit->setCursorPosition(static_cast<int>(std::min(prefix + added.size(), kept.size())));
+    });
+}
+
 void keepTypedText(QComboBox* box)
 {
+    if (box->lineEdit())
+        keepFirstLine(box->lineEdit());
     // Without a completer the box matches the typed text against its list ignoring case when
     // the editing ends, and takes the entry's text instead. A case-sensitive completer over an
     // empty list completes nothing and makes that match exact, which changes nothing.

@@ -11,6 +11,7 @@
 #include "files/HistoryList.h"
 
 class QAction;
+class QLineEdit;
 class QMenu;
 
 namespace tabulex::ui {
@@ -20,6 +21,10 @@ class QtHost;
 // Keeps the text of an editable box whose text is data exactly as typed: nothing is completed
 // while typing, and when the editing ends no list entry that differs only in letter case takes
 // the typed text's place.
+// A one-line field holds one line: text pasted, dropped or set with a line break in it keeps
+// its first line, and the field's text around it stays.
+void keepFirstLine(QLineEdit* edit);
+
 void keepTypedText(QComboBox* box);
 
 // TPieComboBox: an editable drop-down box. Its list is replaced as a whole; its own text is

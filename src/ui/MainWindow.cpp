@@ -460,6 +460,7 @@ void MainWindow::buildCaptureMenu()
     rowBreak_ = popupMenu1_->addSeparator();
     rowPos11_ = add("RowPos11", "Begin Row", &MainWindow::rowPos11Click);
     rowPos21_ = add("RowPos21", "End    Row", &MainWindow::rowPos21Click);
+    addHistoryItems(popupMenu1_);
     connect(popupMenu1_, &QMenu::aboutToShow, this, &MainWindow::popupMenu1Popup);
 
     auto provider = [this]() -> QMenu* { return captureOn_ ? popupMenu1_ : nullptr; };
@@ -472,25 +473,21 @@ void MainWindow::buildStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
+    auto* row = new StatusPanelRow(bar);
     for (int i = 0; i < StatusPanels::Count; ++i) {
-        const QString text = QString::fromStdString(session_->status.text(i));
+        // Each panel takes its own width where the bar has room and grows to show its whole
+        // text; the numbers come first, and a long hint (an Undo step's name) takes the room
+        // beyond their texts (see StatusPanelRow).
         const int width = StatusPanels::kWidths[static_cast<std::size_t>(i)];
-        // The number panels take at least their own widths and grow to show their whole text.
-        // The hint panel takes its width where the window has room and gives way to them where
-        // it has not (a long hint is cut first); in a window too narrow for every number, a
-        // number is cut with an ellipsis and shows whole on hover.
-        QLabel* label = i == StatusPanels::Hint ? new QLabel(text, bar) : new StatusPanel(text, width, bar);
+        auto* label = new StatusPanel(QString::fromStdString(session_->status.text(i)), width, row);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i + 1));
-        if (i == StatusPanels::Hint) {
-            label->setMaximumWidth(width);
-            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        }
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(3, 0, 3, 0);
-        bar->addWidget(label, i == StatusPanels::Hint ? 1 : 0);
+        row->add(label);
         statusLabels_[static_cast<std::size_t>(i)] = label;
     }
+    bar->addWidget(row, 1);
 }
 
 void MainWindow::wireSession()
@@ -527,39 +524,39 @@ void MainWindow::wireSession()
             hooks.editorMouseUp();
     });
     connect(richEdit3_, &TextArea::keyDown, this, [this] { session_->recordCaret(*editorSurface_); });
-    // Ctrl+Z undoes the last operation while that was the last change of the text; Ctrl+Y and
-    // Ctrl+Shift+Z redo it while an Undo or Redo was. Otherwise they are the editor's own.
+    // One timeline in both editors: Ctrl+Z is Undo, Ctrl+Y and Ctrl+Shift+Z are Redo, whether
+    // the typing or an operation comes next; the right-click menu has them too.
     connect(richEdit3_, &QsciScintilla::textChanged, this, [this] {
-        operationWasLastChange_ = false;
         textReplaced_ = true;
+        if (!running_)
+            updateUndoRedo();
     });
-    connect(memo7_, &QsciScintilla::textChanged, this, [this] { textReplaced_ = true; });
-    richEdit3_->undoOverride = [this] {
-        if (!operationWasLastChange_)
-            return false;
-        speedButton4Click();
-        return true;
-    };
-    richEdit3_->redoOverride = [this] {
-        if (!operationWasLastChange_ || !session_->canRedo())
-            return false;
-        redoClick();
-        return true;
-    };
-    richEdit3_->extendMenu = [this](QMenu* menu) {
-        menu->addSeparator();
-        QAction* undo = menu->addAction(toolButton(QStringLiteral("SpeedButton4"))->statusTip(), this,
-                                        &MainWindow::speedButton4Click);
-        undo->setObjectName(QStringLiteral("UndoItem"));
-        QAction* redo =
-            menu->addAction(toolButton(QStringLiteral("RedoButton"))->statusTip(), this, &MainWindow::redoClick);
-        redo->setObjectName(QStringLiteral("RedoItem"));
-        redo->setEnabled(session_->canRedo());
-        QAction* copy = menu->addAction(QStringLiteral("Copy as Command Line"), this,
-                                        &MainWindow::copyCommandLineClick);
-        copy->setObjectName(QStringLiteral("CopyCommandItem"));
-        copy->setEnabled(!lastCommand_.command.empty());
-    };
+    connect(memo7_, &QsciScintilla::textChanged, this, [this] {
+        textReplaced_ = true;
+        if (!running_)
+            updateUndoRedo();
+    });
+    for (TextArea* area : {richEdit3_, memo7_}) {
+        area->undoOverride = [this] {
+            speedButton4Click();
+            return true;
+        };
+        area->redoOverride = [this] {
+            redoClick();
+            return true;
+        };
+        area->extendMenu = [this](QMenu* menu) {
+            // The editor's own Undo and Redo know only the typing: the window's take their place.
+            for (QAction* a : menu->actions()) {
+                const QString text = a->text().remove(QLatin1Char('&'));
+                if (text.startsWith(QLatin1String("Undo")) || text.startsWith(QLatin1String("Redo")))
+                    menu->removeAction(a);
+            }
+            while (!menu->actions().isEmpty() && menu->actions().front()->isSeparator())
+                menu->removeAction(menu->actions().front());
+            addHistoryItems(menu);
+        };
+    }
     connect(richEdit3_, &TextArea::keyUp, this, [this] { session_->recordCaret(*editorSurface_); });
     connect(memo7_, &TextArea::mouseReleased, this, [this] { session_->recordCaret(*memo7Surface_); });
 }
@@ -701,8 +698,6 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation, RunReco
     }
     {
         RunScope run(*session_);
-        // Only a run that replaced the text makes Ctrl+Z undo it; a run that left the text
-        // alone (a search, a file tool, nothing found) leaves Ctrl+Z to the user's typing.
         const std::uint64_t writesBefore = editorSurface_->writeCount();
         Outcome outcome = Outcome::Refused;
         try {
@@ -717,17 +712,15 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation, RunReco
         QCoreApplication::processEvents();
         if (outcome == Outcome::Completed)
             showCaretAfterRun();
-        // Only a run that replaced the text is a step to undo, by the button or by Ctrl+Z; a run
-        // that left the text alone (a search, a file tool, nothing found) leaves Ctrl+Z to the
-        // user's typing.
+        // Only a run that replaced the text is a step; a run that left the text alone (a
+        // refusal, a total, a search, a file tool) costs no Undo.
         const bool replaced = textReplaced_ || editorSurface_->writeCount() != writesBefore;
-        operationWasLastChange_ = replaced;
         if (replaced && session_->undoSnapshot.generation() != snapshots)
-            session_->recordStep(stepName(record));
-        if (outcome == Outcome::Completed && !record.command.empty()) {
-            steps_.push_back(record);
-            lastCommand_ = std::move(record);
-        }
+            session_->recordStep(stepOf(record));
+        else
+            session_->passOverSnapshot();
+        if (outcome == Outcome::Completed)
+            lastRun_ = std::move(record);
         updateUndoRedo();
     }
     // A stop that was pending and met no poll still waits; one the run took is gone.
@@ -1114,8 +1107,7 @@ void MainWindow::speedButton4Click()
     if (refusedWhileRunning())
         return;
     whileBusy([this] { session_->undo(); });
-    // Ctrl+Z goes on stepping back through the history.
-    operationWasLastChange_ = session_->undoSnapshot.taken();
+    lastRun_.reset();
     updateUndoRedo();
 }
 
@@ -1124,31 +1116,107 @@ void MainWindow::redoClick()
     if (refusedWhileRunning())
         return;
     whileBusy([this] { session_->redo(); });
-    operationWasLastChange_ = session_->undoSnapshot.taken();
+    lastRun_.reset();
     updateUndoRedo();
+}
+
+namespace {
+
+QString commandLineOf(const std::vector<std::string>& command)
+{
+    std::vector<std::string> words{"tabulex-cli"};
+    words.insert(words.end(), command.begin(), command.end());
+    return QString::fromStdString(shellCommandLine(words));
+}
+
+// A menu item's text shows an ampersand as it is.
+QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+}  // namespace
+
+StepInfo MainWindow::stepOf(const RunRecord& record) const
+{
+    StepInfo step{stepName(record), {}};
+    if (!record.command.empty())
+        step.commands.push_back({record.command, record.fieldFiles});
+    return step;
+}
+
+QString MainWindow::copiedCommandLine(std::string* name) const
+{
+    if (lastRun_) {
+        *name = stepName(*lastRun_);
+        return lastRun_->command.empty() ? QString() : commandLineOf(lastRun_->command);
+    }
+    const StepInfo* step = session_->history.newestStep();
+    if (!step)
+        return {};
+    *name = step->name;
+    // A step of several commands (a recipe) is their pipe.
+    QStringList commands;
+    for (const StepCommand& c : step->commands)
+        commands << commandLineOf(c.words);
+    return commands.join(QStringLiteral(" | "));
 }
 
 QString MainWindow::lastCommandLine() const
 {
-    if (lastCommand_.command.empty())
-        return {};
-    std::vector<std::string> words{"tabulex-cli"};
-    words.insert(words.end(), lastCommand_.command.begin(), lastCommand_.command.end());
-    return QString::fromStdString(shellCommandLine(words));
+    std::string name;
+    return copiedCommandLine(&name);
 }
 
 void MainWindow::copyCommandLineClick()
 {
-    if (lastCommand_.command.empty()) {
+    std::string name;
+    const QString command = copiedCommandLine(&name);
+    if (command.isEmpty()) {
         host_.beep();
+        session_->status.setText(StatusPanels::Hint, name.empty() ? "No operation has run: no command line to copy."
+                                                                  : name + " has no command line to copy.");
         return;
     }
-    host_.setClipboardText(lastCommandLine().toStdString());
+    host_.setClipboardText(command.toStdString());
+}
+
+void MainWindow::addHistoryItems(QMenu* menu)
+{
+    menu->addSeparator();
+    auto add = [this, menu](const char* name, void (MainWindow::*handler)()) {
+        QAction* a = menu->addAction(QString(), this, handler);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    add("UndoItem", &MainWindow::speedButton4Click);
+    add("RedoItem", &MainWindow::redoClick);
+    add("CopyCommandItem", &MainWindow::copyCommandLineClick)->setText(QStringLiteral("Copy as Command Line"));
+    showHistoryItems(menu);
+}
+
+void MainWindow::showHistoryItems(QMenu* menu)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == QLatin1String("UndoItem")) {
+            a->setText(menuText(toolButton(QStringLiteral("SpeedButton4"))->statusTip()));
+        } else if (a->objectName() == QLatin1String("RedoItem")) {
+            a->setText(menuText(toolButton(QStringLiteral("RedoButton"))->statusTip()));
+            a->setEnabled(session_->canRedo());
+        } else if (a->objectName() == QLatin1String("CopyCommandItem")) {
+            a->setEnabled(!lastCommandLine().isEmpty());
+        }
+    }
 }
 
 void MainWindow::saveStepsClick()
 {
-    if (steps_.empty()) {
+    // Typing since the last step is part of the shown text: it becomes a step first.
+    session_->keepTyping(*editorSurface_);
+    session_->keepTyping(*memo7Surface_);
+    updateUndoRedo();
+    const std::vector<const StepInfo*> steps = session_->history.madeSteps();
+    if (std::none_of(steps.begin(), steps.end(), [](const StepInfo* s) { return !s->commands.empty(); })) {
         host_.warn("No operation has run since the document was opened or saved.");
         return;
     }
@@ -1178,10 +1246,18 @@ void MainWindow::saveStepsClick()
         if (host_.ask(question, Buttons::YesNo, PointerMove::DesktopCentre) != Answer::Yes)
             return;
     }
+    std::vector<std::string> left;
     try {
-        writeRecipe(*name);
+        left = writeRecipe(*name);
     } catch (const FileError& e) {
         host_.error(e.what());
+        return;
+    }
+    if (!left.empty()) {
+        std::string names;
+        for (const std::string& n : left)
+            names += (names.empty() ? "" : ", ") + n;
+        host_.warn("The recipe leaves out the steps that have no command line: " + names + ".");
     }
 }
 
@@ -1190,31 +1266,101 @@ std::vector<std::filesystem::path> MainWindow::stepFiles(const QString& path) co
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
     const std::string base = file.stem().string();
     std::vector<std::filesystem::path> out;
-    for (std::size_t i = 0; i < steps_.size(); ++i)
-        for (std::size_t field = 0; field < steps_[i].fieldFiles.size(); ++field)
-            out.push_back(file.parent_path() / (base + ".step" + std::to_string(i + 1) +
-                                                (field > 0 ? "-" + std::to_string(field + 1) : std::string()) + ".txt"));
+    std::size_t n = 0;
+    for (const StepInfo* step : session_->history.madeSteps()) {
+        for (const StepCommand& command : step->commands) {
+            ++n;
+            for (std::size_t field = 0; field < command.fieldFiles.size(); ++field)
+                out.push_back(file.parent_path() / (base + ".step" + std::to_string(n) +
+                                                    (field > 0 ? "-" + std::to_string(field + 1) : std::string()) +
+                                                    ".txt"));
+        }
+    }
     return out;
 }
 
-void MainWindow::writeRecipe(const QString& path) const
+std::vector<std::string> MainWindow::writeRecipe(const QString& path)
 {
     const std::filesystem::path file(QFile::encodeName(path).toStdString());
     const std::vector<std::filesystem::path> files = stepFiles(path);
-    std::string recipe = "# Tabulex recipe: " + std::to_string(steps_.size()) + (steps_.size() == 1 ? " step\n" : " steps\n");
+    std::string body;
+    std::vector<std::string> left;
+    std::size_t n = 0;
     std::size_t next = 0;
-    for (const auto& step : steps_) {
-        std::vector<std::string> words = step.command;
-        for (const auto& [word, text] : step.fieldFiles) {
-            // Named relative to the recipe, which reads it from its own folder.
-            const std::filesystem::path& name = files.at(next++);
-            writeFileBytes(name.string(), text);
-            words.at(word) = name.filename().string();
+    for (const StepInfo* step : session_->history.madeSteps()) {
+        if (step->commands.empty()) {
+            left.push_back(step->name);
+            body += "# left out, no command line: " + step->name + "\n";
+            continue;
         }
-        recipe += shellCommandLine(words) + "\n";
+        for (const StepCommand& command : step->commands) {
+            ++n;
+            std::vector<std::string> words = command.words;
+            for (const auto& [word, text] : command.fieldFiles) {
+                // Named relative to the recipe, which reads it from its own folder.
+                const std::filesystem::path& name = files.at(next++);
+                writeFileBytes(name.string(), text);
+                words.at(word) = name.filename().string();
+            }
+            body += shellCommandLine(words) + "\n";
+        }
     }
-    writeFileBytes(file.string(), recipe);
+    writeFileBytes(file.string(), "# Tabulex recipe: " + std::to_string(n) + (n == 1 ? " step\n" : " steps\n") + body);
+    return left;
 }
+
+namespace {
+
+// The commands of a recipe file, one a step, with the files of its --block-file and --list-file
+// named absolutely (a recipe reads them relative to its own folder), so that they run the same
+// from a recipe saved elsewhere.
+std::vector<StepCommand> recipeCommands(const QString& path)
+{
+    std::vector<StepCommand> commands;
+    std::string text;
+    try {
+        text = readFileBytes(QFile::encodeName(path).toStdString());
+    } catch (const FileError&) {
+        return commands;
+    }
+    const QDir folder = QFileInfo(path).absoluteDir();
+    auto absolute = [&folder](const std::string& file) {
+        if (file.empty() || file == "-" || QDir::isAbsolutePath(QString::fromStdString(file)))
+            return file;
+        return QDir::cleanPath(folder.absoluteFilePath(QString::fromStdString(file))).toStdString();
+    };
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        std::vector<std::string> words;
+        try {
+            words = splitShellWords(line);
+        } catch (const std::invalid_argument&) {
+            continue;  // the recipe ran, so this cannot be; a line that is no step is skipped
+        }
+        if (words.empty())
+            continue;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            for (const char* option : {"--block-file", "--list-file"}) {
+                const std::string prefix = std::string(option) + "=";
+                if (words[i] == option && i + 1 < words.size())
+                    words[i + 1] = absolute(words[i + 1]);
+                else if (words[i].rfind(prefix, 0) == 0)
+                    words[i] = prefix + absolute(words[i].substr(prefix.size()));
+            }
+        }
+        commands.push_back({std::move(words), {}});
+    }
+    return commands;
+}
+
+}  // namespace
 
 void MainWindow::runRecipeClick()
 {
@@ -1316,18 +1462,28 @@ void MainWindow::runRecipe(const QString& path)
     }
     session_->snapshotFrom(target);
     target.setUtf8Text(result);
-    session_->recordStep("Run Recipe " + QFileInfo(path).fileName().toStdString());
-    operationWasLastChange_ = true;
+    // One step to undo; its commands are the recipe's, so that they join the saved steps.
+    const std::string stepName = "Run Recipe " + QFileInfo(path).fileName().toStdString();
+    session_->recordStep(StepInfo{stepName, recipeCommands(path)});
+    lastRun_ = RunRecord{stepName, {"recipe", "--file", QFileInfo(path).absoluteFilePath().toStdString()}, {}};
     updateUndoRedo();
     if (!messages.trimmed().isEmpty())
         host_.warn(messages.trimmed().toStdString());
 }
 
+void MainWindow::documentSaved()
+{
+    // The typing is in the saved text too: it becomes a step before the mark.
+    session_->keepTyping(*editorSurface_);
+    session_->keepTyping(*memo7Surface_);
+    session_->history.mark();
+    updateUndoRedo();
+}
+
 void MainWindow::documentReplaced()
 {
-    steps_.clear();
     session_->forgetUndo();
-    operationWasLastChange_ = false;
+    lastRun_.reset();
     updateUndoRedo();
 }
 
@@ -1384,8 +1540,10 @@ void MainWindow::speedButton58Click()
 
 void MainWindow::speedButton59Click()
 {
-    if (!refusedWhileRunning())
-        session_->clear();
+    if (refusedWhileRunning())
+        return;
+    session_->clear();
+    updateUndoRedo();
 }
 
 void MainWindow::speedButton90Click()
@@ -1440,6 +1598,7 @@ void MainWindow::popupMenu1Popup()
     const bool columns = arranged_.beginColumn.shown || arranged_.endColumn.shown;
     const bool rows = arranged_.beginRow.shown || arranged_.endRow.shown;
     rowBreak_->setVisible(arranged_.breakBeforeRows && columns && rows);
+    showHistoryItems(popupMenu1_);
 }
 
 void MainWindow::setField(const char* name, long long value)

@@ -121,22 +121,24 @@ public:
     // Commands.
     void speedButton4Click();   // Undo
     void redoClick();           // Redo
-    // Copy as Command Line: the tabulex-cli command of the last run, quoted for a POSIX shell.
+    // Copy as Command Line: the tabulex-cli command of the last run, quoted for a POSIX shell;
+    // after Undo or Redo, that of the newest step the shown text is made of. Where that has
+    // none, a beep and a word in the status bar.
     void copyCommandLineClick();
-    // The command of the last completed run that has one, as copied ("" when there is none).
+    // The command Copy as Command Line copies ("" when there is none).
     QString lastCommandLine() const;
     // A document replaced the text as a whole (opened): Undo and Redo forget the old one, and
     // the steps to save as a recipe start again.
     void documentReplaced();
     // The document was saved: the steps to save as a recipe start again.
-    void documentSaved() { steps_.clear(); }
-    // Save Steps as Recipe…: the runs since the document was opened or saved, in order, as a
-    // recipe file.
+    void documentSaved();
+    // Save Steps as Recipe…: the steps the shown text is made of since the document was opened
+    // or saved, in order, as a recipe file.
     void saveStepsClick();
     // Writes those steps as the recipe `path` (one command line a step); the text of a field a
     // step took its block or list from goes beside it as NAME.stepN.txt, named by the step.
-    // Throws FileError.
-    void writeRecipe(const QString& path) const;
+    // Gives the names of the steps left out for having no command line. Throws FileError.
+    std::vector<std::string> writeRecipe(const QString& path);
     // The files a step's field text goes to beside the recipe `path`, in the order of the steps
     // and their fields: NAME.stepN.txt, NAME.stepN-2.txt, ...
     std::vector<std::filesystem::path> stepFiles(const QString& path) const;
@@ -213,6 +215,15 @@ private:
     void updateUndoRedo();
     // The name of a run's step in the history.
     std::string stepName(const RunRecord& record) const;
+    // A run's step as the history keeps it.
+    StepInfo stepOf(const RunRecord& record) const;
+    // The command line Copy as Command Line copies ("" when there is none); `name` gets the
+    // name of the run or step it comes from ("" when there is none).
+    QString copiedCommandLine(std::string* name) const;
+    // The Undo, Redo and Copy as Command Line items at the end of a right-click menu, and their
+    // texts and states brought up to date.
+    void addHistoryItems(QMenu* menu);
+    void showHistoryItems(QMenu* menu);
     // The box for an operation whose text or result does not fit in memory.
     void notEnoughMemory();
     // Stop Processing is down while a stop request waits for the next run.
@@ -265,10 +276,10 @@ private:
     bool hints_ = false;
     bool running_ = false;
     bool closeAfterRun_ = false;
-    bool operationWasLastChange_ = false;  // Ctrl+Z in the editor undoes the operation
     bool textReplaced_ = false;            // a surface's text changed since the run began
-    RunRecord lastCommand_;                // the last completed run that has a command
-    std::vector<RunRecord> steps_;         // the runs with a command since opening or saving
+    // The last completed run, until Undo or Redo moves through the steps.
+    std::optional<RunRecord> lastRun_;
+    QList<QAction*> historyItems_;         // the capture menu's Undo, Redo, Copy as Command Line
     bool placed_ = false;
     std::string firstActivationMarker_ = "0000000";
 };

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "ui/HistoryComboBox.h"
 #include "ui/NumberEdit.h"
 
 namespace tabulex::ui {
@@ -11,6 +12,7 @@ OffsetEdit::OffsetEdit(const QString& objectName, QWidget* parent) : QLineEdit(Q
     setObjectName(objectName);
     setStatusTip(QString::fromLatin1(kDoubleClickHint));
     setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 12);
+    keepFirstLine(this);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         // An emptied field shows "0" again, selected, so that what is typed next (a minus
         // sign or a digit) takes its place.

@@ -377,8 +377,12 @@ ScintillaSurface::ScintillaSurface(TextArea& area) : area_(area)
     changes_ = QObject::connect(&area_, &QsciScintillaBase::SCN_MODIFIED, &area_,
                                 [this](int position, int modification, const char*, int length, int, int, int, int,
                                        int, int) {
-                                    if (!quiet_ && (modification & (QsciScintillaBase::SC_MOD_INSERTTEXT |
-                                                                    QsciScintillaBase::SC_MOD_DELETETEXT)))
+                                    if (!(modification & (QsciScintillaBase::SC_MOD_INSERTTEXT |
+                                                          QsciScintillaBase::SC_MOD_DELETETEXT)))
+                                        return;
+                                    if (walking_)
+                                        ++walked_;
+                                    else if (!quiet_)
                                         edited(position, modification, length);
                                 });
 }
@@ -402,13 +406,32 @@ std::string_view ScintillaSurface::buffer() const
 
 void ScintillaSurface::edited(int position, int modification, int length)
 {
-    if (emptyLastLine_) {
-        const long end = send(QsciScintillaBase::SCI_GETLENGTH);
-        const long reached = (modification & QsciScintillaBase::SC_MOD_INSERTTEXT) ? position + length : position;
-        if (reached >= end)
-            emptyLastLine_ = false;
+    // The editor's undo gives back and makes again one change at a time; each text it walks
+    // through keeps the empty last line it had.
+    if (modification & QsciScintillaBase::SC_PERFORMED_UNDO) {
+        if (changesAt_ > 0)
+            --changesAt_;
+    } else if (modification & QsciScintillaBase::SC_PERFORMED_REDO) {
+        ++changesAt_;
+    } else {
+        // A new change: what the editor could redo is gone, and a change that reaches the end
+        // of the text lets the bytes tell how it ends from here on.
+        if (changesAt_ < endsDecidedAt_) {
+            const long end = send(QsciScintillaBase::SCI_GETLENGTH);
+            const long reached = (modification & QsciScintillaBase::SC_MOD_INSERTTEXT) ? position + length : position;
+            endsDecidedAt_ = reached >= end ? changesAt_ + 1 : kNever;
+        }
+        ++changesAt_;
     }
+    emptyLastLine_ = changesAt_ < endsDecidedAt_;
     notifyChanged();
+    notifyEdited();
+}
+
+void ScintillaSurface::editsStartHere()
+{
+    changesAt_ = 0;
+    endsDecidedAt_ = emptyLastLine_ ? kNever : 0;
 }
 
 std::size_t ScintillaSurface::lineCount() const
@@ -465,6 +488,7 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
 {
     // Scintilla's own undo would keep a second copy of every operation's text; the window's
     // Undo covers operations. Changes made without recording must clear the recorded ones.
+    aboutToWrite();
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
@@ -476,8 +500,67 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     // An empty last line that was given text is a last line without a break.
     if (emptyLastLine_ && !endsWithLineBreak(buffer()))
         emptyLastLine_ = false;
+    editsStartHere();
     ++writes_;
     notifyChanged();
+}
+
+bool ScintillaSurface::canUndoEdit() const
+{
+    return send(QsciScintillaBase::SCI_CANUNDO) != 0;
+}
+
+bool ScintillaSurface::canRedoEdit() const
+{
+    return send(QsciScintillaBase::SCI_CANREDO) != 0;
+}
+
+void ScintillaSurface::undoEdit()
+{
+    send(QsciScintillaBase::SCI_UNDO);
+}
+
+void ScintillaSurface::redoEdit()
+{
+    send(QsciScintillaBase::SCI_REDO);
+}
+
+void ScintillaSurface::withEditedText(bool before, const std::function<void(std::string_view, bool)>& f)
+{
+    // The edits are taken back (or made again) quietly and then put as they were, with the
+    // caret and the view. The changes walked over are counted, for the empty last line of the
+    // text walked to.
+    const long anchor = send(QsciScintillaBase::SCI_GETANCHOR);
+    const long caret = send(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long top = send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const unsigned can = before ? QsciScintillaBase::SCI_CANUNDO : QsciScintillaBase::SCI_CANREDO;
+    const unsigned go = before ? QsciScintillaBase::SCI_UNDO : QsciScintillaBase::SCI_REDO;
+    const unsigned back = before ? QsciScintillaBase::SCI_REDO : QsciScintillaBase::SCI_UNDO;
+    quiet_ = true;
+    walking_ = true;
+    walked_ = 0;
+    std::size_t moves = 0;
+    for (; send(can) != 0; ++moves)
+        send(go);
+    const std::size_t at = before ? changesAt_ - std::min(walked_, changesAt_) : changesAt_ + walked_;
+    const bool emptyLastLine = at < endsDecidedAt_;
+    const std::string_view shown = buffer();
+    if (finalBreakOf(shown, emptyLastLine))
+        f(shown, true);
+    else
+        f(keptForm(shown, emptyLastLine, common_), false);
+    for (std::size_t i = 0; i < moves; ++i)
+        send(back);
+    walking_ = false;
+    send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
+    send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
+    quiet_ = false;
+}
+
+void ScintillaSurface::forgetEdits()
+{
+    send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editsStartHere();
 }
 
 void ScintillaSurface::setText(TextLines text)
@@ -506,6 +589,7 @@ bool ScintillaSurface::restoreText(std::string_view kept, bool finalBreak, const
 
 void ScintillaSurface::setShown(std::string_view bytes, bool emptyLastLine)
 {
+    aboutToWrite();
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     send(QsciScintillaBase::SCI_CLEARALL);
@@ -540,6 +624,7 @@ void ScintillaSurface::replaced()
 {
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editsStartHere();
     quiet_ = false;
     ++writes_;
     area_.fitLineNumberMargin();
@@ -578,6 +663,7 @@ bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)
     }
     // The built document goes to this editor in one step, with this editor's document settings;
     // the old one is released and the hidden editor starts its next build on a document of its own.
+    aboutToWrite();
     quiet_ = true;
     area_.documents().takeShown(work.documents());
     work.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);

@@ -163,6 +163,15 @@ public:
     // before and after to learn whether it replaced the text.
     std::uint64_t writeCount() const { return writes_; }
 
+    // Typing and pasting are kept in the editor's own undo until the text is next written
+    // through the surface.
+    bool canUndoEdit() const override;
+    bool canRedoEdit() const override;
+    void undoEdit() override;
+    void redoEdit() override;
+    void withEditedText(bool before, const std::function<void(std::string_view, bool)>& f) override;
+    void forgetEdits() override;
+
 private:
     long send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
     std::string_view buffer() const;
@@ -179,8 +188,12 @@ private:
     // after each, then shows its text in this editor in one step.
     bool buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
                       bool emptyLastLine);
-    // A change typed (or pasted) that reaches the end of the text: the bytes tell how it ends.
+    // A change typed (or pasted), or one the editor's undo takes back or makes again: the
+    // empty last line follows it (a new change that reaches the end of the text lets the bytes
+    // tell how it ends), and those who follow the text are told.
     void edited(int position, int modification, int length);
+    // The editor's undo holds nothing from here: its changes are counted from this text.
+    void editsStartHere();
     // The text was replaced: margin, undo buffer, write count, notification.
     void replaced();
 
@@ -190,6 +203,14 @@ private:
     QMetaObject::Connection changes_;
     bool quiet_ = false;
     bool emptyLastLine_ = false;
+    // The editor's own undo: how many of its changes the shown text is made of, and from how
+    // many on the text has no empty last line any more (kNever: none of them ends it).
+    static constexpr std::size_t kNever = static_cast<std::size_t>(-1);
+    std::size_t changesAt_ = 0;
+    std::size_t endsDecidedAt_ = 0;
+    // The changes a quiet walk through the editor's undo went over.
+    bool walking_ = false;
+    std::size_t walked_ = 0;
     std::uint64_t writes_ = 0;
 };
 

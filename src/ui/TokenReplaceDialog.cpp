@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ops/text/ByteTokens.h"
+#include "ui/HistoryComboBox.h"
 #include "ui/MainWindow.h"
 #include "ui/SearchView.h"
 
@@ -37,6 +38,7 @@ ReplaceSpecialDialog::ReplaceSpecialDialog(MainWindow& window)
     auto* label2 = new QLabel(QStringLiteral("Replace with:"), this);
     label2->setObjectName(QStringLiteral("Label2"));
     edit1_ = new QLineEdit(this);
+    keepFirstLine(edit1_);
     edit1_->setObjectName(QStringLiteral("Edit1"));
     edit1_->setMinimumWidth(edit1_->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
     comboBox1_ = new QComboBox(this);
@@ -173,13 +175,39 @@ ops::ReplaceSpecialParams ReplaceSpecialDialog::params() const
     return p;
 }
 
+namespace {
+
+// The replace-special command of a run with these values (none without a picked token: the
+// run is refused).
+RunRecord replaceSpecialRecord(const ops::ReplaceSpecialParams& p, bool once)
+{
+    RunRecord record{once ? "Replace Special" : "Replace Special All", {}, {}};
+    const auto tokens = ops::specialTokens();
+    if (!p.token || *p.token >= tokens.size())
+        return record;
+    const std::string_view token = tokens[*p.token].name;
+    record.command = {"replace-special", "--text", toUtf8(p.text), "--token", std::string(token)};
+    if (!p.reverse && p.quantity != 1)
+        record.command.insert(record.command.end(), {"--quantity", std::to_string(p.quantity)});
+    if (p.reverse)
+        record.command.push_back("--reverse");
+    if (once)
+        record.command.push_back("--once");
+    return record;
+}
+
+}  // namespace
+
 void ReplaceSpecialDialog::button2Click()
 {
     if (refusedWhileRunning())
         return;
     const ops::ReplaceSpecialParams p = params();
-    window_.runOperation([&] { return ops::replaceSpecialOnce(window_.session(), window_.spreadsheetSurface(), p); },
-                         {"Replace Special", {}, {}});
+    window_.runOperation([&] {
+        // A replacement is a step of its own.
+        window_.session().snapshotFrom(window_.spreadsheetSurface());
+        return ops::replaceSpecialOnce(window_.session(), window_.spreadsheetSurface(), p);
+    }, replaceSpecialRecord(p, true));
 }
 
 void ReplaceSpecialDialog::button3Click()
@@ -187,8 +215,10 @@ void ReplaceSpecialDialog::button3Click()
     if (refusedWhileRunning())
         return;
     const ops::ReplaceSpecialParams p = params();
-    window_.runOperation([&] { return ops::replaceSpecialAll(window_.session(), window_.spreadsheetSurface(), p); },
-                         {"Replace Special", {}, {}});
+    window_.runOperation([&] {
+        window_.session().snapshotFrom(window_.spreadsheetSurface());
+        return ops::replaceSpecialAll(window_.session(), window_.spreadsheetSurface(), p);
+    }, replaceSpecialRecord(p, false));
 }
 
 void ReplaceSpecialDialog::button4Click()

@@ -177,23 +177,30 @@ TEST(SessionHistory, UndoAndRedoWalkTheStepsAndANewStepDropsWhatCouldBeRedone)
     EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
 }
 
-// A command that took the snapshot but replaced nothing is no step: the first Undo gives back
-// its snapshot, as the one level of Undo does, and only then the history steps back.
-TEST(SessionHistory, TheFirstUndoAfterACommandThatReplacedNothingIsTheOneLevel)
+// A command that took the snapshot and recorded no step: the first Undo gives back its
+// snapshot where that differs from the shown text, as the one level of Undo does; where it is
+// the shown text, Undo changes nothing for it and steps back through the history at once.
+TEST(SessionHistory, ASnapshotNoStepWasRecordedForIsGivenBackOnlyWhereItDiffers)
 {
-    SessionFixture f({U"a", U"b"});
-    f.markRows();
-    f.session.recordStep("Mark");
-    restrain(f, 2, 1);
-    ASSERT_EQ(f.markRows(), Outcome::Refused);  // the window records no step for it
-    f.session.rowRestraint.setAutoReset(true);
-    EXPECT_EQ(f.session.undoName(), "");
-    f.editor.setLines({U"typed"});
-    f.session.undo();
-    EXPECT_EQ(f.editor.view(), (Lines{U"a*", U"b*"}));
-    EXPECT_EQ(f.session.undoName(), "Mark");
-    f.session.undo();
-    EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
+    for (bool changedSince : {true, false}) {
+        SCOPED_TRACE(changedSince ? "the text changed since" : "the text as the snapshot holds it");
+        SessionFixture f({U"a", U"b"});
+        f.markRows();
+        f.session.recordStep("Mark");
+        restrain(f, 2, 1);
+        ASSERT_EQ(f.markRows(), Outcome::Refused);  // took the snapshot, replaced nothing
+        f.session.rowRestraint.setAutoReset(true);
+        EXPECT_EQ(f.session.undoName(), "Mark");
+        if (changedSince)
+            f.editor.setLines({U"typed"});
+        f.session.undo();
+        if (changedSince) {
+            EXPECT_EQ(f.editor.view(), (Lines{U"a*", U"b*"}));
+            f.session.undo();
+        }
+        EXPECT_EQ(f.editor.view(), (Lines{U"a", U"b"}));
+        EXPECT_EQ(f.session.undoName(), "");
+    }
 }
 
 TEST(SessionHistory, ANewDocumentForgetsTheSnapshotAndTheHistory)

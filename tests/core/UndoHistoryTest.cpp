@@ -87,6 +87,20 @@ TEST(UndoHistory, EachStepKeepsItsOwnFinalBreak)
     EXPECT_TRUE(finalBreak);
     EXPECT_EQ(h.redo("b\na\n", finalBreak), "x\n");
     EXPECT_FALSE(finalBreak);
+
+    // A step recorded as undone (typing taken back in the editor) keeps the end of the text it
+    // made for Redo, and the shown text's end for the Undo after it.
+    UndoHistory typed;
+    typed.record(StepInfo{"Sort", {{{"sort"}, {}}}}, "b\na\n", 0, true);
+    typed.recordUndone({"Typing", {}}, "a\nb\nc\n", 0, false);
+    finalBreak = false;  // the shown text: an empty last line without a break
+    EXPECT_EQ(typed.redo("a\nb\n\n", finalBreak), "a\nb\nc\n");
+    EXPECT_FALSE(finalBreak);
+    EXPECT_EQ(typed.undoName(), "Typing");
+    EXPECT_EQ(typed.undo("a\nb\nc\n", finalBreak), "a\nb\n\n");
+    EXPECT_FALSE(finalBreak);
+    EXPECT_EQ(typed.undo("a\nb\n\n", finalBreak), "b\na\n");
+    EXPECT_TRUE(finalBreak);
 }
 
 TEST(UndoHistory, TheBudgetDropsTheOldestStepAndKeepsOneLevelForALargeText)
@@ -130,4 +144,59 @@ TEST(UndoHistory, KeepsEveryByteOfALargeTextCompactly)
     EXPECT_LT(h.bytesHeld(), text.size() / 3);
     EXPECT_EQ(h.undo(""), text);
     EXPECT_EQ(h.redo(text), "");
+}
+
+// The steps the shown text is made of: an undone step leaves them and Redo brings it back; a
+// step whose text went for the budget stays among them; the mark (a save) starts them again;
+// typing taken back outside the history is kept for Redo.
+TEST(UndoHistory, MadeStepsFollowUndoRedoTheBudgetAndTheMark)
+{
+    auto names = [](const UndoHistory& h) {
+        std::string out;
+        for (const StepInfo* s : h.madeSteps())
+            out += s->name + (s->commands.empty() ? "" : "=" + s->commands.front().words.front()) + " ";
+        return out;
+    };
+    const std::string a = noise(100000, 1), b = noise(100000, 2), c = noise(100000, 3);
+    UndoHistory h(1000);  // room for the newest step's text only
+    h.record(StepInfo{"A", {{{"sort"}, {}}}}, a, 0);
+    h.record("Typing", b, 0);
+    h.record(StepInfo{"C", {{{"delete-row"}, {}}}}, c, 0);
+    EXPECT_EQ(h.undoCount(), 1u);
+    EXPECT_EQ(names(h), "A=sort Typing C=delete-row ");
+    EXPECT_EQ(h.newestStep()->name, "C");
+    EXPECT_EQ(h.undo("now"), c);
+    EXPECT_EQ(names(h), "A=sort Typing ");
+    EXPECT_EQ(h.newestStep()->name, "Typing");
+    EXPECT_EQ(h.redo(c), "now");
+    EXPECT_EQ(names(h), "A=sort Typing C=delete-row ");
+    h.mark();
+    EXPECT_EQ(names(h), "");
+    EXPECT_EQ(h.newestStep()->name, "C");  // Copy as Command Line does not care for the mark
+    h.record("D", "now", 0);
+    EXPECT_EQ(names(h), "D ");
+    EXPECT_EQ(h.undo("later"), "now");
+    EXPECT_FALSE(h.canUndo());  // the older texts went for the budget
+    EXPECT_EQ(names(h), "");
+    EXPECT_EQ(h.redo("now"), "later");
+    EXPECT_EQ(names(h), "D ");
+    // Marked after D: Undo below the mark and Redo back to it make no step since it; a new step
+    // from below the mark starts the steps again there.
+    h.mark();
+    h.undo("later");
+    EXPECT_EQ(names(h), "");
+    h.redo("now");
+    EXPECT_EQ(names(h), "");
+    h.undo("later");
+    h.record("E", "now", 0);
+    EXPECT_EQ(names(h), "E ");
+
+    UndoHistory typed;
+    typed.record("A", a, 0);
+    typed.undo(b);
+    typed.recordUndone({"Typing", {}}, c, 0);  // a new change: the old redo branch goes
+    EXPECT_EQ(typed.redoCount(), 1u);
+    EXPECT_EQ(typed.redoName(), "Typing");
+    EXPECT_EQ(typed.redo(a), c);
+    EXPECT_EQ(typed.undo(c), a);
 }

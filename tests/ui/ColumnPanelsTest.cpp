@@ -248,6 +248,11 @@ TEST_F(ColumnPanelsTest, TheDocumentMovesIntoMemo7AndBack)
     click(QStringLiteral("SpeedButton4"));
     EXPECT_EQ(sheetText(), (Texts{"abcdefgh", "ijXklmnop"}));
     EXPECT_EQ(text(), (Texts{"abcdefgh", "ijklmnop"}));
+    // The typing in Memo7 became a step before the run: Ctrl+Z takes it back, Redo gives it again.
+    QTest::keyClick(&w->spreadsheet(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(sheetText(), (Texts{"abcdefgh", "ijklmnop"}));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(sheetText(), (Texts{"abcdefgh", "ijXklmnop"}));
 
     child<QComboBox>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral(";"));
     click(QStringLiteral("SpeedButton78"));

@@ -4,16 +4,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "WindowFixture.h"
+#include "core/ShellWords.h"
 #include "ui/PrefsDialog.h"
 
 namespace tabulex::ui::test {
@@ -42,6 +46,21 @@ protected:
     QString undoHint() const { return button(QStringLiteral("SpeedButton4"))->statusTip(); }
     QString redoHint() const { return button(QStringLiteral("RedoButton"))->statusTip(); }
     bool redoEnabled() const { return button(QStringLiteral("RedoButton"))->isEnabled(); }
+    // Runs a command line through /bin/sh in the home folder over `input`; gives its output.
+    std::string runCopiedHere(const QString& command, const std::string& input, QString* error)
+    {
+        writeBytes(file("in.txt"), input);
+        QProcess sh;
+        sh.setWorkingDirectory(home.path());
+        sh.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("PATH=\"%1:$PATH\"; %2 < in.txt > out.txt")
+                                            .arg(QString::fromUtf8(TABULEX_BIN_DIR), command)});
+        sh.waitForFinished(60000);
+        *error = QString::fromUtf8(sh.readAllStandardError());
+        if (sh.exitCode() != 0)
+            *error += QStringLiteral(" (exit %1)").arg(sh.exitCode());
+        return readBytes(file("out.txt"));
+    }
 };
 
 TEST_F(HistoryTest, UndoAndRedoWalkThreeOperationsAndANewRunDropsTheRedoBranch)
@@ -99,7 +118,9 @@ TEST_F(HistoryTest, UndoAndRedoWalkThreeOperationsAndANewRunDropsTheRedoBranch)
     EXPECT_EQ(text(), t0);
 }
 
-TEST_F(HistoryTest, KeysWalkTheHistoryWhileItWasTheLastChange)
+// One timeline: Ctrl+Z and the Undo button take back the typing and then the operations before
+// it, Ctrl+Y, Ctrl+Shift+Z and Redo give them back in order.
+TEST_F(HistoryTest, KeysAndButtonsWalkOneTimelineOfTypingAndOperations)
 {
     w->show();
     setText({"abc", "def"});
@@ -115,20 +136,124 @@ TEST_F(HistoryTest, KeysWalkTheHistoryWhileItWasTheLastChange)
     QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(text(), (Texts{"c", "f"}));
 
-    // Typing: the keys are the editor's own again.
+    // Typing after an Undo is a new change: what could be redone goes.
     click(QStringLiteral("SpeedButton4"));
     ASSERT_EQ(text(), (Texts{"bc", "ef"}));
+    ASSERT_TRUE(redoEnabled());
     w->editor().setCursorPosition(0, 0);
-    QTest::keyClick(&w->editor(), Qt::Key_X);
+    QTest::keyClicks(&w->editor(), QStringLiteral("xy"));
+    ASSERT_EQ(text(), (Texts{"xybc", "ef"}));
+    EXPECT_FALSE(redoEnabled());
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Typing"));
+    // Ctrl+Z takes the typing back and carries on into the operations; the button is the same.
     QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Delete Column 1-2"));
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Typing"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Delete Column 1-2"));
     QTest::keyClick(&w->editor(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(text(), (Texts{"xbc", "ef"}));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"xybc", "ef"}));
+    EXPECT_FALSE(redoEnabled());
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), (Texts{"xybc", "ef"}));
+    // Typing followed by an operation: the typing is a step before it.
+    sortFrom(1);
+    ASSERT_EQ(text(), (Texts{"ef", "xybc"}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"xybc", "ef"}));
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Typing"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    click(QStringLiteral("RedoButton"));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"ef", "xybc"}));
 }
 
-// Only a run that replaced the text is a step: Ctrl+Z after one that did not (a refusal) is
-// the editor's own and leaves the operation before it in place.
-TEST_F(HistoryTest, CtrlZAfterARunThatReplacedNothingDoesNotUndoTheOperation)
+// A last line that is empty and has no break is part of each text of the timeline: typing into
+// it and taking the typing back (one edit at a time, or as a step of the history) gives it back,
+// Redo takes it again, and the next run and the saved steps see it as the command line does.
+TEST_F(HistoryTest, TypingIntoAnEmptyLastLineWithoutABreakKeepsItThroughUndoAndRedo)
+{
+    w->show();
+    writeBytes(file("in.txt"), "ab\nc");
+    choose(file("in.txt"));
+    click(QStringLiteral("SpeedButton26"));
+    ASSERT_EQ(text(), (Texts{"ab", "c"}));
+    deleteColumns(1, 2);
+    const Texts emptied = {"b", ""};
+    ASSERT_EQ(text(), emptied);
+    ScintillaSurface& editor = w->editorSurface();
+    const auto typeAtEnd = [this](const char* keys) {
+        w->editor().SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        QTest::keyClicks(&w->editor(), QString::fromLatin1(keys));
+    };
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers m) { QTest::keyClick(&w->editor(), k, m); };
+    // The lines, and whether the editor keeps an empty last line beside its bytes.
+    using State = std::pair<Texts, bool>;
+    const auto state = [&editor] { return State{toTexts(editor.lines()), editor.emptyLastLine()}; };
+
+    typeAtEnd("xy");
+    EXPECT_EQ(state(), (State{{"b", "xy"}, false}));
+    EXPECT_FALSE(editor.finalBreak());
+    // The editor's own undo: the typing goes, the empty last line comes back, and again.
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(state(), (State{emptied, true}));
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(state(), (State{{"b", "xy"}, false}));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(state(), (State{emptied, true}));
+    // On into the history: the typing undone is the step Redo gives back first.
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(state(), (State{{"ab", "c"}, false}));
+    EXPECT_FALSE(editor.finalBreak());
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(state(), (State{emptied, true}));
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Typing"));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(state(), (State{{"b", "xy"}, false}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(state(), (State{emptied, true}));
+    // Typing that becomes a step before a run keeps the end it was typed over: Enter at the end
+    // of the empty last line, then a run, then Undo back over both.
+    typeAtEnd("z");
+    key(Qt::Key_Backspace, Qt::NoModifier);
+    EXPECT_EQ(state(), (State{{"b"}, false}));  // taken away at the end: the bytes tell again
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(state(), (State{{"b", "z"}, false}));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(state(), (State{emptied, true}));
+    typeAtEnd("q");
+    insertInto(QStringLiteral(">"), 1);
+    EXPECT_EQ(state(), (State{{">b", ">q"}, false}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(state(), (State{{"b", "q"}, false}));
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Typing"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(state(), (State{emptied, true}));
+    // A run over the empty last line from here: the redo branch goes, and the saved steps give
+    // the command line the window's result.
+    insertInto(QStringLiteral(">"), 1);
+    EXPECT_EQ(state(), (State{{">b", ">"}, false}));
+    w->recipeSaveName = [this] { return std::optional<QString>(file("steps")); };
+    boxes.clear();
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    answers = {Answer::Yes};
+    choose(file("out.txt"), 1);
+    click(QStringLiteral("SpeedButton25"));
+    EXPECT_EQ(readBytes(file("out.txt")), ">b\n>");
+    QString error;
+    EXPECT_EQ(runCopiedHere(QStringLiteral("tabulex-cli recipe --file steps.tbr"), "ab\nc", &error), ">b\n>")
+        << error.toStdString();
+}
+
+// A run that replaced nothing (a refusal, a total) is no step: Undo and Ctrl+Z go straight to
+// the operation before it, and typing made after it is never lost.
+TEST_F(HistoryTest, ARunThatReplacedNothingIsNoStepAndTypingAfterItIsKept)
 {
     w->show();
     setText({"abc", "def"});
@@ -143,14 +268,53 @@ TEST_F(HistoryTest, CtrlZAfterARunThatReplacedNothingDoesNotUndoTheOperation)
     number(QStringLiteral("umNumberEdit4"))->setValue(2);
     click(QStringLiteral("SpeedButton12"));
     ASSERT_EQ(boxes.size(), 1u);  // refused
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Delete Column 1-2"));
     QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
-    // The button gives back the refused run's snapshot first (the text as it was), then steps
-    // back through the history.
-    click(QStringLiteral("SpeedButton4"));
-    EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+    click(QStringLiteral("RedoButton"));
+    ASSERT_EQ(text(), (Texts{"bc", "ef"}));
+
+    for (const char* run : {"SpeedButton12", "SpeedButton53"}) {  // a refusal, then a total
+        SCOPED_TRACE(run);
+        if (std::string_view(run) == "SpeedButton53")
+            click(QStringLiteral("SpeedButton23"));  // Special Routines
+        click(QString::fromLatin1(run));
+        w->editor().setCursorPosition(1, 2);
+        QTest::keyClicks(&w->editor(), QStringLiteral("!"));
+        ASSERT_EQ(text(), (Texts{"bc", "ef!"}));
+        click(QStringLiteral("SpeedButton4"));
+        EXPECT_EQ(text(), (Texts{"bc", "ef"}));
+        click(QStringLiteral("SpeedButton4"));
+        EXPECT_EQ(text(), (Texts{"abc", "def"}));
+        click(QStringLiteral("RedoButton"));
+        click(QStringLiteral("RedoButton"));
+        EXPECT_EQ(text(), (Texts{"bc", "ef!"}));
+        click(QStringLiteral("SpeedButton4"));  // the typing back out for the next round
+        ASSERT_EQ(text(), (Texts{"bc", "ef"}));
+    }
+    // Opening Find / Replace takes a snapshot of the shown text: Undo passes over it too.
+    click(QStringLiteral("SpeedButton30"));
     click(QStringLiteral("SpeedButton4"));
     EXPECT_EQ(text(), (Texts{"abc", "def"}));
+}
+
+// Clear is a step: its hints are shown at once, and Ctrl+Z right after it gives the text back.
+TEST_F(HistoryTest, ClearIsAStepForTheHintsAndTheKeys)
+{
+    w->show();
+    setText({"abc", "def"});
+    deleteColumns(1, 2);
+    click(QStringLiteral("SpeedButton4"));
+    ASSERT_TRUE(redoEnabled());
+    answers = {Answer::Yes};
+    click(QStringLiteral("SpeedButton59"));
+    ASSERT_EQ(text(), Texts{});
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Clear"));
+    EXPECT_FALSE(redoEnabled());
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo"));
+    QTest::keyClick(&w->editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), (Texts{"abc", "def"}));
+    EXPECT_EQ(redoHint(), QStringLiteral("Redo Clear"));
 }
 
 TEST_F(HistoryTest, OpeningADocumentForgetsTheHistory)
@@ -189,28 +353,151 @@ TEST_F(HistoryTest, TheBudgetFromPreferencesKeepsOneLevelForALargeText)
     EXPECT_EQ(text(), (Texts{"c", "f"}));
 }
 
+// The right-click menu has the window's Undo, Redo and Copy as Command Line, in the modes with
+// the capture menu as in the others, and never the editor's own Undo and Redo beside them.
 TEST_F(HistoryTest, TheRightClickMenuOffersUndoRedoAndCopyAsCommandLine)
 {
-    setText({"abc", "def"});
-    deleteColumns(1, 2);
-    click(QStringLiteral("SpeedButton2"));  // the mode up: no capture menu
-    ASSERT_FALSE(w->captureMenuEnabled());
     w->show();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->editor().mapToGlobal(QPoint(5, 5)));
-    // The menu is built and shown by the editor itself; its items are looked up while it is open.
-    QStringList items;
-    QTimer::singleShot(0, [&] {
-        if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            for (QAction* a : open->actions())
-                if (!a->isSeparator())
-                    items << a->text();
-            open->close();
-        }
-    });
-    QApplication::sendEvent(w->editor().viewport(), &event);
-    EXPECT_TRUE(items.contains(QStringLiteral("Undo Delete Column 1-2"))) << items.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(items.contains(QStringLiteral("Redo")));
-    EXPECT_TRUE(items.contains(QStringLiteral("Copy as Command Line")));
+    setText({"abc", "def"});
+    deleteColumns(1, 2);  // Delete/Retain Column shows the capture menu
+    for (bool capture : {true, false}) {
+        SCOPED_TRACE(capture ? "capture menu" : "the editor's menu");
+        if (!capture)
+            click(QStringLiteral("SpeedButton2"));  // the mode up: no capture menu
+        ASSERT_EQ(w->captureMenuEnabled(), capture);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->editor().mapToGlobal(QPoint(5, 5)));
+        // The menu is shown by the editor itself; its items are looked up while it is open.
+        QStringList items;
+        QTimer::singleShot(0, [&] {
+            if (auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : open->actions())
+                    if (!a->isSeparator() && a->isVisible())
+                        items << a->text().remove(QLatin1Char('&'));
+                open->close();
+            }
+        });
+        QApplication::sendEvent(w->editor().viewport(), &event);
+        const QString all = items.join(QLatin1Char('|'));
+        EXPECT_TRUE(items.contains(QStringLiteral("Undo Delete Column 1-2"))) << all.toStdString();
+        EXPECT_TRUE(items.contains(QStringLiteral("Redo")));
+        EXPECT_TRUE(items.contains(QStringLiteral("Copy as Command Line")));
+        EXPECT_EQ(items.filter(QRegularExpression(QStringLiteral("^(Undo|Redo)"))).size(), 2) << all.toStdString();
+        if (capture)
+            EXPECT_TRUE(items.contains(QStringLiteral("Begin Column")));
+    }
+}
+
+// The saved steps are the steps the shown text is made of: an undone step leaves them, a new
+// run drops the redo branch, Run Recipe's steps join them, and typing, which has no command
+// line, is named as left out.
+TEST_F(HistoryTest, SavedStepsAreTheStepsOfTheShownText)
+{
+    setText({"b x", "a y", "c z"});
+    w->recipeSaveName = [this] { return std::optional<QString>(file("steps")); };
+    click(QStringLiteral("SpeedButton23"));
+    click(QStringLiteral("SpeedButton38"));  // All capital letters
+    click(QStringLiteral("SpeedButton3"));   // Delete Row
+    number(QStringLiteral("umNumberEdit7"))->setValue(2);
+    number(QStringLiteral("umNumberEdit8"))->setValue(3);
+    click(QStringLiteral("SpeedButton14"));
+    ASSERT_EQ(text(), (Texts{"B X", "C Z"}));
+    click(QStringLiteral("SpeedButton4"));
+    click(QStringLiteral("SpeedButton28"));
+    click(QStringLiteral("SpeedButton72"));  // Reverse order
+    ASSERT_EQ(text(), (Texts{"C Z", "A Y", "B X"}));
+    EXPECT_FALSE(redoEnabled());
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(readBytes(file("steps.tbr")), "# Tabulex recipe: 2 steps\nall-capital-letters\nreverse-order --start 1\n");
+
+    // A recipe run: one step to undo, its steps among the saved ones, with its files.
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("recipes")));
+    writeBytes(file("recipes/cut.txt"), "<\n");
+    writeBytes(file("recipes/two.tbr"), "# two\ninsert-column --block-file cut.txt --at 1\nsort\n");
+    w->recipeOpenName = [this] { return std::optional<QString>(file("recipes/two.tbr")); };
+    click(QStringLiteral("RunRecipeButton"));
+    ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    ASSERT_EQ(text(), (Texts{"<C Z", "A Y", "B X"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("tabulex-cli recipe --file ") +
+                  QString::fromStdString(shellQuoted(file("recipes/two.tbr").toStdString())));
+    w->editor().setCursorPosition(1, 0);
+    QTest::keyClicks(&w->editor(), QStringLiteral("+"));
+    answers = {Answer::Yes};  // replace the recipe saved before
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(readBytes(file("steps.tbr")),
+              "# Tabulex recipe: 4 steps\nall-capital-letters\nreverse-order --start 1\n"
+              "insert-column --block-file " + shellQuoted(file("recipes/cut.txt").toStdString()) + " --at 1\nsort\n"
+              "# left out, no command line: Typing\n");
+    const Box replace{BoxKind::Question, QStringLiteral("steps.tbr already exists.  Replace it?")};
+    EXPECT_EQ(boxes, (std::vector<Box>{replace, {BoxKind::Warning, QStringLiteral("The recipe leaves out the steps that "
+                                                                                 "have no command line: Typing.")}}));
+    // Typing undone: it leaves the saved steps too.
+    click(QStringLiteral("SpeedButton4"));
+    ASSERT_EQ(text(), (Texts{"<C Z", "A Y", "B X"}));
+    boxes.clear();
+    answers = {Answer::Yes};
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(boxes, std::vector<Box>{replace});
+    QString error;
+    EXPECT_EQ(runCopiedHere(QStringLiteral("tabulex-cli recipe --file steps.tbr"), "b x\r\na y\r\nc z\r\n", &error),
+              "<C Z\r\nA Y\r\nB X\r\n")
+        << error.toStdString();
+}
+
+// Copy as Command Line copies the last run's command, a total's too.
+TEST_F(HistoryTest, CopyAsCommandLineCopiesTheLastRunsCommand)
+{
+    setText({"a 1.5", "b 2", "c 3"});
+    deleteColumns(1, 2);
+    click(QStringLiteral("SpeedButton63"));
+    number(QStringLiteral("umNumberEdit21"))->setValue(1);
+    number(QStringLiteral("umNumberEdit22"))->setValue(5);
+    click(QStringLiteral("SpeedButton62"));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli total-column --start 1 --end 5"));
+    click(QStringLiteral("SpeedButton23"));
+    w->editorSurface().setCaret({1, 2});
+    click(QStringLiteral("SpeedButton53"));  // Total characters and blanks.
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli total-characters --row 2 --column 3"));
+    // After Undo, the newest step of the shown text: none here, so a beep and a word.
+    click(QStringLiteral("SpeedButton4"));
+    const int beeps = w->host().beeps();
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(w->host().beeps(), beeps + 1);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel1"))->text(),
+              QStringLiteral("No operation has run: no command line to copy."));
+    click(QStringLiteral("RedoButton"));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli delete-column --start 1 --end 2"));
+}
+
+// A one-line field holds one line: a paste with line breaks keeps its first line, and the run
+// and its copied command read the same value.
+TEST_F(HistoryTest, APasteIntoAOneLineFieldKeepsItsFirstLine)
+{
+    click(QStringLiteral("SpeedButton10"));  // Insert Into Column
+    QLineEdit* data = combo("PieComboBox5")->lineEdit();
+    data->setText(QStringLiteral("[]"));
+    data->setCursorPosition(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab\ncd\r\nef"));
+    data->paste();
+    EXPECT_EQ(data->text(), QStringLiteral("[ab]"));
+    EXPECT_EQ(data->cursorPosition(), 3);
+    for (const char* name : {"Edit15", "Edit16"}) {
+        auto* edit = child<QLineEdit>(QString::fromLatin1(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->clear();
+        edit->paste();
+        EXPECT_EQ(edit->text(), QStringLiteral("ab")) << name;
+    }
+    setText({"12", "34"});
+    number(QStringLiteral("umNumberEdit2"))->setValue(2);
+    click(QStringLiteral("SpeedButton9"));
+    EXPECT_EQ(text(), (Texts{"1[ab]2", "3[ab]4"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli insert-into-column --data '[ab]' --at 2"));
 }
 
 // ---- Copy as Command Line --------------------------------------------------------------------
@@ -248,17 +535,7 @@ public:
     // LIST-FILE hold the fields' texts) over `input`; gives its standard output.
     std::string runCopied(const QString& command, const std::string& input, QString* error)
     {
-        writeBytes(file("in.txt"), input);
-        QProcess sh;
-        sh.setWorkingDirectory(home.path());
-        sh.start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"), QStringLiteral("PATH=\"%1:$PATH\"; %2 < in.txt > out.txt")
-                                            .arg(QString::fromUtf8(TABULEX_BIN_DIR), command)});
-        sh.waitForFinished(60000);
-        *error = QString::fromUtf8(sh.readAllStandardError());
-        if (sh.exitCode() != 0)
-            *error += QStringLiteral(" (exit %1)").arg(sh.exitCode());
-        return readBytes(file("out.txt"));
+        return runCopiedHere(command, input, error);
     }
 };
 
@@ -403,6 +680,85 @@ TEST_F(CommandLineTest, EveryModesCopiedCommandGivesTheWindowsResultByteForByte)
     }
 }
 
+// A multi-line field with and without a final line break and with an empty last line: the
+// copied command, with the placeholder file written by its rule, and the saved recipe give the
+// window's bytes in every mode that takes a block or a list from a field.
+TEST_F(CommandLineTest, EveryMultiLineFieldGivesTheCommandLineTheWindowsLines)
+{
+    using T = CommandLineTest;
+    struct FieldCase {
+        const char* name;
+        const char* modeButton;
+        const char* run;
+        const char* blockMemo;  // the field behind BLOCK-FILE, or null
+        const char* listMemo;   // the field behind LIST-FILE, or null
+        // Every line break of the field starts a line (else a final break adds none).
+        bool everyBreakIsALine;
+        std::function<void(T&)> fill;  // the other fields
+        std::string otherFile = {};    // the placeholder of the mode's other field
+    };
+    const std::vector<FieldCase> cases = {
+        {"add row", "SpeedButton11", "SpeedButton13", "Memo5", nullptr, true,
+         [](T& t) { t.number(QStringLiteral("umNumberEdit5"))->setValue(2); }},
+        {"insert a column", "SpeedButton74", "SpeedButton73", "Memo6", nullptr, false,
+         [](T& t) { t.number(QStringLiteral("umNumberEdit24"))->setValue(2); }},
+        {"retain lines per data", "SpeedButton41", "SpeedButton40", nullptr, "Memo2", true,
+         [](T& t) { t.radio("RadioButton8")->setChecked(true); }},
+        {"insert lines per data, block", "SpeedButton27", "SpeedButton24", "Memo4", nullptr, true,
+         [](T& t) { t.memo("Memo3")->setPlainText(QStringLiteral("b")); }, "b\n"},
+        {"insert lines per data, list", "SpeedButton27", "SpeedButton24", nullptr, "Memo3", true,
+         [](T& t) { t.memo("Memo4")->setPlainText(QStringLiteral("<>")); }, "<>\n"},
+        {"replace data with list", "SpeedButton83", "SpeedButton82", nullptr, "Memo8", false,
+         [](T& t) { t.combo("PieComboBox12")->setEditText(QStringLiteral("b")); }},
+        {"read me", "SpeedButton56", "SpeedButton49", nullptr, "Memo9", true,
+         [](T& t) {
+             t.box("CheckBox16")->setChecked(false);
+             t.box("CheckBox18")->setChecked(false);
+         }},
+    };
+    // The field's texts: no final break, a final break, an empty last line.
+    const std::vector<std::string> fields = {"a\nb", "a\nb\n", "a\n\n"};
+    const std::string input = "a b\r\nb a\r\nb\r\n\r\nc\r\n";
+    // The placeholder file's rule: the lines the run took from the field, each followed by a
+    // line break.
+    auto placeholder = [](const std::string& text, bool everyBreakIsALine) {
+        if (everyBreakIsALine || (!text.empty() && text.back() != '\n'))
+            return text + "\n";
+        return text;
+    };
+    w->recipeSaveName = [this] { return std::optional<QString>(file("field")); };
+    for (const FieldCase& c : cases) {
+        for (const std::string& field : fields) {
+            SCOPED_TRACE(std::string(c.name) + ", field '" + field + "'");
+            w->editorSurface().setUtf8(input);
+            w->documentReplaced();
+            if (!button(QString::fromLatin1(c.modeButton))->isChecked())
+                click(QString::fromLatin1(c.modeButton));
+            c.fill(*this);
+            const char* memoName = c.blockMemo ? c.blockMemo : c.listMemo;
+            memo(memoName)->setPlainText(QString::fromStdString(field));
+            boxes.clear();
+            click(QString::fromLatin1(c.run));
+            ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+            const std::string after(w->editorSurface().utf8View());
+            EXPECT_NE(after, input) << "the case changes nothing";
+
+            click(QStringLiteral("CopyCommandButton"));
+            const QString command = QGuiApplication::clipboard()->text();
+            const std::string fieldFile = placeholder(field, c.everyBreakIsALine);
+            writeBytes(file("BLOCK-FILE"), c.blockMemo ? fieldFile : c.otherFile);
+            writeBytes(file("LIST-FILE"), c.listMemo ? fieldFile : c.otherFile);
+            QString error;
+            EXPECT_EQ(runCopied(command, input, &error), after) << command.toStdString() << "\n" << error.toStdString();
+
+            click(QStringLiteral("SaveRecipeButton"));
+            EXPECT_EQ(runCopied(QStringLiteral("tabulex-cli recipe --file field.tbr"), input, &error), after)
+                << readBytes(file("field.tbr")) << error.toStdString();
+            click(QString::fromLatin1(c.modeButton));  // the mode up again
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tabulex::ui::test
 
@@ -431,7 +787,7 @@ TEST_F(CommandLineTest, SavedStepsRunAsARecipeToTheWindowsResult)
               "delete-column --start 5 --end 9\n"
               "insert-column --block-file 'my steps.step2.txt' --at 1\n"
               "sort --start 1\n");
-    EXPECT_EQ(readBytes(file("my steps.step2.txt")), "X'\nY");
+    EXPECT_EQ(readBytes(file("my steps.step2.txt")), "X'\nY\n");
     QString error;
     EXPECT_EQ(runCopied(QStringLiteral("tabulex-cli recipe --file 'my steps.tbr'"), input, &error), result)
         << error.toStdString();
@@ -473,7 +829,7 @@ TEST_F(CommandLineTest, SavedStepsAskBeforeReplacingTheirFiles)
     answers = {Answer::Yes};
     click(QStringLiteral("SaveRecipeButton"));
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(readBytes(file("again.step1.txt")), "X");
+    EXPECT_EQ(readBytes(file("again.step1.txt")), "X\n");
 
     // A step file alone in the way is named alone.
     std::filesystem::remove(file("again.tbr").toStdString());

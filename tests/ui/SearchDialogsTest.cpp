@@ -127,8 +127,108 @@ TEST_F(SearchDialogsTest, ReplaceAndReplaceAllChangeTheEditorAndUndoGivesTheText
     press(findReplace(), "BitBtn3");  // the selected one and all after it
     EXPECT_EQ(text(), (Texts{"dog and dog", "a dog"}));
     EXPECT_FALSE(findReplace().notice()->isHidden());
+    // Each replacement is a step: Undo takes them back one at a time, Redo gives them again.
+    EXPECT_EQ(button(QStringLiteral("SpeedButton4"))->statusTip(), QStringLiteral("Undo Replace All"));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(text(), (Texts{"dog and cat", "a cat"}));
+    EXPECT_EQ(button(QStringLiteral("SpeedButton4"))->statusTip(), QStringLiteral("Undo Replace"));
     click(QStringLiteral("SpeedButton4"));
     EXPECT_EQ(text(), (Texts{"cat and cat", "a cat"}));
+    click(QStringLiteral("RedoButton"));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(text(), (Texts{"dog and dog", "a dog"}));
+}
+
+// Replace All from the top of the text is copied and saved as its find-replace command; from
+// further down it is a step without one, and Copy as Command Line says so. A Find is no step.
+TEST_F(SearchDialogsTest, ReplaceAllFromTheTopIsItsFindReplaceCommand)
+{
+    setText({"Cat and cat", "a cat"});
+    openFindReplace(QStringLiteral("cat"));
+    findReplace().replaceEnabled()->click();
+    findReplace().replaceField()->setText(QStringLiteral("it's"));
+    press(findReplace(), "BitBtn3");
+    ASSERT_EQ(text(), (Texts{"it's and it's", "a it's"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli find-replace --find cat --replace 'it'\\''s'"));
+    w->recipeSaveName = [this] { return std::optional<QString>(file("replace")); };
+    click(QStringLiteral("SaveRecipeButton"));
+    EXPECT_EQ(readBytes(file("replace.tbr")), "# Tabulex recipe: 1 step\nfind-replace --find cat --replace 'it'\\''s'\n");
+
+    // A Find: Copy as Command Line copies nothing, beeps and says why.
+    click(QStringLiteral("SpeedButton4"));
+    press(findReplace(), "SpeedButton81");  // to the top
+    press(findReplace(), "BitBtn1");
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    const int beeps = w->host().beeps();
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(w->host().beeps(), beeps + 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel1"))->text(), QStringLiteral("Find has no command line to copy."));
+    // Replace All from the second occurrence on: a step, but no command.
+    press(findReplace(), "BitBtn1");
+    press(findReplace(), "BitBtn3");
+    ASSERT_EQ(text(), (Texts{"Cat and it's", "a it's"}));
+    EXPECT_EQ(button(QStringLiteral("SpeedButton4"))->statusTip(), QStringLiteral("Undo Replace All"));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(w->host().beeps(), beeps + 2);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("StatusPanel1"))->text(),
+              QStringLiteral("Replace All has no command line to copy."));
+    // From the first occurrence found from the top it is the same as from the top.
+    click(QStringLiteral("SpeedButton4"));
+    findReplace().findField()->setText(QStringLiteral("AND"));
+    findReplace().replaceField()->setText(QStringLiteral("&"));
+    press(findReplace(), "SpeedButton81");
+    press(findReplace(), "BitBtn1");
+    ASSERT_EQ(selected(), QStringLiteral("and"));
+    press(findReplace(), "BitBtn3");
+    ASSERT_EQ(text(), (Texts{"Cat & cat", "a cat"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("tabulex-cli find-replace --find AND --replace '&'"));
+    // Matching case, the bytes above are searched as they are: "Cat" is no occurrence of "cat".
+    click(QStringLiteral("SpeedButton4"));
+    findReplace().matchCase()->setChecked(true);
+    findReplace().findField()->setText(QStringLiteral("cat"));
+    findReplace().replaceField()->setText(QStringLiteral("dog"));
+    press(findReplace(), "SpeedButton81");
+    press(findReplace(), "BitBtn1");
+    press(findReplace(), "BitBtn1");  // past "cat" in the first row, to the one in the second
+    press(findReplace(), "BitBtn3");
+    ASSERT_EQ(text(), (Texts{"Cat and cat", "a dog"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(w->host().beeps(), beeps + 3);
+    click(QStringLiteral("SpeedButton4"));
+    press(findReplace(), "SpeedButton81");
+    press(findReplace(), "BitBtn1");
+    press(findReplace(), "BitBtn3");
+    ASSERT_EQ(text(), (Texts{"Cat and dog", "a dog"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("tabulex-cli find-replace --find cat --replace dog --match-case"));
+}
+
+// Replace Special's buttons are steps with their replace-special commands.
+TEST_F(SearchDialogsTest, ReplaceSpecialIsAStepWithItsCommand)
+{
+    setText({"a;b;c"});
+    click(QStringLiteral("SpeedButton80"));
+    replaceSpecial().findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral(";"));
+    replaceSpecial().tokenList()->setCurrentText(QStringLiteral("{TAB}"));
+    replaceSpecial().quantity()->setValue(2);
+    press(replaceSpecial(), "Button2");
+    ASSERT_EQ(sheet(), (Texts{"a\t\tb;c"}));
+    click(QStringLiteral("CopyCommandButton"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("tabulex-cli replace-special --text ';' --token '{TAB}' --quantity 2 --once"));
+    press(replaceSpecial(), "Button3");
+    ASSERT_EQ(sheet(), (Texts{"a\t\tb\t\tc"}));
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(sheet(), (Texts{"a\t\tb;c"}));
+    click(QStringLiteral("RedoButton"));
+    EXPECT_EQ(sheet(), (Texts{"a\t\tb\t\tc"}));
+    click(QStringLiteral("CopyCommandButton"));  // after Redo: the newest step's command
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("tabulex-cli replace-special --text ';' --token '{TAB}' --quantity 2"));
 }
 
 TEST_F(SearchDialogsTest, WhileTheSpreadsheetSurfaceIsShownTheDialogWorksThere)

@@ -95,12 +95,28 @@ TEST_F(MainWindowTest, StatusBarHasSixPanelsOfTheirWidths)
 {
     const int widths[] = {170, 90, 90, 120, 120, 170};
     const char* texts[] = {"", "Row = 1", "Col = 1", "Total Chr = ?", "Total Blk = ?", "Total Chr to Cursor = ?"};
+    w->resize(800, 600);
+    w->show();
+    auto panel = [this](int i) { return child<QLabel>(QStringLiteral("StatusPanel%1").arg(i + 1)); };
+    auto settle = [] {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    // Where the bar has room, each panel takes its width (the hint panel what is left).
     for (int i = 0; i < 6; ++i) {
-        auto* label = child<QLabel>(QStringLiteral("StatusPanel%1").arg(i + 1));
-        // The numbers' panels take at least these widths and grow with a longer text; the
-        // hint panel takes its width where there is room.
-        EXPECT_EQ(i == 0 ? label->maximumWidth() : label->minimumWidth(), widths[i]);
-        EXPECT_EQ(label->text(), QString::fromLatin1(texts[i]));
+        EXPECT_EQ(panel(i)->text(), QString::fromLatin1(texts[i]));
+        if (i > 0)
+            EXPECT_GE(panel(i)->width(), widths[i]) << i;
+    }
+    // A long hint (an Undo step's name) is shown whole: the number panels give way, down to
+    // their own texts, which are never cut either.
+    const QString hint = QStringLiteral("Undo Replace In Column 12-345 and then some");
+    w->session().status.setText(StatusPanels::Hint, hint.toStdString());
+    settle();
+    for (int i = 0; i < 6; ++i) {
+        QLabel* label = panel(i);
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())) << i;
     }
     // An edit of the text puts the totals back to unknown.
     w->session().status.setText(StatusPanels::TotalChr, "Total Chr = 5");

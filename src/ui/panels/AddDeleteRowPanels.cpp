@@ -35,10 +35,9 @@ void AddRowPanel::modeButtonClicked(bool, bool keepFields)
 void AddRowPanel::speedButton13Click()
 {
     // The field's raw text keeps no-break spaces as typed; it is read once, as it may be long.
-    std::string text = data_->utf8();
-    ops::AddRowParams params{ops::blockRows(fromUtf8(text)), every_->value()};
+    ops::AddRowParams params{ops::blockRows(fromUtf8(data_->utf8())), every_->value()};
     RunRecord record{{}, {"add-row", "--block-file", "BLOCK-FILE", "--every", std::to_string(params.every)}};
-    record.fieldFiles.emplace_back(2, std::move(text));
+    record.fieldFiles.emplace_back(2, stepFileText(params.block));
     host().runOperation([this, params = std::move(params)] { return ops::runAddRow(host().session(), params); },
                         std::move(record));
 }

@@ -1,3 +1,4 @@
+#include "ui/HistoryComboBox.h"
 #include "ui/panels/ByteToolPanel.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ class FileNameField : public QLineEdit {
 public:
     explicit FileNameField(QWidget* parent) : QLineEdit(parent)
     {
+        keepFirstLine(this);
         // The whole path shows on hover, also while the window waits to be active again after
         // the file dialog, and as the field's hint in the status bar.
         setAttribute(Qt::WA_AlwaysShowToolTips);

@@ -103,10 +103,11 @@ void SpecialRoutinesPanel::speedButton52Click()
 
 void SpecialRoutinesPanel::speedButton53Click()
 {
-    host().runOperation([this] {
-        Session& s = host().session();
-        return ops::runTotalCharacters(s, s.editor().caret());
-    });
+    const TextPosition caret = host().session().editor().caret();
+    host().runOperation([this, caret] { return ops::runTotalCharacters(host().session(), caret); },
+                        {"Total Characters",
+                         {"total-characters", "--row", std::to_string(caret.row + 1), "--column",
+                          std::to_string(caret.column + 1)}});
 }
 
 void SpecialRoutinesPanel::speedButton54Click()

@@ -45,7 +45,7 @@ void DeleteLinesPerDataPanel::speedButton40Click()
     RunRecord record{{},
                      {p.retain ? "retain-lines-per-data" : "delete-lines-per-data", "--list-file", "LIST-FILE",
                       p.side == ops::Side::Same ? "--same" : p.side == ops::Side::Before ? "--before" : "--after"}};
-    record.fieldFiles.emplace_back(2, field.toStdString());
+    record.fieldFiles.emplace_back(2, stepFileText(p.items));
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] { return ops::runDeleteLinesPerData(host().session(), p); });
     }, std::move(record));

@@ -26,12 +26,11 @@ InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPan
 void InsertColumnPanel::speedButton73Click()
 {
     // A final line break adds no data line. The field is read once: it may hold a million lines.
-    std::string field = data_->utf8();
-    ops::InsertColumnParams params{linesFromUtf8(field), at_->value(), symmetrical_->isChecked()};
+    ops::InsertColumnParams params{linesFromUtf8(data_->utf8()), at_->value(), symmetrical_->isChecked()};
     RunRecord record{{}, {"insert-column", "--block-file", "BLOCK-FILE", "--at", std::to_string(params.at)}};
     if (params.symmetrical)
         record.command.push_back("--symmetrical");
-    record.fieldFiles.emplace_back(2, std::move(field));
+    record.fieldFiles.emplace_back(2, stepFileText(params.data));
     host().runOperation([this, params = std::move(params)]() mutable {
         return ops::runInsertColumn(host().session(), std::move(params));
     }, std::move(record));

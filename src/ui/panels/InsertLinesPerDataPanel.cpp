@@ -41,15 +41,7 @@ void InsertLinesPerDataPanel::speedButton24Click()
     RunRecord record{{},
                      {"insert-lines-per-data", "--block-file", "BLOCK-FILE", "--list-file", "LIST-FILE",
                       p.before ? "--before" : "--after"}};
-    // The fields' lines as a file gives them back: each line followed by a break, so that an
-    // empty last line of the field stays a line.
-    auto asFile = [](const Lines& lines) {
-        std::string out;
-        for (const Line& line : lines)
-            out += toUtf8(line) + "\n";
-        return out;
-    };
-    record.fieldFiles = {{2, asFile(p.block)}, {4, asFile(p.items)}};
+    record.fieldFiles = {{2, stepFileText(p.block)}, {4, stepFileText(p.items)}};
     host().runOperation([this, p = std::move(p)] {
         return withinMemory(host().session(), [&] { return ops::runInsertLinesPerData(host().session(), p); });
     }, std::move(record));

@@ -26,10 +26,9 @@ ReplaceDataWithListPanel::ReplaceDataWithListPanel(PanelHost& host, QWidget* par
 void ReplaceDataWithListPanel::speedButton82Click()
 {
     // One entry per line of the field; a final line break adds no entry. The field is read once.
-    std::string field = list_->utf8();
-    ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()), linesFromUtf8(field)};
+    ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()), linesFromUtf8(list_->utf8())};
     RunRecord record{{}, {"replace-data-with-list", "--find", find_->currentText().toStdString(), "--list-file", "LIST-FILE"}};
-    record.fieldFiles.emplace_back(4, std::move(field));
+    record.fieldFiles.emplace_back(4, stepFileText(params.list));
     host().runOperation([this, params = std::move(params)] {
         return ops::runReplaceDataWithList(host().session(), params,
                                            [this] { host().saveHistory(find_, kHistoryFile); });

@@ -108,6 +108,7 @@ QLineEdit* ToolPanel::addTextField(const QString& name, int characters)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
+    keepFirstLine(edit);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('0'))) + 12);
     row_->addWidget(edit);
     return edit;
@@ -142,6 +143,16 @@ QToolButton* ToolPanel::addLoadButton(DataField* field)
 QString memoText(const DataField* memo)
 {
     return memo->toPlainText();
+}
+
+std::string stepFileText(const Lines& lines)
+{
+    std::string out;
+    for (const Line& line : lines) {
+        appendUtf8(out, LineView(line));
+        out += '\n';
+    }
+    return out;
 }
 
 QComboBox* ToolPanel::addChoiceBox(const QString& name, const QStringList& choices, bool editable)

@@ -33,8 +33,8 @@ struct RunRecord {
     // (empty: the run has none).
     std::vector<std::string> command;
     // For each --block-file / --list-file word of `command` whose file stands for a field of the
-    // panel: the index of the word naming the file, and the field's text (the command names a
-    // placeholder file the user fills with that text).
+    // panel: the index of the word naming the file, and the bytes of that file (stepFileText of
+    // the lines the run took from the field; the copied command names a placeholder file).
     std::vector<std::pair<std::size_t, std::string>> fieldFiles;
 };
 
@@ -102,6 +102,11 @@ inline constexpr const char* kHighlightHint = "Double click to highlight";
 // The text of a multi-line data field as typed: lines joined with LF, every other character
 // kept as it is (a no-break space stays one, as the field's data is the user's own).
 QString memoText(const DataField* memo);
+
+// The text of the step file that gives the command line exactly the lines a run took from a
+// field: each line followed by LF, so that an empty last line stays a line. The command line
+// reads a file's lines as the window reads a text: a final line break adds no line.
+std::string stepFileText(const Lines& lines);
 
 // The panel ToolBarN: its own class where its controls exist, otherwise a panel naming the mode.
 ToolPanel* makePanel(int number, PanelHost& host, QWidget* parent);

@@ -28,12 +28,14 @@ TotalColumnPanel::TotalColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel
 void TotalColumnPanel::speedButton62Click()
 {
     const ops::TotalColumnParams params{start_->value(), end_->value()};
+    RunRecord record{"Total Column",
+                     {"total-column", "--start", std::to_string(params.start), "--end", std::to_string(params.end)}};
     host().runOperation([this, params] {
         return ops::runTotalColumn(host().session(), params, [this](const std::string& total) {
             total_->setEditText(QString::fromStdString(total));
             host().saveHistory(total_, kHistoryFile);
         });
-    });
+    }, std::move(record));
 }
 
 }  // namespace tabulex::ui
