@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -70,6 +71,49 @@ TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(p
     // A block reaches past the end of short lines, so its columns are the ones pointed at.
     SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                if (userInputDepth_ > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+                    editedByInput_ = true;
+            });
+}
+
+template <class Handle>
+void TextArea::asUserInput(Handle&& handle)
+{
+    if (userInputDepth_ > 0 || QAccessible::isActive()) {
+        handle();
+        return;
+    }
+    const auto mask = static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK));
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    struct Restore {
+        TextArea& area;
+        unsigned long mask;
+        ~Restore()
+        {
+            --area.userInputDepth_;
+            area.SendScintilla(SCI_SETMODEVENTMASK, mask);
+        }
+    };
+    editedByInput_ = false;
+    {
+        ++userInputDepth_;
+        Restore restore{*this, mask};
+        // A notice passes when any of its bits is in the mask: the bits that say who made a
+        // change, and how, go too, as they come with every insertion and deletion.
+        constexpr unsigned long kChangeBits = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER |
+                                              SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO |
+                                              SC_LASTSTEPINUNDOREDO | SC_MULTILINEUNDOREDO | SC_STARTACTION;
+        SendScintilla(SCI_SETMODEVENTMASK, (mask & ~kChangeBits) | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+        handle();
+    }
+    if (editedByInput_) {
+        editedByInput_ = false;
+        emit textChanged();
+        if (SendScintilla(SCI_GETLINECOUNT) != lines)
+            emit linesChanged();
+    }
 }
 
 void TextArea::fitLineNumberMargin()
@@ -173,7 +217,8 @@ void passMouse(bool blockMode, QMouseEvent* event, Handler handler)
 
 void TextArea::mousePressEvent(QMouseEvent* event)
 {
-    passMouse(blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); });
+    // A middle click pastes.
+    asUserInput([&] { passMouse(blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); }); });
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* event)
@@ -183,7 +228,7 @@ void TextArea::mouseMoveEvent(QMouseEvent* event)
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    QsciScintilla::mouseReleaseEvent(event);
+    asUserInput([&] { QsciScintilla::mouseReleaseEvent(event); });
     emit mouseReleased();
 }
 
@@ -205,11 +250,16 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         QKeyEvent block(event->type(), event->key(), event->modifiers() | Qt::AltModifier, event->nativeScanCode(),
                         event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
                         static_cast<quint16>(event->count()));
-        QsciScintilla::keyPressEvent(&block);
+        asUserInput([&] { QsciScintilla::keyPressEvent(&block); });
         event->setAccepted(block.isAccepted());
         return;
     }
-    QsciScintilla::keyPressEvent(event);
+    asUserInput([&] { QsciScintilla::keyPressEvent(event); });
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* event)
+{
+    asUserInput([&] { QsciScintilla::inputMethodEvent(event); });
 }
 
 void TextArea::keyReleaseEvent(QKeyEvent* event)
@@ -242,7 +292,7 @@ void TextArea::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    QsciScintilla::dropEvent(event);
+    asUserInput([&] { QsciScintilla::dropEvent(event); });
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* event)

@@ -63,6 +63,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Files dragged over the editor are left to the window, which opens them.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -71,12 +72,22 @@ protected:
 
 private:
     void applyTabStops();
+    // Runs the library's own handling of the user's input (a key, an input method, a click, a
+    // drop). Meanwhile the library is told of insertions and deletions only before they happen:
+    // its handling of the notice after one counts the characters from the start of the text to
+    // tell assistive technology where the change is, which near the end of a million-line text
+    // costs a quarter of a second a keystroke. The change is announced once the input is
+    // handled. While assistive technology is active, the library's handling stays as it is.
+    template <class Handle>
+    void asUserInput(Handle&& handle);
 
     PlainDocuments documents_{*this};
     int marginDigits_ = 0;
     int fontSize_ = 10;
     int tabStopPixels_ = 64;
     bool blockMode_ = false;
+    int userInputDepth_ = 0;
+    bool editedByInput_ = false;  // an insertion or deletion was announced during user input
 };
 
 // "Courier New" where installed, else the system's fixed-width font, at this size.

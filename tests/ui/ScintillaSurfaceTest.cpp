@@ -1,4 +1,5 @@
 // The editor surface over QScintilla: lines in and out, characters as columns, notifications.
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
@@ -88,6 +89,50 @@ TEST_F(SurfaceTest, OneNotificationPerChangeAndNoneOfScintillasOwnUndo)
     area.insert(QStringLiteral("typed"));  // typing still notifies, as any edit does
     EXPECT_EQ(changes, 3);
     EXPECT_THROW(surface.replaceLine(5000, U"x"), std::out_of_range);
+}
+
+// Keys typed into the editor: each one that changes the text is announced once, with the text
+// already changed, a change of the line count too; keys that change nothing are not announced,
+// and edits made afterwards by the program are announced as before.
+TEST_F(SurfaceTest, EveryKeyThatChangesTheTextIsAnnouncedOnce)
+{
+    surface.setLines({U"ab", U"cd"});
+    area.setCursorPosition(1, 2);
+    int changes = 0;
+    int lineChanges = 0;
+    Lines seen;
+    surface.onChanged = [&] {
+        ++changes;
+        seen = surface.lines();
+    };
+    QObject::connect(&area, &QsciScintilla::linesChanged, [&] { ++lineChanges; });
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Lines lines;
+        int changes;
+        int lineChanges;
+    };
+    const Key keys[] = {
+        {Qt::Key_X, Qt::NoModifier, {U"ab", U"cdx"}, 1, 0},
+        {Qt::Key_Left, Qt::NoModifier, {U"ab", U"cdx"}, 1, 0},
+        {Qt::Key_Return, Qt::NoModifier, {U"ab", U"cd", U"x"}, 2, 1},
+        {Qt::Key_Backspace, Qt::NoModifier, {U"ab", U"cdx"}, 3, 2},
+        {Qt::Key_Delete, Qt::NoModifier, {U"ab", U"cd"}, 4, 2},
+        {Qt::Key_Y, Qt::NoModifier, {U"ab", U"cdy"}, 5, 2},
+        {Qt::Key_Z, Qt::ControlModifier, {U"ab", U"cd"}, 6, 2},  // the editor's own undo
+    };
+    for (const Key& k : keys) {
+        QTest::keyClick(&area, k.key, k.modifiers);
+        EXPECT_EQ(surface.lines(), k.lines) << k.key;
+        EXPECT_EQ(seen, k.lines) << k.key;
+        EXPECT_EQ(changes, k.changes) << k.key;
+        EXPECT_EQ(lineChanges, k.lineChanges) << k.key;
+    }
+    area.insert(QStringLiteral("typed"));
+    EXPECT_EQ(changes, 7);
+    surface.replaceLine(0, U"new");
+    EXPECT_EQ(changes, 8);
 }
 
 }  // namespace
