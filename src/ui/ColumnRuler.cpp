@@ -1,6 +1,5 @@
 #include "ui/ColumnRuler.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
@@ -43,7 +42,13 @@ void ColumnRuler::setBand(std::optional<std::pair<long long, long long>> band)
 
 bool ColumnRuler::fixedPitch(const TextArea& area)
 {
-    return QFontInfo(editorFont(area.fontSize())).fixedPitch();
+    // Measured as the editor draws them: ten of a narrow, a wide and a mid-width character.
+    auto width = [&area](const char* text) {
+        return area.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                  static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT), text);
+    };
+    const long wide = width("MMMMMMMMMM");
+    return wide > 0 && width("iiiiiiiiii") == wide && width("0000000000") == wide && width("..........") == wide;
 }
 
 double ColumnRuler::cellWidth() const

@@ -37,8 +37,8 @@ public:
     // The width of one character cell of the editor, in pixels (fractional: the cells of a
     // line add up to its width only when their fractions are kept).
     double cellWidth() const;
-    // Whether the editor's font has one width for every character (else columns do not line
-    // up with a ruler).
+    // Whether the editor's font has one width for every character, by measuring a few as the
+    // editor draws them (else columns do not line up with a ruler).
     static bool fixedPitch(const TextArea& area);
 
 protected:

@@ -11,18 +11,80 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace tabulex::ui {
 
+bool fixedPitchByAdvances(const QFont& font)
+{
+    // Narrow, wide and mid-width characters, blank and punctuation: one advance for all.
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    if (advance <= 0)
+        return false;
+    for (const char c : {'i', 'l', 'W', 'm', '0', ' ', '.', '_', '#'}) {
+        if (std::abs(metrics.horizontalAdvance(QLatin1Char(c)) - advance) > advance / 100)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether this family is installed as itself (not a substitute) and fixed-pitch by its advances.
+bool usableEditorFamily(const QString& family)
+{
+    if (family.isEmpty())
+        return false;
+    const QFont font(family, 10);
+    return QFontInfo(font).family().compare(family, Qt::CaseInsensitive) == 0 && fixedPitchByAdvances(font);
+}
+
+// Common monospace families of Linux desktops, among them one of every font package a Debian
+// system installs with fontconfig.
+constexpr const char* kFixedPitchFamilies[] = {
+    "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "Noto Mono", "Ubuntu Mono", "Cousine",
+    "Bitstream Vera Sans Mono", "Source Code Pro", "Hack", "FreeMono", "Nimbus Mono PS", "TeX Gyre Cursor",
+    "Courier 10 Pitch", "Courier",
+};
+
+QString chooseEditorFamily()
+{
+    // The desktop's fixed-width font is named by an alias ("monospace"): the family it stands for.
+    const QString desktop = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    QStringList order{QStringLiteral("Courier New"), desktop};
+    for (const char* family : kFixedPitchFamilies)
+        order << QString::fromLatin1(family);
+    for (const QString& family : order) {
+        if (usableEditorFamily(family))
+            return family;
+    }
+    // Any other installed family whose advances are all one.
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : installed) {
+        if (!QFontDatabase::isPrivateFamily(family) && usableEditorFamily(family))
+            return family;
+    }
+    return desktop;
+}
+
+}  // namespace
+
+QString editorFontFamily()
+{
+    static const QString family = chooseEditorFamily();
+    return family;
+}
+
 QFont editorFont(int points)
 {
-    if (QFontDatabase::families().contains(QStringLiteral("Courier New")))
-        return QFont(QStringLiteral("Courier New"), points);
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSize(points);
-    return f;
+    QFont font(editorFontFamily(), points);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
 }
 
 namespace {

@@ -90,8 +90,15 @@ private:
     bool editedByInput_ = false;  // an insertion or deletion was announced during user input
 };
 
-// "Courier New" where installed, else the system's fixed-width font, at this size.
+// The editors' font family, chosen once: "Courier New" where installed, else the desktop's
+// fixed-width font, else the first installed of a list of common monospace families, else any
+// installed family; in each case the first one that is fixed-pitch by its measured advances
+// (fontconfig does not mark every monospace font as such).
+QString editorFontFamily();
+// That family at this size.
 QFont editorFont(int points);
+// Whether every character of the font has one advance, by measuring a few of them.
+bool fixedPitchByAdvances(const QFont& font);
 
 // The engine's view of a TextArea. The text is every line followed by its own line break; new
 // lines (typed or pasted) get the text's common break.

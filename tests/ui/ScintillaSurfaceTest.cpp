@@ -1,8 +1,12 @@
 // The editor surface over QScintilla: lines in and out, characters as columns, notifications.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "ui/ColumnRuler.h"
 #include "ui/DataField.h"
 #include "ui/ScintillaSurface.h"
 
@@ -89,6 +93,29 @@ TEST_F(SurfaceTest, OneNotificationPerChangeAndNoneOfScintillasOwnUndo)
     area.insert(QStringLiteral("typed"));  // typing still notifies, as any edit does
     EXPECT_EQ(changes, 3);
     EXPECT_THROW(surface.replaceLine(5000, U"x"), std::out_of_range);
+}
+
+// The editors' font, whatever fonts the machine has: an installed family (not a substitute)
+// whose characters all have one advance, so the columns line up with a ruler; a proportional
+// family is told apart by its advances, in the editor too.
+TEST_F(SurfaceTest, TheEditorFontIsAnInstalledFamilyOfOneAdvance)
+{
+    const QFont font = editorFont(12);
+    EXPECT_EQ(QFontInfo(font).family(), editorFontFamily());
+    EXPECT_TRUE(fixedPitchByAdvances(font));
+    EXPECT_EQ(QFontInfo(area.font()).family(), editorFontFamily());
+    EXPECT_TRUE(ColumnRuler::fixedPitch(area));
+    for (const QString& family : QFontDatabase::families()) {
+        const QFont other(family, 12);
+        const QFontMetricsF metrics(other);
+        if (QFontInfo(other).family() != family ||
+            metrics.horizontalAdvance(QLatin1Char('i')) * 1.5 > metrics.horizontalAdvance(QLatin1Char('M')))
+            continue;
+        EXPECT_FALSE(fixedPitchByAdvances(other)) << family.toStdString();
+        area.setFont(other);
+        EXPECT_FALSE(ColumnRuler::fixedPitch(area)) << family.toStdString();
+        break;
+    }
 }
 
 // Keys typed into the editor: each one that changes the text is announced once, with the text
