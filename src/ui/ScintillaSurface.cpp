@@ -133,6 +133,12 @@ TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(p
     // A block reaches past the end of short lines, so its columns are the ones pointed at.
     SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, SCMOD_ALT);
     SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, SCVS_RECTANGULARSELECTION);
+    // Ctrl+wheel zooms: the margin is fitted again and those who follow the font are told.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        marginDigits_ = 0;
+        fitLineNumberMargin();
+        emit fontSizeChanged();
+    });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int type, const char*, int, int, int, int, int, int, int) {
                 if (userInputDepth_ > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
@@ -203,6 +209,12 @@ void TextArea::setFontSize(int points)
     fitLineNumberMargin();
     applyTabStops();
     emit fontSizeChanged();
+}
+
+int TextArea::shownFontSize() const
+{
+    // The library's own rule: every size moves by the zoom, down to 2 points.
+    return std::max(2, fontSize_ + static_cast<int>(SendScintilla(SCI_GETZOOM)));
 }
 
 void TextArea::setTabStopWidth(int pixels)

@@ -37,6 +37,8 @@ public:
     // The editor's fixed-width font at this size in points, in the text and the margin.
     void setFontSize(int points);
     int fontSize() const { return fontSize_; }
+    // The size the text is drawn in: the font size with the zoom of Ctrl+wheel.
+    int shownFontSize() const;
     // Tab stops every `pixels` pixels. Scintilla places tab stops in whole characters, so the
     // nearest whole number of the font's characters is taken, at least one; the width follows
     // later font size changes. 0 gives one character, the narrowest stop there is.
@@ -52,6 +54,7 @@ public:
     bool blockMode() const { return blockMode_; }
 
 signals:
+    // The font size or the zoom changed.
     void fontSizeChanged();
     void mouseReleased();
     void keyDown();  // before the key takes effect
