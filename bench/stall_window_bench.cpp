@@ -352,8 +352,8 @@ int main(int argc, char** argv)
                                          : editor.lineCount());
         if (label.rfind("Typing", 0) == 0 && !keyMs.empty()) {
             const double worstKey = *std::max_element(keyMs.begin(), keyMs.end());
-            std::printf("%-40s %zu keys: median %.1f ms, worst %.1f ms a key (target <= 16)\n", "", keyMs.size(),
-                        median(keyMs), worstKey);
+            std::printf("%-40s %zu keys: median %.1f ms, worst %.1f ms a key (target <= 16), the first %.1f ms\n", "",
+                        keyMs.size(), median(keyMs), worstKey, keyMs.front());
             worstKeyMs = std::max(worstKeyMs, worstKey);
         }
         std::fflush(stdout);
