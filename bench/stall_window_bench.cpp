@@ -5,7 +5,8 @@
 // answers of the event loop (10 ms where it never stalls). The sort case of its own: lines
 // "NNNNNNN kKKK ..." sorted from column 9 (1,000 distinct keys, every line distinct). The typing
 // rows type one key at a time (every tenth a Backspace) with the caret at the top or at the end of the text, each key
-// timed from its press to the window painted (target: at most 16 ms a key).
+// timed from its press to the window painted (target: at most 16 ms a key); one Replace of
+// Find / Replace near the end of the text.
 // After each row, the memory the window holds against the size of the file.
 // Usage: bench_window_stalls [ROWS [FILTER [DISTINCT]]]   (offscreen; FILTER runs only rows
 // whose label holds it, or one of its parts between "|"; the text repeats DISTINCT random lines,
@@ -28,6 +29,7 @@
 #include <random>
 
 #include "WindowBench.h"
+#include "ui/FindReplaceDialog.h"
 #include "ui/ModeTable.h"
 #include "ui/NumberEdit.h"
 #include "ui/Shell.h"
@@ -227,6 +229,19 @@ int main(int argc, char** argv)
         {"Typing at the end, no mode", nullptr, [&] { noMode(); editor.moveCaretToEnd(); }, typing},
         {"Typing at the end, Delete/Retain Column", "SpeedButton2",
          [&] { number("umNumberEdit3", 11); number("umNumberEdit4", 31); editor.moveCaretToEnd(); }, typing},
+        {"Find / Replace: Replace near the end", nullptr,
+         [&] {
+             noMode();
+             ui::FindReplaceDialog& dialog = shell.findReplaceDialog();
+             dialog.findField()->setText(word);
+             if (!dialog.replaceEnabled()->isChecked())
+                 dialog.replaceEnabled()->click();
+             dialog.replaceField()->setText(QStringLiteral("X"));
+             dialog.matchCase()->setChecked(true);
+             editor.setCaret({static_cast<std::size_t>(std::max(0LL, rows - 1500)), 0});
+             dialog.bitBtn1Click();  // the occurrence to replace is selected
+         },
+         [&] { shell.findReplaceDialog().bitBtn2Click(); }},
         {"Html Realign", "SpeedButton1", {}, click("SpeedButton8")},
         {"Delete/Retain Column", "SpeedButton2", [&] { number("umNumberEdit3", 11); number("umNumberEdit4", 31); },
          click("SpeedButton12")},

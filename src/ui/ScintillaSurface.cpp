@@ -141,16 +141,15 @@ TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(p
     });
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int type, const char*, int, int, int, int, int, int, int) {
-                if (userInputDepth_ > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
-                    editedByInput_ = true;
+                if (editDepth_ > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+                    editedMeanwhile_ = true;
             });
 }
 
-template <class Handle>
-void TextArea::asUserInput(Handle&& handle)
+void TextArea::editAnnouncedAfter(const std::function<void()>& edit)
 {
-    if (userInputDepth_ > 0 || QAccessible::isActive()) {
-        handle();
+    if (editDepth_ > 0 || QAccessible::isActive()) {
+        edit();
         return;
     }
     const auto mask = static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK));
@@ -160,13 +159,13 @@ void TextArea::asUserInput(Handle&& handle)
         unsigned long mask;
         ~Restore()
         {
-            --area.userInputDepth_;
+            --area.editDepth_;
             area.SendScintilla(SCI_SETMODEVENTMASK, mask);
         }
     };
-    editedByInput_ = false;
+    editedMeanwhile_ = false;
     {
-        ++userInputDepth_;
+        ++editDepth_;
         Restore restore{*this, mask};
         // A notice passes when any of its bits is in the mask: the bits that say who made a
         // change, and how, go too, as they come with every insertion and deletion.
@@ -174,10 +173,10 @@ void TextArea::asUserInput(Handle&& handle)
                                               SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO |
                                               SC_LASTSTEPINUNDOREDO | SC_MULTILINEUNDOREDO | SC_STARTACTION;
         SendScintilla(SCI_SETMODEVENTMASK, (mask & ~kChangeBits) | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
-        handle();
+        edit();
     }
-    if (editedByInput_) {
-        editedByInput_ = false;
+    if (editedMeanwhile_) {
+        editedMeanwhile_ = false;
         emit textChanged();
         if (SendScintilla(SCI_GETLINECOUNT) != lines)
             emit linesChanged();
@@ -292,7 +291,7 @@ void passMouse(bool blockMode, QMouseEvent* event, Handler handler)
 void TextArea::mousePressEvent(QMouseEvent* event)
 {
     // A middle click pastes.
-    asUserInput([&] { passMouse(blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); }); });
+    editAnnouncedAfter([&] { passMouse(blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); }); });
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* event)
@@ -302,7 +301,7 @@ void TextArea::mouseMoveEvent(QMouseEvent* event)
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    asUserInput([&] { QsciScintilla::mouseReleaseEvent(event); });
+    editAnnouncedAfter([&] { QsciScintilla::mouseReleaseEvent(event); });
     emit mouseReleased();
 }
 
@@ -324,16 +323,16 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         QKeyEvent block(event->type(), event->key(), event->modifiers() | Qt::AltModifier, event->nativeScanCode(),
                         event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
                         static_cast<quint16>(event->count()));
-        asUserInput([&] { QsciScintilla::keyPressEvent(&block); });
+        editAnnouncedAfter([&] { QsciScintilla::keyPressEvent(&block); });
         event->setAccepted(block.isAccepted());
         return;
     }
-    asUserInput([&] { QsciScintilla::keyPressEvent(event); });
+    editAnnouncedAfter([&] { QsciScintilla::keyPressEvent(event); });
 }
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event)
 {
-    asUserInput([&] { QsciScintilla::inputMethodEvent(event); });
+    editAnnouncedAfter([&] { QsciScintilla::inputMethodEvent(event); });
 }
 
 void TextArea::keyReleaseEvent(QKeyEvent* event)
@@ -366,7 +365,7 @@ void TextArea::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    asUserInput([&] { QsciScintilla::dropEvent(event); });
+    editAnnouncedAfter([&] { QsciScintilla::dropEvent(event); });
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* event)
@@ -463,8 +462,10 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-    area_.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-                        static_cast<unsigned long>(bytes.size()), bytes.data());
+    area_.editAnnouncedAfter([&] {
+        area_.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                            bytes.data());
+    });
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;

@@ -31,6 +31,15 @@ public:
     // Adds the window's own items to the editor's right-click menu.
     std::function<void(QMenu*)> extendMenu;
 
+    // Runs `edit` (the library's handling of a key, a click or a drop, or a change of the text
+    // made through the library) with the library told of insertions and deletions only before
+    // they happen, and announces the change (textChanged, linesChanged) once `edit` is done: the
+    // library's own handling of the notice after a change counts the characters from the start
+    // of the text to tell assistive technology where it is, which near the end of a
+    // million-line text costs a quarter of a second a keystroke. While assistive technology is
+    // active, the library's handling stays as it is.
+    void editAnnouncedAfter(const std::function<void()>& edit);
+
     // Widens the line-number margin to the number of digits the line count needs.
     void fitLineNumberMargin();
 
@@ -75,22 +84,14 @@ protected:
 
 private:
     void applyTabStops();
-    // Runs the library's own handling of the user's input (a key, an input method, a click, a
-    // drop). Meanwhile the library is told of insertions and deletions only before they happen:
-    // its handling of the notice after one counts the characters from the start of the text to
-    // tell assistive technology where the change is, which near the end of a million-line text
-    // costs a quarter of a second a keystroke. The change is announced once the input is
-    // handled. While assistive technology is active, the library's handling stays as it is.
-    template <class Handle>
-    void asUserInput(Handle&& handle);
 
     PlainDocuments documents_{*this};
     int marginDigits_ = 0;
     int fontSize_ = 10;
     int tabStopPixels_ = 64;
     bool blockMode_ = false;
-    int userInputDepth_ = 0;
-    bool editedByInput_ = false;  // an insertion or deletion was announced during user input
+    int editDepth_ = 0;
+    bool editedMeanwhile_ = false;  // an insertion or deletion was noticed during such an edit
 };
 
 // The editors' font family, chosen once: "Courier New" where installed, else the desktop's

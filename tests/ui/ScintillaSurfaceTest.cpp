@@ -119,8 +119,8 @@ TEST_F(SurfaceTest, TheEditorFontIsAnInstalledFamilyOfOneAdvance)
 }
 
 // Keys typed into the editor: each one that changes the text is announced once, with the text
-// already changed, a change of the line count too; keys that change nothing are not announced,
-// and edits made afterwards by the program are announced as before.
+// already changed, a change of the line count too; keys that change nothing are not announced;
+// edits made by the program are announced once each, after the change.
 TEST_F(SurfaceTest, EveryKeyThatChangesTheTextIsAnnouncedOnce)
 {
     surface.setLines({U"ab", U"cd"});
@@ -158,8 +158,13 @@ TEST_F(SurfaceTest, EveryKeyThatChangesTheTextIsAnnouncedOnce)
     }
     area.insert(QStringLiteral("typed"));
     EXPECT_EQ(changes, 7);
-    surface.replaceLine(0, U"new");
+    // A line replaced by the program: one announcement of the editor, one of the surface.
+    int announced = 0;
+    QObject::connect(&area, &QsciScintilla::textChanged, [&] { ++announced; });
+    surface.replaceLine(1, U"new");
     EXPECT_EQ(changes, 8);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(seen, (Lines{U"ab", U"new"}));
 }
 
 }  // namespace
