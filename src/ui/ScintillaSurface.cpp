@@ -502,11 +502,13 @@ void ScintillaSurface::setUtf8(std::string_view bytes)
 {
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-    send(QsciScintillaBase::SCI_CLEARALL);
-    if (!bytes.empty()) {
-        area_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
-                            static_cast<unsigned long>(bytes.size()), bytes.data());
-    }
+    area_.editAnnouncedAfter([&] {
+        send(QsciScintillaBase::SCI_CLEARALL);
+        if (!bytes.empty()) {
+            area_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
+                                bytes.data());
+        }
+    });
     replaced();
 }
 
