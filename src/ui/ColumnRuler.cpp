@@ -11,7 +11,7 @@ namespace tabulex::ui {
 
 namespace {
 
-// The height of the ticks under the numbers, and the longest of them (every tenth column).
+// The room under the numbers for the ticks: the tick of every tenth column fills it.
 constexpr int kTickRoom = 7;
 
 }  // namespace
@@ -60,7 +60,7 @@ void ColumnRuler::setBand(std::optional<std::pair<long long, long long>> band)
 
 bool ColumnRuler::fixedPitch(const TextArea& area)
 {
-    // Measured as the editor draws them: ten of a narrow, a wide and a mid-width character.
+    // Measured as the editor draws them: ten each of a narrow and a wide letter, a digit, a full stop.
     auto width = [&area](const char* text) {
         return area.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
                                   static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT), text);
