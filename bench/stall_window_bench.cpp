@@ -3,7 +3,10 @@
 // Redo, Open, Save and the paste of a large block into a data field. Per row: the run time, its
 // ratio to loading the same text into the editor just before, and the longest time between two
 // answers of the event loop (10 ms where it never stalls). The sort case of its own: lines
-// "NNNNNNN kKKK ..." sorted from column 9 (1,000 distinct keys, every line distinct).
+// "NNNNNNN kKKK ..." sorted from column 9 (1,000 distinct keys, every line distinct). The typing
+// rows type one key at a time (every tenth a Backspace) with the caret at the top or at the end of the text, each key
+// timed from its press to the window painted (target: at most 16 ms a key); one Replace of
+// Find / Replace near the end of the text.
 // After each row, the memory the window holds against the size of the file.
 // Usage: bench_window_stalls [ROWS [FILTER [DISTINCT]]]   (offscreen; FILTER runs only rows
 // whose label holds it, or one of its parts between "|"; the text repeats DISTINCT random lines,
@@ -13,6 +16,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -25,6 +29,7 @@
 #include <random>
 
 #include "WindowBench.h"
+#include "ui/FindReplaceDialog.h"
 #include "ui/ModeTable.h"
 #include "ui/NumberEdit.h"
 #include "ui/Shell.h"
@@ -127,6 +132,26 @@ bool matches(const std::string& filter, const std::string& label)
     }
 }
 
+// Types one key at a time into the editor (letters, every tenth a Backspace), each key timed
+// from its press to the window painted, and keeps the times in milliseconds.
+void typeKeys(QWidget& editor, int keys, std::vector<double>& ms)
+{
+    ms.clear();
+    editor.setFocus();
+    for (int i = 0; i < keys; ++i) {
+        const bool back = i % 10 == 9;
+        const QString letter = back ? QString() : QString(QChar(u'a' + i % 26));
+        const auto key = back ? Qt::Key_Backspace : static_cast<Qt::Key>(Qt::Key_A + i % 26);
+        const auto start = Clock::now();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, letter);
+        QCoreApplication::sendEvent(&editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, letter);
+        QCoreApplication::sendEvent(&editor, &release);
+        QCoreApplication::processEvents();
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+}
+
 struct Row {
     const char* label;
     const char* modeButton;  // null: no mode to select
@@ -193,7 +218,30 @@ int main(int argc, char** argv)
             ui::FileChoice{QString::fromStdString(kind == ui::FileDialogKind::Open ? path : savedPath), 1});
     };
 
+    // Typing: the keys of the last typing row, and a row that shows no mode.
+    constexpr int kKeys = 60;
+    std::vector<double> keyMs;
+    auto typing = [&] { typeKeys(window.editor(), kKeys, keyMs); };
+    auto noMode = [&] { window.resetAll(); };
+
     const std::vector<Row> table = {
+        {"Typing at the top, no mode", nullptr, [&] { noMode(); editor.setCaret({0, 0}); }, typing},
+        {"Typing at the end, no mode", nullptr, [&] { noMode(); editor.moveCaretToEnd(); }, typing},
+        {"Typing at the end, Delete/Retain Column", "SpeedButton2",
+         [&] { number("umNumberEdit3", 11); number("umNumberEdit4", 31); editor.moveCaretToEnd(); }, typing},
+        {"Find / Replace: Replace near the end", nullptr,
+         [&] {
+             noMode();
+             ui::FindReplaceDialog& dialog = shell.findReplaceDialog();
+             dialog.findField()->setText(word);
+             if (!dialog.replaceEnabled()->isChecked())
+                 dialog.replaceEnabled()->click();
+             dialog.replaceField()->setText(QStringLiteral("X"));
+             dialog.matchCase()->setChecked(true);
+             editor.setCaret({static_cast<std::size_t>(std::max(0LL, rows - 1500)), 0});
+             dialog.bitBtn1Click();  // the occurrence to replace is selected
+         },
+         [&] { shell.findReplaceDialog().bitBtn2Click(); }},
         {"Html Realign", "SpeedButton1", {}, click("SpeedButton8")},
         {"Delete/Retain Column", "SpeedButton2", [&] { number("umNumberEdit3", 11); number("umNumberEdit4", 31); },
          click("SpeedButton12")},
@@ -273,6 +321,7 @@ int main(int argc, char** argv)
     double loaded = 0;  // the last load, for the rows that carry on from the row before
     double worstRatio = 0, worstStall = 0, worstHeld = 0;
     double loadedHeld = 0;  // the memory held after the last load
+    double worstKeyMs = 0;  // the slowest key typed
     for (const Row& r : table) {
         if (!matches(filter, r.label))
             continue;
@@ -316,6 +365,12 @@ int main(int argc, char** argv)
                                              label == "Insert Spread Sheet Delimiter"
                                          ? window.spreadsheetSurface().lineCount()
                                          : editor.lineCount());
+        if (label.rfind("Typing", 0) == 0 && !keyMs.empty()) {
+            const double worstKey = *std::max_element(keyMs.begin(), keyMs.end());
+            std::printf("%-40s %zu keys: median %.1f ms, worst %.1f ms a key (target <= 16), the first %.1f ms\n", "",
+                        keyMs.size(), median(keyMs), worstKey, keyMs.front());
+            worstKeyMs = std::max(worstKeyMs, worstKey);
+        }
         std::fflush(stdout);
     }
     std::filesystem::remove(path);
@@ -323,6 +378,7 @@ int main(int argc, char** argv)
     std::filesystem::remove(savedPath);
     std::printf("worst ratio to the load: %.2f (target <= 2); longest stall: %.0f ms (target < 100)\n", worstRatio,
                 worstStall);
+    std::printf("slowest key typed: %.1f ms (target <= 16)\n", worstKeyMs);
     std::printf("most memory held after a row: %.2f times the file (target <= 3)\n", worstHeld);
     std::printf("peak memory: %.0f MB\n", peakMegabytes());
     return 0;

@@ -86,6 +86,8 @@ BandShade::BandShade(TextArea& area) : QObject(&area), area_(area)
     area_.setIndicatorDrawUnder(true, indicator_);
 
     connect(area_.verticalScrollBar(), &QScrollBar::valueChanged, this, &BandShade::refresh);
+    // Another font size or zoom brings other lines into view.
+    connect(&area_, &TextArea::fontSizeChanged, this, &BandShade::refresh);
     connect(&area_, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL)
             refresh();

@@ -143,6 +143,7 @@ ColumnPointing::ColumnPointing(MainWindow& window) : QObject(&window), window_(w
             giveRowsBack();
         updateBand();
     });
+    connect(&window_, &MainWindow::panelShown, this, &ColumnPointing::updateRulerVisibility);
     auto* later = new QTimer(this);
     later->setSingleShot(true);
     later->setInterval(0);
@@ -400,7 +401,14 @@ void ColumnPointing::updateBand()
 
 void ColumnPointing::updateRulerVisibility()
 {
-    ruler_->setVisible(rulerAction_->isChecked() && ColumnRuler::fixedPitch(window_.editor()));
+    // A panel with a ruler of its own (Insert CR) stands right above the editor: one ruler is
+    // shown there, not two.
+    bool panelRuler = false;
+    for (const ColumnRuler* other : window_.findChildren<ColumnRuler*>()) {
+        if (other != ruler_ && other->isVisibleTo(&window_))
+            panelRuler = true;
+    }
+    ruler_->setVisible(rulerAction_->isChecked() && !panelRuler && ColumnRuler::fixedPitch(window_.editor()));
 }
 
 }  // namespace tabulex::ui

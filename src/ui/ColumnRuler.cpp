@@ -1,6 +1,5 @@
 #include "ui/ColumnRuler.h"
 
-#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
@@ -12,7 +11,8 @@ namespace tabulex::ui {
 
 namespace {
 
-constexpr int kRulerHeight = 18;
+// The room under the numbers for the ticks: the tick of every tenth column fills it.
+constexpr int kTickRoom = 7;
 
 }  // namespace
 
@@ -21,8 +21,8 @@ ColumnRuler::ColumnRuler(const QString& objectName, std::function<TextArea*()> e
     : QWidget(parent), editor_(std::move(editor)), numbers_(numbers)
 {
     setObjectName(objectName);
-    setFixedHeight(kRulerHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    fitHeight();
 }
 
 void ColumnRuler::follow(TextArea& area)
@@ -30,7 +30,24 @@ void ColumnRuler::follow(TextArea& area)
     auto repaint = [this] { update(); };
     connect(area.horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
     connect(&area, &QsciScintilla::cursorPositionChanged, this, repaint);
-    connect(&area, &TextArea::fontSizeChanged, this, repaint);
+    connect(&area, &TextArea::fontSizeChanged, this, [this] {
+        fitHeight();
+        update();
+    });
+}
+
+QFont ColumnRuler::digitsFont() const
+{
+    const TextArea* area = editor_ ? editor_() : nullptr;
+    QFont digits = area ? editorFont(area->shownFontSize()) : font();
+    digits.setPointSizeF(std::max(6.0, digits.pointSizeF() * 0.8));
+    return digits;
+}
+
+void ColumnRuler::fitHeight()
+{
+    // A frame line, the numbers in the editor's font (a little smaller), the ticks, a frame line.
+    setFixedHeight(QFontMetrics(digitsFont(), this).height() + kTickRoom + 2);
 }
 
 void ColumnRuler::setBand(std::optional<std::pair<long long, long long>> band)
@@ -43,7 +60,13 @@ void ColumnRuler::setBand(std::optional<std::pair<long long, long long>> band)
 
 bool ColumnRuler::fixedPitch(const TextArea& area)
 {
-    return measuredFixedPitch(editorFont(area.fontSize()));
+    // Measured as the editor draws them: ten each of a narrow and a wide letter, a digit, a full stop.
+    auto width = [&area](const char* text) {
+        return area.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                  static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT), text);
+    };
+    const long wide = width("MMMMMMMMMM");
+    return wide > 0 && width("iiiiiiiiii") == wide && width("0000000000") == wide && width("..........") == wide;
 }
 
 double ColumnRuler::cellWidth() const
@@ -70,6 +93,19 @@ int ColumnRuler::origin() const
     return area->viewport()->mapToGlobal(QPoint(x, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
 }
 
+int ColumnRuler::textLeft() const
+{
+    const TextArea* area = editor_ ? editor_() : nullptr;
+    if (!area)
+        return 0;
+    // The text starts right of the margins (the line numbers) and the blank before the text.
+    long margins = area->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT);
+    const long count = area->SendScintilla(QsciScintillaBase::SCI_GETMARGINS);
+    for (long m = 0; m < count; ++m)
+        margins += area->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(m));
+    return area->viewport()->mapToGlobal(QPoint(static_cast<int>(margins), 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+}
+
 int ColumnRuler::tickX(long long column) const
 {
     return static_cast<int>(leftOf(column) + cellWidth() / 2);
@@ -84,6 +120,12 @@ void ColumnRuler::paintEvent(QPaintEvent*)
     const TextArea* area = editor_ ? editor_() : nullptr;
     const double cell = cellWidth();
     const int left = origin();
+    // Over the editor's margins the ruler stays empty: the columns scrolled out of view to the
+    // left are not drawn there.
+    const int textStart = std::clamp(textLeft(), 1, std::max(1, width() - 1));
+    if (textStart > 1)
+        p.fillRect(QRect(1, 1, textStart - 1, height() - 2), QColor(242, 243, 245));
+    p.setClipRect(QRect(textStart, 0, width() - textStart, height()));
     // The columns whose cells are in view.
     const long long firstColumn = std::max(1LL, static_cast<long long>(-left / cell) + 1);
     const long long lastColumn = static_cast<long long>((width() - left) / cell) + 1;
@@ -101,17 +143,15 @@ void ColumnRuler::paintEvent(QPaintEvent*)
         }
     }
 
-    QFont digits = area ? editorFont(area->fontSize()) : font();
-    digits.setPointSizeF(std::max(6.0, digits.pointSizeF() * 0.8));
-    p.setFont(digits);
+    p.setFont(digitsFont());
     p.setPen(QColor(51, 65, 85));
     for (long long n = firstColumn; n <= lastColumn; ++n) {
         const int x = tickX(n);
         if (n % 10 == 0) {
-            p.drawLine(x, height() - 7, x, height() - 1);
+            p.drawLine(x, height() - kTickRoom, x, height() - 1);
             const QString label = numbers_ == Numbers::LastDigit ? QString::number((n / 10) % 10) : QString::number(n);
             const int w = p.fontMetrics().horizontalAdvance(label) + 4;
-            p.drawText(QRect(x - w / 2, 0, w, height() - 6), Qt::AlignCenter, label);
+            p.drawText(QRect(x - w / 2, 1, w, height() - kTickRoom - 1), Qt::AlignCenter, label);
         } else {
             const int tick = n % 5 == 0 ? 5 : 3;
             p.drawLine(x, height() - tick, x, height() - 1);

@@ -1,5 +1,5 @@
 // A ruler of character columns over an editor: a tick for every column, a number every tenth,
-// following the editor's font size and horizontal scrolling; it can mark the caret's column
+// following the editor's font size, zoom and horizontal scrolling; it can mark the caret's column
 // and a band of columns.
 #pragma once
 
@@ -37,8 +37,8 @@ public:
     // The width of one character cell of the editor, in pixels (fractional: the cells of a
     // line add up to its width only when their fractions are kept).
     double cellWidth() const;
-    // Whether the editor's font has one width for every character (else columns do not line
-    // up with a ruler).
+    // Whether the editor's font has one width for every character, by measuring a few as the
+    // editor draws them (else columns do not line up with a ruler).
     static bool fixedPitch(const TextArea& area);
 
 protected:
@@ -47,6 +47,12 @@ protected:
 private:
     // The x of the left edge of column 1 in the ruler's coordinates.
     int origin() const;
+    // The x where the editor's text area begins (right of its margins), in the ruler's coordinates.
+    int textLeft() const;
+    // The numbers' font: the editor's, as shown (zoom included), a little smaller.
+    QFont digitsFont() const;
+    // The height that holds the numbers and the ticks under them.
+    void fitHeight();
     // The x of the left edge of a column (from 1).
     double leftOf(long long column) const { return origin() + static_cast<double>(column - 1) * cellWidth(); }
 

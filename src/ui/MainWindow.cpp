@@ -1434,7 +1434,10 @@ void MainWindow::runRecipe(const QString& path)
             }
         }
     };
-    while (!cli.waitForFinished(20)) {
+    // The program's end is read from its state: once it has ended while the events were handled,
+    // waitForFinished() answers false at once, every time.
+    while (cli.state() != QProcess::NotRunning) {
+        cli.waitForFinished(20);
         readLines();
         QCoreApplication::processEvents();
         if (session_->stopRequest.raised() && !stopped) {

@@ -14,6 +14,28 @@
 
 namespace tabulex::ui {
 
+QTextOption printTextOption(const QFont& font, int tabCharacters)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The text engine scales a tab distance by the font's resolution against the screen's, so a
+    // printer's font would put the first stop far beyond the page: the scale is measured on a
+    // probe stop, and the distance given is the one that lands on the wanted stop.
+    constexpr qreal kProbe = 100;
+    QTextOption probeOption;
+    probeOption.setTabStopDistance(kProbe);
+    QTextLayout probe(QStringLiteral("\tx"), font);
+    probe.setTextOption(probeOption);
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(1e9);
+    probe.endLayout();
+    const qreal landed = line.cursorToX(1);
+    const qreal wanted = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' ')) * std::max(tabCharacters, 1);
+    option.setTabStopDistance(landed > 0 ? wanted * kProbe / landed : wanted);
+    return option;
+}
+
 PrintResult printLines(QPrinter& printer, const Lines& lines, int points, int tabCharacters,
                        const std::function<bool(std::size_t linesDone)>& goOn)
 {
@@ -26,9 +48,7 @@ PrintResult printLines(QPrinter& printer, const Lines& lines, int points, int ta
     const QFontMetricsF metrics(font, painter.device());
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const qreal lineHeight = metrics.lineSpacing();
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(metrics.horizontalAdvance(QLatin1Char(' ')) * std::max(tabCharacters, 1));
+    const QTextOption option = printTextOption(font, tabCharacters);
 
     qreal y = 0;
     std::size_t done = 0;

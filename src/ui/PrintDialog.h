@@ -2,6 +2,8 @@
 // main editor in the fixed-width font at the chosen size, flowing over the pages.
 #pragma once
 
+#include <QTextOption>
+
 #include "ui/SmallDialog.h"
 #include <functional>
 #include <memory>
@@ -26,6 +28,10 @@ enum class PrintResult { Printed, NotStarted, Stopped };
 // the job.
 PrintResult printLines(QPrinter& printer, const Lines& lines, int points, int tabCharacters,
                        const std::function<bool(std::size_t linesDone)>& goOn = {});
+
+// The layout options of a printed line in `font` (made for the printer): wrapped at word
+// boundaries or anywhere, tab stops every `tabCharacters` blanks of the font, as in the editor.
+QTextOption printTextOption(const QFont& font, int tabCharacters);
 
 class PrintDialog : public SmallDialog {
     Q_OBJECT

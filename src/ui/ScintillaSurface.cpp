@@ -5,44 +5,86 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace tabulex::ui {
 
-bool measuredFixedPitch(const QFont& font)
+bool fixedPitchByAdvances(const QFont& font)
 {
+    // Narrow, wide and mid-width characters, blank and punctuation: one advance for all.
     const QFontMetricsF metrics(font);
-    const double advance = metrics.horizontalAdvance(QLatin1Char('0'));
-    for (const char c : {'i', 'W', 'm', '.', ' ', '|'})
-        if (metrics.horizontalAdvance(QLatin1Char(c)) != advance)
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    if (advance <= 0)
+        return false;
+    for (const char c : {'i', 'l', 'W', 'm', '0', ' ', '.', '_', '#'}) {
+        if (std::abs(metrics.horizontalAdvance(QLatin1Char(c)) - advance) > advance / 100)
             return false;
-    return advance > 0;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether this family is installed as itself (not a substitute) and fixed-pitch by its advances.
+bool usableEditorFamily(const QString& family)
+{
+    if (family.isEmpty())
+        return false;
+    const QFont font(family, 10);
+    return QFontInfo(font).family().compare(family, Qt::CaseInsensitive) == 0 && fixedPitchByAdvances(font);
+}
+
+// Common monospace families of Linux desktops, among them one of every font package a Debian
+// system installs with fontconfig.
+constexpr const char* kFixedPitchFamilies[] = {
+    "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "Noto Mono", "Ubuntu Mono", "Cousine",
+    "Bitstream Vera Sans Mono", "Source Code Pro", "Hack", "FreeMono", "Nimbus Mono PS", "TeX Gyre Cursor",
+    "Courier 10 Pitch", "Courier",
+};
+
+QString chooseEditorFamily()
+{
+    // The desktop's fixed-width font is named by an alias ("monospace"): the family it stands for.
+    const QString desktop = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    QStringList order{QStringLiteral("Courier New"), desktop};
+    for (const char* family : kFixedPitchFamilies)
+        order << QString::fromLatin1(family);
+    for (const QString& family : order) {
+        if (usableEditorFamily(family))
+            return family;
+    }
+    // Any other installed family whose advances are all one.
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : installed) {
+        if (!QFontDatabase::isPrivateFamily(family) && usableEditorFamily(family))
+            return family;
+    }
+    return desktop;
+}
+
+}  // namespace
+
+QString editorFontFamily()
+{
+    static const QString family = chooseEditorFamily();
+    return family;
 }
 
 QFont editorFont(int points)
 {
-    if (QFontDatabase::families().contains(QStringLiteral("Courier New")))
-        return QFont(QStringLiteral("Courier New"), points);
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSize(points);
-    if (measuredFixedPitch(f))
-        return f;
-    // The desktop's fixed-width font is not one: the first installed family that is.
-    static const QString family = [] {
-        for (const QString& name : QFontDatabase::families())
-            if (measuredFixedPitch(QFont(name, 10)))
-                return name;
-        return QString();
-    }();
-    if (!family.isEmpty())
-        return QFont(family, points);
-    return f;
+    QFont font(editorFontFamily(), points);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
 }
 
 namespace {
@@ -94,6 +136,54 @@ TextArea::TextArea(const QString& objectName, QWidget* parent) : QsciScintilla(p
     // Typing, Backspace, Delete and Paste act on every row of a block, as in column editors.
     SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1);
     SendScintilla(SCI_SETMULTIPASTE, SC_MULTIPASTE_EACH);
+    // Ctrl+wheel zooms: the margin is fitted again and those who follow the font are told.
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        marginDigits_ = 0;
+        fitLineNumberMargin();
+        emit fontSizeChanged();
+    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int type, const char*, int, int, int, int, int, int, int) {
+                if (editDepth_ > 0 && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+                    editedMeanwhile_ = true;
+            });
+}
+
+void TextArea::editAnnouncedAfter(const std::function<void()>& edit)
+{
+    if (editDepth_ > 0 || QAccessible::isActive()) {
+        edit();
+        return;
+    }
+    const auto mask = static_cast<unsigned long>(SendScintilla(SCI_GETMODEVENTMASK));
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    struct Restore {
+        TextArea& area;
+        unsigned long mask;
+        ~Restore()
+        {
+            --area.editDepth_;
+            area.SendScintilla(SCI_SETMODEVENTMASK, mask);
+        }
+    };
+    editedMeanwhile_ = false;
+    {
+        ++editDepth_;
+        Restore restore{*this, mask};
+        // A notice passes when any of its bits is in the mask: the bits that say who made a
+        // change, and how, go too, as they come with every insertion and deletion.
+        constexpr unsigned long kChangeBits = SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT | SC_PERFORMED_USER |
+                                              SC_PERFORMED_UNDO | SC_PERFORMED_REDO | SC_MULTISTEPUNDOREDO |
+                                              SC_LASTSTEPINUNDOREDO | SC_MULTILINEUNDOREDO | SC_STARTACTION;
+        SendScintilla(SCI_SETMODEVENTMASK, (mask & ~kChangeBits) | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+        edit();
+    }
+    if (editedMeanwhile_) {
+        editedMeanwhile_ = false;
+        emit textChanged();
+        if (SendScintilla(SCI_GETLINECOUNT) != lines)
+            emit linesChanged();
+    }
 }
 
 void TextArea::setSelectionShown(bool shown)
@@ -139,6 +229,12 @@ void TextArea::setFontSize(int points)
     fitLineNumberMargin();
     applyTabStops();
     emit fontSizeChanged();
+}
+
+int TextArea::shownFontSize() const
+{
+    // The library's own rule: every size moves by the zoom, down to 2 points.
+    return std::max(2, fontSize_ + static_cast<int>(SendScintilla(SCI_GETZOOM)));
 }
 
 void TextArea::setTabStopWidth(int pixels)
@@ -251,7 +347,9 @@ void passMouse(TextArea& area, bool blockMode, QMouseEvent* event, Handler handl
 
 void TextArea::mousePressEvent(QMouseEvent* event)
 {
-    passMouse(*this, blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); });
+    // A middle click pastes.
+    editAnnouncedAfter(
+        [&] { passMouse(*this, blockMode_, event, [this](QMouseEvent* e) { QsciScintilla::mousePressEvent(e); }); });
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* event)
@@ -280,7 +378,7 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TextArea::mouseReleaseEvent(QMouseEvent* event)
 {
-    QsciScintilla::mouseReleaseEvent(event);
+    editAnnouncedAfter([&] { QsciScintilla::mouseReleaseEvent(event); });
     emit mouseReleased();
 }
 
@@ -310,13 +408,18 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         QKeyEvent block(event->type(), event->key(), event->modifiers() | Qt::AltModifier, event->nativeScanCode(),
                         event->nativeVirtualKey(), event->nativeModifiers(), event->text(), event->isAutoRepeat(),
                         static_cast<quint16>(event->count()));
-        QsciScintilla::keyPressEvent(&block);
+        editAnnouncedAfter([&] { QsciScintilla::keyPressEvent(&block); });
         event->setAccepted(block.isAccepted());
     } else {
-        QsciScintilla::keyPressEvent(event);
+        editAnnouncedAfter([&] { QsciScintilla::keyPressEvent(event); });
     }
     if (vertical)
         SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, static_cast<unsigned long>(spaceOptions));
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* event)
+{
+    editAnnouncedAfter([&] { QsciScintilla::inputMethodEvent(event); });
 }
 
 void TextArea::keyReleaseEvent(QKeyEvent* event)
@@ -349,7 +452,7 @@ void TextArea::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    QsciScintilla::dropEvent(event);
+    editAnnouncedAfter([&] { QsciScintilla::dropEvent(event); });
 }
 
 void TextArea::contextMenuEvent(QContextMenuEvent* event)
@@ -374,22 +477,33 @@ void TextArea::contextMenuEvent(QContextMenuEvent* event)
 
 ScintillaSurface::ScintillaSurface(TextArea& area) : area_(area)
 {
+    // Each change is counted from the notice before it, which the editor gives even while it is
+    // told of changes only before they happen (see TextArea::editAnnouncedAfter); those who
+    // follow the text are told once the editor announces the change.
     changes_ = QObject::connect(&area_, &QsciScintillaBase::SCN_MODIFIED, &area_,
                                 [this](int position, int modification, const char*, int length, int, int, int, int,
                                        int, int) {
-                                    if (!(modification & (QsciScintillaBase::SC_MOD_INSERTTEXT |
-                                                          QsciScintillaBase::SC_MOD_DELETETEXT)))
+                                    if (!(modification & (QsciScintillaBase::SC_MOD_BEFOREINSERT |
+                                                          QsciScintillaBase::SC_MOD_BEFOREDELETE)))
                                         return;
                                     if (walking_)
                                         ++walked_;
                                     else if (!quiet_)
                                         edited(position, modification, length);
                                 });
+    announced_ = QObject::connect(&area_, &QsciScintilla::textChanged, &area_, [this] {
+        if (!editsUnannounced_)
+            return;
+        editsUnannounced_ = false;
+        notifyChanged();
+        notifyEdited();
+    });
 }
 
 ScintillaSurface::~ScintillaSurface()
 {
     QObject::disconnect(changes_);
+    QObject::disconnect(announced_);
 }
 
 long ScintillaSurface::send(unsigned int message, unsigned long wParam, long lParam) const
@@ -406,8 +520,9 @@ std::string_view ScintillaSurface::buffer() const
 
 void ScintillaSurface::edited(int position, int modification, int length)
 {
-    // The editor's undo gives back and makes again one change at a time; each text it walks
-    // through keeps the empty last line it had.
+    // Told before the change: the text is still as it was. The editor's undo gives back and
+    // makes again one change at a time; each text it walks through keeps the empty last line
+    // it had.
     if (modification & QsciScintillaBase::SC_PERFORMED_UNDO) {
         if (changesAt_ > 0)
             --changesAt_;
@@ -415,17 +530,18 @@ void ScintillaSurface::edited(int position, int modification, int length)
         ++changesAt_;
     } else {
         // A new change: what the editor could redo is gone, and a change that reaches the end
-        // of the text lets the bytes tell how it ends from here on.
+        // of the text lets the bytes tell how it ends from here on (an insertion at the end, a
+        // deletion up to it).
         if (changesAt_ < endsDecidedAt_) {
             const long end = send(QsciScintillaBase::SCI_GETLENGTH);
-            const long reached = (modification & QsciScintillaBase::SC_MOD_INSERTTEXT) ? position + length : position;
+            const long reached =
+                (modification & QsciScintillaBase::SC_MOD_BEFOREINSERT) ? position : position + length;
             endsDecidedAt_ = reached >= end ? changesAt_ + 1 : kNever;
         }
         ++changesAt_;
     }
     emptyLastLine_ = changesAt_ < endsDecidedAt_;
-    notifyChanged();
-    notifyEdited();
+    editsUnannounced_ = true;
 }
 
 void ScintillaSurface::editsStartHere()
@@ -492,8 +608,10 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     send(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-    area_.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-                        static_cast<unsigned long>(bytes.size()), bytes.data());
+    area_.editAnnouncedAfter([&] {
+        area_.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(bytes.size()),
+                            bytes.data());
+    });
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     quiet_ = false;
@@ -517,12 +635,12 @@ bool ScintillaSurface::canRedoEdit() const
 
 void ScintillaSurface::undoEdit()
 {
-    send(QsciScintillaBase::SCI_UNDO);
+    area_.editAnnouncedAfter([this] { send(QsciScintillaBase::SCI_UNDO); });
 }
 
 void ScintillaSurface::redoEdit()
 {
-    send(QsciScintillaBase::SCI_REDO);
+    area_.editAnnouncedAfter([this] { send(QsciScintillaBase::SCI_REDO); });
 }
 
 void ScintillaSurface::withEditedText(bool before, const std::function<void(std::string_view, bool)>& f)
@@ -540,8 +658,11 @@ void ScintillaSurface::withEditedText(bool before, const std::function<void(std:
     walking_ = true;
     walked_ = 0;
     std::size_t moves = 0;
-    for (; send(can) != 0; ++moves)
-        send(go);
+    // Each step told to the editor's followers only once the walk is made, as a key's change is.
+    area_.editAnnouncedAfter([&] {
+        for (; send(can) != 0; ++moves)
+            send(go);
+    });
     const std::size_t at = before ? changesAt_ - std::min(walked_, changesAt_) : changesAt_ + walked_;
     const bool emptyLastLine = at < endsDecidedAt_;
     const std::string_view shown = buffer();
@@ -549,8 +670,10 @@ void ScintillaSurface::withEditedText(bool before, const std::function<void(std:
         f(shown, true);
     else
         f(keptForm(shown, emptyLastLine, common_), false);
-    for (std::size_t i = 0; i < moves; ++i)
-        send(back);
+    area_.editAnnouncedAfter([&] {
+        for (std::size_t i = 0; i < moves; ++i)
+            send(back);
+    });
     walking_ = false;
     send(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor), caret);
     send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(top));
@@ -592,11 +715,13 @@ void ScintillaSurface::setShown(std::string_view bytes, bool emptyLastLine)
     aboutToWrite();
     quiet_ = true;
     send(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-    send(QsciScintillaBase::SCI_CLEARALL);
-    if (!bytes.empty()) {
-        area_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
-                            static_cast<unsigned long>(bytes.size()), bytes.data());
-    }
+    area_.editAnnouncedAfter([&] {
+        send(QsciScintillaBase::SCI_CLEARALL);
+        if (!bytes.empty()) {
+            area_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
+                                bytes.data());
+        }
+    });
     emptyLastLine_ = emptyLastLine && endsWithLineBreak(bytes);
     replaced();
 }

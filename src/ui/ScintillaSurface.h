@@ -32,12 +32,23 @@ public:
     // Adds the window's own items to the editor's right-click menu.
     std::function<void(QMenu*)> extendMenu;
 
+    // Runs `edit` (the library's handling of a key, a click or a drop, or a change of the text
+    // made through the library) with the library told of insertions and deletions only before
+    // they happen, and announces the change (textChanged, linesChanged) once `edit` is done: the
+    // library's own handling of the notice after a change counts the characters from the start
+    // of the text to tell assistive technology where it is, which near the end of a
+    // million-line text costs a quarter of a second a keystroke. While assistive technology is
+    // active, the library's handling stays as it is.
+    void editAnnouncedAfter(const std::function<void()>& edit);
+
     // Widens the line-number margin to the number of digits the line count needs.
     void fitLineNumberMargin();
 
     // The editor's fixed-width font at this size in points, in the text and the margin.
     void setFontSize(int points);
     int fontSize() const { return fontSize_; }
+    // The size the text is drawn in: the font size with the zoom of Ctrl+wheel.
+    int shownFontSize() const;
     // Tab stops every `pixels` pixels. Scintilla places tab stops in whole characters, so the
     // nearest whole number of the font's characters is taken, at least one; the width follows
     // later font size changes. 0 gives one character, the narrowest stop there is.
@@ -57,6 +68,7 @@ public:
     bool selectionShown() const { return selectionShown_; }
 
 signals:
+    // The font size or the zoom changed.
     void fontSizeChanged();
     void mouseReleased();
     void keyDown();  // before the key takes effect
@@ -72,6 +84,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     // Files dragged over the editor are left to the window, which opens them.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -88,14 +101,19 @@ private:
     bool blockMode_ = false;
     bool selectionShown_ = true;
     std::pair<long, long> shownAlpha_{0, 0};  // the selection's alphas while it is drawn
+    int editDepth_ = 0;
+    bool editedMeanwhile_ = false;  // an insertion or deletion was noticed during such an edit
 };
 
-// "Courier New" where installed, else the system's fixed-width font (or, where that is none,
-// the first installed family whose characters are), at this size.
+// The editors' font family, chosen once: "Courier New" where installed, else the desktop's
+// fixed-width font, else the first installed of a list of common monospace families, else any
+// installed family; in each case the first one that is fixed-pitch by its measured advances
+// (fontconfig does not mark every monospace font as such).
+QString editorFontFamily();
+// That family at this size.
 QFont editorFont(int points);
-// Whether every character of a font takes the same advance, as measured (fontconfig does not
-// mark every monospace family as fixed-pitch).
-bool measuredFixedPitch(const QFont& font);
+// Whether every character of the font has one advance, by measuring a few of them.
+bool fixedPitchByAdvances(const QFont& font);
 
 // The engine's view of a TextArea. The text is every line followed by its own line break; new
 // lines (typed or pasted) get the text's common break.
@@ -188,9 +206,10 @@ private:
     // after each, then shows its text in this editor in one step.
     bool buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
                       bool emptyLastLine);
-    // A change typed (or pasted), or one the editor's undo takes back or makes again: the
-    // empty last line follows it (a new change that reaches the end of the text lets the bytes
-    // tell how it ends), and those who follow the text are told.
+    // A change typed (or pasted), or one the editor's undo takes back or makes again, told
+    // before it is made: the empty last line follows it (a new change that reaches the end of
+    // the text lets the bytes tell how it ends), and those who follow the text are told once
+    // the editor announces it (textChanged).
     void edited(int position, int modification, int length);
     // The editor's undo holds nothing from here: its changes are counted from this text.
     void editsStartHere();
@@ -201,8 +220,11 @@ private:
     std::unique_ptr<TextArea> work_;  // the hidden editor a long text is built in
     LineBreak common_ = LineBreak::CrLf;
     QMetaObject::Connection changes_;
+    QMetaObject::Connection announced_;
     bool quiet_ = false;
     bool emptyLastLine_ = false;
+    // Changes counted before they happened that those who follow the text are yet to be told of.
+    bool editsUnannounced_ = false;
     // The editor's own undo: how many of its changes the shown text is made of, and from how
     // many on the text has no empty last line any more (kNever: none of them ends it).
     static constexpr std::size_t kNever = static_cast<std::size_t>(-1);

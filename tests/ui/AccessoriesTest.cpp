@@ -2,10 +2,13 @@
 // Font, the background colours and Help.
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QTimer>
 
 #include "WindowFixture.h"
@@ -277,6 +280,47 @@ TEST_F(PrintTest, PrintsTheDocumentFlowingOverPages)
     print(10, "Button2");
     EXPECT_FALSE(QFile::exists(pdf()));
     EXPECT_TRUE(boxes.empty());
+}
+
+// A TAB in print goes to the editor's next tab stop, at the printer's resolution: the line stays
+// one row, and a text with TABs takes the pages the same text with blanks takes.
+TEST_F(PrintTest, TabStopsInPrintAreTheEditors)
+{
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf());
+        QPainter painter(&printer);
+        const QFont font(editorFont(10), painter.device());
+        const qreal cell = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
+        const qreal width = printer.pageRect(QPrinter::DevicePixel).width();
+        for (int tab : {1, 4, 8}) {
+            SCOPED_TRACE(tab);
+            QTextLayout layout(QStringLiteral("ab\tcd\tef"), font);
+            layout.setTextOption(printTextOption(font, tab));
+            layout.beginLayout();
+            for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine())
+                row.setLineWidth(width);
+            layout.endLayout();
+            ASSERT_EQ(layout.lineCount(), 1);
+            // The next stop after two characters, and after two more.
+            const int first = (2 / tab + 1) * tab;
+            const int second = ((first + 2) / tab + 1) * tab;
+            EXPECT_NEAR(layout.lineAt(0).cursorToX(3), first * cell, cell / 10);
+            EXPECT_NEAR(layout.lineAt(0).cursorToX(6), second * cell, cell / 10);
+        }
+    }
+    Texts blanks, tabs;
+    for (int i = 1; i <= 200; ++i) {
+        blanks.push_back("line " + std::to_string(1000 + i) + "        column");
+        tabs.push_back("line " + std::to_string(1000 + i) + "\tcolumn");
+    }
+    setText(blanks);
+    print(12);
+    const int withBlanks = pages();
+    setText(tabs);
+    print(12);
+    EXPECT_EQ(pages(), withBlanks);
 }
 
 TEST_F(PrintTest, StopProcessingEndsAPrintJob)

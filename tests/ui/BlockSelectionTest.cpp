@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <QWheelEvent>
 #include <map>
 #include <set>
 
@@ -704,6 +705,124 @@ TEST_F(BlockSelectionTest, TheRulerTicksStandOverTheirCharacterCells)
     EXPECT_TRUE(ruler->isHidden());
     w->pointing().rulerAction()->setChecked(true);
     EXPECT_FALSE(ruler->isHidden());
+}
+
+// Counts the paints a widget gets.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Ctrl+wheel zooms the editor: the ruler is drawn again in the new cell width and the lines that
+// come into view are shaded.
+TEST_F(BlockSelectionTest, CtrlWheelZoomBringsTheRulerAndTheShadeAlong)
+{
+    showWindow();
+    setText(Texts(5000, "0123456789012345678901234567890123456789"));
+    selectMode(61);
+    number(QStringLiteral("umNumberEdit18"))->setValue(2);
+    number(QStringLiteral("umNumberEdit19"))->setValue(4);
+    auto* ruler = child<ColumnRuler>(QStringLiteral("EditorRuler"));
+    BandShade& shade = w->pointing().shade();
+    QCoreApplication::processEvents();
+    const long before = send(w->editor(), Base::SCI_LINESONSCREEN);
+    PaintCount count;
+    ruler->installEventFilter(&count);
+    auto wheel = [&](int notches) {
+        const QPointF at(w->editor().viewport()->width() / 2.0, w->editor().viewport()->height() / 2.0);
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent event(at, w->editor().viewport()->mapToGlobal(at), QPoint(), QPoint(0, notches > 0 ? 120 : -120),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w->editor().viewport(), &event);
+        }
+        QCoreApplication::processEvents();
+    };
+    wheel(-4);
+    ASSERT_LT(send(w->editor(), Base::SCI_GETZOOM), 0);
+    const long after = send(w->editor(), Base::SCI_LINESONSCREEN);
+    EXPECT_GT(after, before);
+    EXPECT_GE(static_cast<long>(shade.shadedRanges().size()), after);
+    EXPECT_GT(count.paints, 0);
+    count.paints = 0;
+    wheel(6);
+    EXPECT_GT(send(w->editor(), Base::SCI_GETZOOM), 0);
+    EXPECT_GT(count.paints, 0);
+    for (long column : {1L, 40L}) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(ruler->tickX(column), xOf(ruler, column - 1));
+        EXPECT_LT(ruler->tickX(column), xOf(ruler, column));
+    }
+    ruler->removeEventFilter(&count);
+}
+
+// The numbers fit the ruler at every font size, zoom included; scrolled sideways, the columns
+// that have gone left of the text draw nothing over the line-number margin.
+TEST_F(BlockSelectionTest, TheRulerHoldsItsNumbersAndLeavesTheMarginAlone)
+{
+    showWindow();
+    setText({"0123456789012345678901234567890123456789012345678901234567890123456789"});
+    auto* ruler = child<ColumnRuler>(QStringLiteral("EditorRuler"));
+    constexpr int kTicks = 7;  // the room under the numbers
+    for (int size : {8, 10, 14, 20, 28}) {
+        SCOPED_TRACE(size);
+        w->editor().setFontSize(size);
+        QFont digits = editorFont(size);
+        digits.setPointSizeF(digits.pointSizeF() * 0.8);
+        EXPECT_LE(QFontMetrics(digits, ruler).tightBoundingRect(QStringLiteral("0123456789")).height(),
+                  ruler->height() - kTicks - 2);
+    }
+    send(w->editor(), Base::SCI_ZOOMIN);
+    send(w->editor(), Base::SCI_ZOOMIN);
+    QCoreApplication::processEvents();
+    {
+        QFont digits = editorFont(w->editor().shownFontSize());
+        digits.setPointSizeF(digits.pointSizeF() * 0.8);
+        EXPECT_LE(QFontMetrics(digits, ruler).tightBoundingRect(QStringLiteral("0123456789")).height(),
+                  ruler->height() - kTicks - 2);
+    }
+
+    w->editor().setFontSize(10);
+    send(w->editor(), Base::SCI_SETZOOM, 0);
+    send(w->editor(), Base::SCI_SETXOFFSET, static_cast<unsigned long>(3 * ruler->cellWidth() + 1));
+    QCoreApplication::processEvents();
+    long margins = send(w->editor(), Base::SCI_GETMARGINLEFT);
+    for (unsigned long m = 0; m < static_cast<unsigned long>(send(w->editor(), Base::SCI_GETMARGINS)); ++m)
+        margins += send(w->editor(), Base::SCI_GETMARGINWIDTHN, m);
+    const int textLeft = w->editor().viewport()->mapToGlobal(QPoint(static_cast<int>(margins), 0)).x() -
+                         ruler->mapToGlobal(QPoint(0, 0)).x();
+    ASSERT_GT(textLeft, 10);
+    const QImage image = ruler->grab().toImage();
+    const QRgb background = image.pixel(textLeft / 2, ruler->height() / 2);
+    for (int y = 1; y < ruler->height() - 1; ++y)
+        for (int x = 1; x < textLeft - 1; ++x)
+            ASSERT_EQ(image.pixel(x, y), background) << x << ", " << y;
+    // The first column in view still has its tick.
+    EXPECT_GE(ruler->tickX(5), textLeft);
+}
+
+// Insert CR shows its own ruler over the editor: the editor's ruler makes way for it while
+// the panel shows, and that one marks the caret's column too.
+TEST_F(BlockSelectionTest, InsertCrShowsOneRulerOverTheEditor)
+{
+    showWindow();
+    setText({"0123456789012345678901234567890123456789"});
+    auto* editorRuler = child<ColumnRuler>(QStringLiteral("EditorRuler"));
+    auto* panelRuler = child<ColumnRuler>(QStringLiteral("ColumnRuler"));
+    selectMode(43);
+    EXPECT_TRUE(panelRuler->isVisible());
+    EXPECT_FALSE(editorRuler->isVisible());
+    selectMode(2);
+    EXPECT_FALSE(panelRuler->isVisible());
+    EXPECT_TRUE(editorRuler->isVisible());
+    selectMode(43);
+    EXPECT_FALSE(editorRuler->isVisible());
+    click(QStringLiteral("SpeedButton43"));  // the mode released
+    EXPECT_TRUE(editorRuler->isVisible());
 }
 
 }  // namespace

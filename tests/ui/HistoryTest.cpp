@@ -13,8 +13,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "WindowFixture.h"
 #include "core/ShellWords.h"
@@ -838,6 +847,60 @@ TEST_F(CommandLineTest, SavedStepsAskBeforeReplacingTheirFiles)
     click(QStringLiteral("SaveRecipeButton"));
     EXPECT_EQ(boxes, (std::vector<Box>{{BoxKind::Question, QStringLiteral("again.step1.txt already exists.  Replace it?")}}));
     EXPECT_FALSE(std::filesystem::exists(file("again.tbr").toStdString()));
+}
+
+// Run Recipe whose program lasts longer than one wait (it reads its list from a pipe that the
+// test fills once the window handles its events) and ends while the window handles its events
+// (a pass of events that lasts until the program has ended, as a long repaint can): the run
+// completes with the recipe's result.
+TEST_F(CommandLineTest, ARecipeThatEndsWhileTheWindowHandlesItsEventsCompletes)
+{
+    Texts rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back("row " + std::to_string(100000 + i));
+    setText(rows);
+    const QByteArray list = QFile::encodeName(file("list.pipe"));
+    ASSERT_EQ(mkfifo(list.constData(), 0600), 0);
+    writeBytes(file("long.tbr"), "delete-lines-per-data --list-file list.pipe\nsort --descending\n");
+    w->recipeOpenName = [this] { return std::optional<QString>(file("long.tbr")); };
+    // Should the window never return from the run, the test ends with a message instead of hanging.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        std::fprintf(stderr, "Run Recipe never returned after its program ended\n");
+        std::abort();
+    });
+    watchdog.start(60000);
+    QTimer::singleShot(0, [&list] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        // The list, once the program has opened the pipe.
+        int fd = -1;
+        while (fd < 0 && std::chrono::steady_clock::now() < deadline) {
+            fd = ::open(list.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0)
+                QThread::msleep(1);
+        }
+        if (fd >= 0) {
+            EXPECT_EQ(::write(fd, "row 100005\n", 11), 11);
+            ::close(fd);
+        }
+        // Waits, without collecting it, until the program has ended, then lets the window see it.
+        while (std::chrono::steady_clock::now() < deadline) {
+            siginfo_t info{};
+            if (waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0)
+                break;
+            QThread::msleep(1);
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    });
+    click(QStringLiteral("RunRecipeButton"));
+    watchdog.stop();
+    EXPECT_TRUE(boxes.empty());
+    rows.erase(rows.begin() + 5);
+    std::reverse(rows.begin(), rows.end());
+    EXPECT_EQ(text(), rows);
+    EXPECT_EQ(undoHint(), QStringLiteral("Undo Run Recipe long.tbr"));
 }
 
 // Run Recipe: the recipe's steps over the shown text as one step to undo; a refused step names

@@ -1,7 +1,13 @@
 // The editor surface over QScintilla: lines in and out, characters as columns, notifications.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "ui/ColumnRuler.h"
 #include "ui/DataField.h"
 #include "ui/ScintillaSurface.h"
 
@@ -90,6 +96,78 @@ TEST_F(SurfaceTest, OneNotificationPerChangeAndNoneOfScintillasOwnUndo)
     EXPECT_THROW(surface.replaceLine(5000, U"x"), std::out_of_range);
 }
 
+// The editors' font, whatever fonts the machine has: an installed family (not a substitute)
+// whose characters all have one advance, so the columns line up with a ruler; a proportional
+// family is told apart by its advances, in the editor too.
+TEST_F(SurfaceTest, TheEditorFontIsAnInstalledFamilyOfOneAdvance)
+{
+    const QFont font = editorFont(12);
+    EXPECT_EQ(QFontInfo(font).family(), editorFontFamily());
+    EXPECT_TRUE(fixedPitchByAdvances(font));
+    EXPECT_EQ(QFontInfo(area.font()).family(), editorFontFamily());
+    EXPECT_TRUE(ColumnRuler::fixedPitch(area));
+    for (const QString& family : QFontDatabase::families()) {
+        const QFont other(family, 12);
+        const QFontMetricsF metrics(other);
+        if (QFontInfo(other).family() != family ||
+            metrics.horizontalAdvance(QLatin1Char('i')) * 1.5 > metrics.horizontalAdvance(QLatin1Char('M')))
+            continue;
+        EXPECT_FALSE(fixedPitchByAdvances(other)) << family.toStdString();
+        area.setFont(other);
+        EXPECT_FALSE(ColumnRuler::fixedPitch(area)) << family.toStdString();
+        break;
+    }
+}
+
+// Keys typed into the editor: each one that changes the text is announced once, with the text
+// already changed, a change of the line count too; keys that change nothing are not announced;
+// edits made by the program are announced once each, after the change.
+TEST_F(SurfaceTest, EveryKeyThatChangesTheTextIsAnnouncedOnce)
+{
+    surface.setLines({U"ab", U"cd"});
+    area.setCursorPosition(1, 2);
+    int changes = 0;
+    int lineChanges = 0;
+    Lines seen;
+    surface.onChanged = [&] {
+        ++changes;
+        seen = surface.lines();
+    };
+    QObject::connect(&area, &QsciScintilla::linesChanged, [&] { ++lineChanges; });
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Lines lines;
+        int changes;
+        int lineChanges;
+    };
+    const Key keys[] = {
+        {Qt::Key_X, Qt::NoModifier, {U"ab", U"cdx"}, 1, 0},
+        {Qt::Key_Left, Qt::NoModifier, {U"ab", U"cdx"}, 1, 0},
+        {Qt::Key_Return, Qt::NoModifier, {U"ab", U"cd", U"x"}, 2, 1},
+        {Qt::Key_Backspace, Qt::NoModifier, {U"ab", U"cdx"}, 3, 2},
+        {Qt::Key_Delete, Qt::NoModifier, {U"ab", U"cd"}, 4, 2},
+        {Qt::Key_Y, Qt::NoModifier, {U"ab", U"cdy"}, 5, 2},
+        {Qt::Key_Z, Qt::ControlModifier, {U"ab", U"cd"}, 6, 2},  // the editor's own undo
+    };
+    for (const Key& k : keys) {
+        QTest::keyClick(&area, k.key, k.modifiers);
+        EXPECT_EQ(surface.lines(), k.lines) << k.key;
+        EXPECT_EQ(seen, k.lines) << k.key;
+        EXPECT_EQ(changes, k.changes) << k.key;
+        EXPECT_EQ(lineChanges, k.lineChanges) << k.key;
+    }
+    area.insert(QStringLiteral("typed"));
+    EXPECT_EQ(changes, 7);
+    // A line replaced by the program: one announcement of the editor, one of the surface.
+    int announced = 0;
+    QObject::connect(&area, &QsciScintilla::textChanged, [&] { ++announced; });
+    surface.replaceLine(1, U"new");
+    EXPECT_EQ(changes, 8);
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(seen, (Lines{U"ab", U"new"}));
+}
+
 }  // namespace
 }  // namespace tabulex::ui::test
 
@@ -158,6 +236,69 @@ TEST_F(SurfaceTest, AnEmptyLastLineWithoutABreakIsKeptUntilAnEditAtTheEnd)
     EXPECT_EQ(surface.utf8View(), "a\r\n");
     surface.setUtf8("a\r\n");
     EXPECT_EQ(surface.lines(), (Lines{U"a"}));
+}
+
+// Keys, the editor's undo and redo, and the quiet walk through them, while the editor is told of
+// changes only before they happen: the empty last line is kept or ended as the changes go, and
+// each key or step is announced once, after it.
+TEST_F(SurfaceTest, AnEmptyLastLineFollowsKeysAndTheEditorsUndo)
+{
+    surface.setText({{U"a", U""}, LineBreaks(LineBreak::CrLf)}, false);
+    std::string unedited;
+    surface.withEditedText(true, [&](std::string_view text, bool) { unedited = text; });
+    int changes = 0;
+    int edits = 0;
+    surface.onChanged = [&] { ++changes; };
+    surface.onEdited = [&] { ++edits; };
+    struct Step {
+        std::function<void()> act;
+        Lines lines;
+        bool emptyLastLine;
+    };
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        return [this, k, m] { QTest::keyClick(&area, k, m); };
+    };
+    const auto atEnd = [this](std::function<void()> act) {
+        return [this, act] {
+            surface.moveCaretToEnd();
+            act();
+        };
+    };
+    const Step steps[] = {
+        {[this] { surface.setCaret({0, 1}); }, {U"a", U""}, true},
+        {key(Qt::Key_X), {U"ax", U""}, true},           // typed elsewhere: kept
+        {atEnd(key(Qt::Key_Y)), {U"ax", U"y"}, false},  // typed at the end: the bytes tell
+        {key(Qt::Key_Z, Qt::ControlModifier), {U"ax", U""}, true},
+        {key(Qt::Key_Y, Qt::ControlModifier), {U"ax", U"y"}, false},
+        {[this] { surface.undoEdit(); }, {U"ax", U""}, true},
+        {[this] { surface.undoEdit(); }, {U"a", U""}, true},
+        {[this] { surface.redoEdit(); }, {U"ax", U""}, true},
+        {atEnd(key(Qt::Key_Backspace)), {U"ax"}, false},  // the break taken at the end
+        {[this] { surface.undoEdit(); }, {U"ax", U""}, true},
+    };
+    int expected = 0;
+    for (const Step& step : steps) {
+        step.act();
+        SCOPED_TRACE(std::string(surface.utf8View()));
+        EXPECT_EQ(surface.lines(), step.lines);
+        EXPECT_EQ(surface.emptyLastLine(), step.emptyLastLine);
+        if (&step != &steps[0])
+            ++expected;
+        EXPECT_EQ(changes, expected);
+        EXPECT_EQ(edits, expected);
+    }
+    // The walk back to the text before the edits sees it as it was set, and leaves the shown
+    // text as it is, unannounced.
+    std::string walked;
+    surface.withEditedText(true, [&](std::string_view text, bool) { walked = text; });
+    EXPECT_EQ(walked, unedited);
+    EXPECT_EQ(surface.lines(), (Lines{U"ax", U""}));
+    EXPECT_TRUE(surface.emptyLastLine());
+    EXPECT_EQ(changes, expected);
+    // The editor's undo after the walk goes on from the shown text.
+    QTest::keyClick(&area, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(surface.lines(), (Lines{U"a", U""}));
+    EXPECT_TRUE(surface.emptyLastLine());
 }
 
 struct PiecewiseSurfaceTest : SurfaceTest {

@@ -46,6 +46,9 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
         QStringLiteral("ColumnRuler"),
         [this]() -> TextArea* { return window() ? window()->findChild<TextArea*>(QStringLiteral("RichEdit3")) : nullptr; },
         ColumnRuler::Numbers::LastDigit, this);
+    // The column the run takes is the caret's: marked on the ruler. While the panel shows, it is
+    // the only ruler over the editor.
+    ruler->setMarksCaret(true);
     // As wide as the panel allows, never wider than the editor it measures.
     ruler->setMinimumWidth(120);
     ruler->setMaximumWidth(kRulerWidth);
