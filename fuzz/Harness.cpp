@@ -288,7 +288,9 @@ RunResult runOverLines(const std::vector<std::string>& args, std::string_view by
         r.output = encoder.toString();
         r.unfaithful = encoder.effectiveFormat().encoding != in.format.encoding &&
                        holdsUtf8MultiByteSequences(editor.view());
-        if (editor.view() == in.lines && r.output != bytes)
+        // Equal rows that trade places carry their own breaks with them: the lines are the same,
+        // the breaks not.
+        if (editor.view() == in.lines && editor.breaks() == in.breaks && r.output != bytes)
             r.failure = "a run that changed no line did not give the input back byte for byte";
         else
             r.failure = checkBreaksKept(in, editor.view(), editor.breaks(), fileBytes);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets in build-fuzz (clang-16 with libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer over the engine and the command line's commands, not the window)
-# and runs each for its share of SECONDS (default 60 in all). Any finding fails the run: the
-# input that failed is printed and kept in build-fuzz/findings/TARGET/. Each target starts from
-# the seeds in fuzz/corpus/TARGET and the kept failures in fuzz/regressions/TARGET; what it
-# learns stays in build-fuzz/corpus/TARGET for the next run.
+# UndefinedBehaviorSanitizer over the engine and the command line's commands, not the window:
+# scripts/configure-sanitized.sh) and runs each for its share of SECONDS (default 60 in all).
+# Any finding fails the run: the input that failed is printed and kept in
+# build-fuzz/findings/TARGET/. Each target starts from the seeds in fuzz/corpus/TARGET and the
+# kept failures in fuzz/regressions/TARGET; what it learns stays in build-fuzz/corpus/TARGET
+# for the next run.
 #
 # With FUZZ_SEED=N the run is repeatable: libFuzzer's random source starts from N and the run
 # starts from the kept seeds alone (what it learns goes to a scratch corpus emptied first), so a
@@ -18,14 +19,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || ((seconds < 4)); then
 fi
 
 scripts/deps.sh
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
-  -DTABULEX_FUZZ=ON -DTABULEX_BUILD_UI=OFF -DTABULEX_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
+scripts/configure-sanitized.sh
 
 # target:weight; the commands' target gets half of the time.
 targets=(text_round_trip:1 rtf_reader:1 option_parsing:1 command:3)

@@ -7,6 +7,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "core/Check.h"
+
 namespace tabulex {
 
 namespace pages {
@@ -167,6 +169,23 @@ std::size_t CompactText::highPart(std::size_t row) const
 {
     const auto passed = static_cast<std::size_t>(std::upper_bound(wraps_.begin(), wraps_.end(), row) - wraps_.begin());
     return passed << 32;
+}
+
+bool CompactText::wellFormed() const
+{
+    if (starts_.empty())
+        return bytes_.empty() && wraps_.empty() && !breaks_.mixed();
+    if (!std::is_sorted(wraps_.begin(), wraps_.end()) || (!wraps_.empty() && wraps_.back() >= starts_.size()))
+        return false;
+    const std::size_t rows = rowCount();
+    for (std::size_t r = 0; r < rows; ++r) {
+        // A row with a break takes at least its break; only a last row without one (the empty
+        // row after a lone byte order mark) may take no byte.
+        const bool hasBreak = r + 1 < rows || format_.finalBreak;
+        if (start(r + 1) < start(r) || (hasBreak && start(r + 1) == start(r)))
+            return false;
+    }
+    return start(rows) <= bytes_.size() && breaks_.recorded() <= rows;
 }
 
 void CompactText::decodeRow(std::size_t r, Line& out) const
@@ -373,6 +392,7 @@ CompactText CompactTextBuilder::finish()
     if (!converted_)
         text_.format_.encoding = windows1252_ ? Encoding::Windows1252 : Encoding::Utf8;
     text_.breaks_ = kinds_.empty() ? LineBreaks(common) : LineBreaks::fromKinds(std::move(kinds_), common);
+    TABULEX_CHECK(text_.rowCount() == rows_ && text_.wellFormed());
     CompactText out = std::move(text_);
     *this = CompactTextBuilder();
     return out;

@@ -185,6 +185,10 @@ private:
         return high + starts_[row];
     }
     std::size_t highPart(std::size_t row) const;
+    // The invariants of the store: the row starts rise, with one more entry than rows, and end
+    // within the bytes; each further 4 GiB is noted once, in order; no break is recorded past
+    // the last row. A walk over every row: for the checks only.
+    bool wellFormed() const;
     // Appends a row of a UTF-16 text as UTF-16.
     void appendRow(std::size_t row, std::string& out) const;
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "core/Check.h"
 #include "core/StreamedText.h"
 
 namespace tabulex {
@@ -23,12 +24,28 @@ OperationRunner::~OperationRunner()
     end();
 }
 
+void OperationRunner::raiseBusy()
+{
+    if (variant_ & Unflagged)
+        return;
+    // One run at a time raises the flag: a run inside another one would lower it too early.
+    TABULEX_CHECK(session_.busyFlag == 0 && !busyRaised_);
+    session_.busyFlag = 1;
+    busyRaised_ = true;
+}
+
+void OperationRunner::lowerBusy()
+{
+    if (!busyRaised_)
+        return;
+    TABULEX_CHECK(session_.busyFlag == 1);
+    session_.busyFlag = 0;
+    busyRaised_ = false;
+}
+
 void OperationRunner::end()
 {
-    if (busyRaised_) {
-        session_.busyFlag = 0;
-        busyRaised_ = false;
-    }
+    lowerBusy();
     pieShown_ = false;
     Lines().swap(work_);
     keeper_.reset();
@@ -59,10 +76,7 @@ void OperationRunner::prepare()
         session_.undoSnapshot.store(work_, breaks_, surface_.finalBreak());
     if (breaks_.mixed() && !breaksByRow_)
         keeper_ = std::make_unique<BreakKeeper>(work_, breaks_);
-    if (!(variant_ & Unflagged)) {
-        session_.busyFlag = 1;
-        busyRaised_ = true;
-    }
+    raiseBusy();
     rows_ = work_.size();
     first_ = 0;
     last_ = static_cast<long long>(rows_) - 1;
@@ -86,10 +100,7 @@ void OperationRunner::prepareReading()
         work_ = surface_.textForRun().lines;
         rows_ = work_.size();
     }
-    if (!(variant_ & Unflagged)) {
-        session_.busyFlag = 1;
-        busyRaised_ = true;
-    }
+    raiseBusy();
     first_ = 0;
     last_ = static_cast<long long>(rows_) - 1;
 }
@@ -144,10 +155,7 @@ bool OperationRunner::poll(long long position)
 
 bool OperationRunner::finish(std::optional<long long> goToRow)
 {
-    if (busyRaised_) {
-        session_.busyFlag = 0;
-        busyRaised_ = false;
-    }
+    lowerBusy();
     if (!readOnly_ && !writeBack(!(variant_ & Unpolled))) {
         session_.stopProcess();
         pieShown_ = false;
@@ -276,10 +284,7 @@ RowStream::Taken takeRow(RowStream& rows, bool asBytes, Line& line, std::string_
 
 void OperationRunner::finishStreamed()
 {
-    if (busyRaised_) {
-        session_.busyFlag = 0;
-        busyRaised_ = false;
-    }
+    lowerBusy();
     if (!(variant_ & Unflagged))
         session_.richEdit3Change();
     end();
@@ -291,10 +296,7 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
     RowStream& rows = *session_.rowStream;
     if (extras.refusal)
         return refuse(extras.refusal);
-    if (!(variant_ & Unflagged)) {
-        session_.busyFlag = 1;
-        busyRaised_ = true;
-    }
+    raiseBusy();
     // The restraint holds when To (if given) lies after From and the text has a row after
     // From: the rows up to that one are read ahead, and a refusal comes before any row is put.
     // A row read ahead is kept as its bytes when it is ASCII and the run has a byte form (a
@@ -439,10 +441,7 @@ Outcome OperationRunner::filterStreamed(const RowFilter& filter)
 {
     RowStream& rows = *session_.rowStream;
     rows.expectDrops();
-    if (!(variant_ & Unflagged)) {
-        session_.busyFlag = 1;
-        busyRaised_ = true;
-    }
+    raiseBusy();
     // With lookAt +1 the row before waits, copied, until the test of the row after it.
     bool waiting = false;
     bool waitingAscii = false;

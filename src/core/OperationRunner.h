@@ -180,6 +180,9 @@ private:
                         const Extras& extras);
     // Shows the refusal and leaves the run.
     Outcome refuse(const char* message);
+    // The BusyFlag up for the run (unless Unflagged), and down again.
+    void raiseBusy();
+    void lowerBusy();
     void end();
     LineBreaks breaksAfterWalk() const;
     // False when a stop abandoned it (only where `stoppable`); the text is then as it was.

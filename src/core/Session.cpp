@@ -1,5 +1,7 @@
 #include "core/Session.h"
 
+#include "core/Check.h"
+
 namespace tabulex {
 
 Session::Session(Surface& editor, Surface& spreadsheet, Host& host)
@@ -76,8 +78,11 @@ void Session::beginRun()
 
 void Session::endRun()
 {
+    TABULEX_CHECK(runDepth_ > 0);
     if (--runDepth_ == 0 && !stopPendingAtStart_)
         stopRequest.lower();
+    // Whatever way the runs ended, none left the BusyFlag up.
+    TABULEX_CHECK(runDepth_ > 0 || busyFlag == 0);
 }
 
 Surface& Session::undoTarget()
@@ -263,6 +268,7 @@ void Session::showRestored(const std::function<void(Surface&)>& put)
     // by itself over it (it would take the text away again at once).
     const int latch = autoStartLatch;
     autoStartLatch = 1;
+    TABULEX_CHECK(busyFlag == 0);
     busyFlag = 1;
     put(editor_);
     goToLine(0);

@@ -1,5 +1,7 @@
 #include "core/State.h"
 
+#include "core/Check.h"
+
 namespace tabulex {
 
 void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool finalBreak)
@@ -12,6 +14,8 @@ void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool fina
     common_ = breaks.common();
     finalBreak_ = finalBreak || lines.empty();
     text_ = std::make_shared<const std::string>(utf8WithLineBreaks(lines, breaks));
+    // Kept with every line followed by its break, the last one included.
+    TABULEX_CHECK(endsWithLineBreak(*text_));
 }
 
 void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
@@ -24,6 +28,7 @@ void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
     common_ = common;
     finalBreak_ = finalBreakOf(text, false);
     text_ = std::make_shared<const std::string>(keptForm(text, false, common));
+    TABULEX_CHECK(endsWithLineBreak(*text_));
 }
 
 TextLines UndoSnapshot::text() const

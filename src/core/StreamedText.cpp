@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Check.h"
+
 namespace tabulex {
 
 namespace {
@@ -57,6 +59,13 @@ void StreamedText::refuseIfUnfaithful() const
         throw UnfaithfulResult();
 }
 
+bool StreamedText::positionsHold() const
+{
+    if (encoding_ == Encoding::Whole)
+        return breaks_.empty() && wholePut_ <= wholeRow_ && wholeRow_ <= whole_.lines.size();
+    return pos_ <= scanned_ && scanned_ <= in_.size() && lastBreak_ <= breakScanned_ && breakScanned_ <= in_.size();
+}
+
 bool StreamedText::readMore(std::size_t most)
 {
     if (eof_)
@@ -79,6 +88,7 @@ bool StreamedText::readMore(std::size_t most)
     const std::size_t got = read_(in_.data() + old, size);
     in_.resize(old + got);
     eof_ = got == 0;
+    TABULEX_CHECK(got <= size && positionsHold());
     return got > 0;
 }
 
@@ -187,12 +197,16 @@ void StreamedText::decide()
 
 bool StreamedText::next(Line& line)
 {
-    return take(line, nullptr) != Taken::None;
+    const Taken taken = take(line, nullptr);
+    TABULEX_CHECK(positionsHold());
+    return taken != Taken::None;
 }
 
 RowStream::Taken StreamedText::nextAscii(Line& line, std::string_view& ascii)
 {
-    return take(line, &ascii);
+    const Taken taken = take(line, &ascii);
+    TABULEX_CHECK(positionsHold());
+    return taken;
 }
 
 RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
@@ -266,6 +280,7 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
 
 std::string_view StreamedText::putBreak()
 {
+    TABULEX_CHECK(!breaks_.empty());  // a row was taken and not yet put
     const std::string_view rowBreak = breaks_.front();
     breaks_.pop_front();
     writeMarkOnce();
@@ -284,6 +299,7 @@ void StreamedText::writeMarkOnce()
 void StreamedText::put(const Line& line)
 {
     if (encoding_ == Encoding::Whole) {
+        TABULEX_CHECK(wholePut_ < wholeRow_);
         wholeOut_.push_back(line);
         wholeKinds_.push_back(whole_.breaks.at(wholePut_++));
         return;
@@ -294,6 +310,7 @@ void StreamedText::put(const Line& line)
 void StreamedText::putAscii(std::string_view bytes)
 {
     if (encoding_ == Encoding::Whole) {
+        TABULEX_CHECK(wholePut_ < wholeRow_);
         wholeOut_.emplace_back(bytes.begin(), bytes.end());
         wholeKinds_.push_back(whole_.breaks.at(wholePut_++));
         return;
@@ -312,10 +329,12 @@ void StreamedText::putAscii(std::string_view bytes)
 void StreamedText::drop()
 {
     if (encoding_ == Encoding::Whole) {
+        TABULEX_CHECK(wholePut_ < wholeRow_);
         ++wholePut_;
         wholeDropped_ = true;
         return;
     }
+    TABULEX_CHECK(!breaks_.empty());
     breaks_.pop_front();
 }
 

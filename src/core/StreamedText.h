@@ -159,6 +159,9 @@ private:
     // Whether the bytes written so far must wait, as the run may still be refused.
     bool refusable() const;
     void refuseIfUnfaithful() const;
+    // The read positions below lie in order within what was read; a text read whole has put
+    // or dropped no row it did not take.
+    bool positionsHold() const;
 
     Reader read_;
     Sink sink_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Check.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -614,6 +616,7 @@ void LineBreaks::set(std::size_t row, LineBreak kind)
     }
     kinds_[row] = kind;
     trim();
+    TABULEX_CHECK(trimmed() && at(row) == kind);
 }
 
 void LineBreaks::truncate(std::size_t rows)
@@ -622,6 +625,7 @@ void LineBreaks::truncate(std::size_t rows)
         kinds_.resize(rows);
         trim();
     }
+    TABULEX_CHECK(trimmed() && kinds_.size() <= rows);
 }
 
 LineBreaks LineBreaks::fromKinds(std::vector<LineBreak> kinds, LineBreak common)
@@ -629,6 +633,7 @@ LineBreaks LineBreaks::fromKinds(std::vector<LineBreak> kinds, LineBreak common)
     LineBreaks out(common);
     out.kinds_ = std::move(kinds);
     out.trim();
+    TABULEX_CHECK(out.trimmed());
     return out;
 }
 

@@ -66,6 +66,8 @@ public:
     LineBreak common() const { return common_; }
     // Whether some line's break differs from the common one.
     bool mixed() const { return !kinds_.empty(); }
+    // How many lines have a record: none past the last one whose break differs.
+    std::size_t recorded() const { return kinds_.size(); }
     // The break after line `row`; rows that were never recorded have the common break.
     LineBreak at(std::size_t row) const { return row < kinds_.size() ? kinds_[row] : common_; }
     void set(std::size_t row, LineBreak kind);
@@ -78,6 +80,8 @@ public:
 
 private:
     void trim();
+    // No record at the end says what the common break says anyway.
+    bool trimmed() const { return kinds_.empty() || kinds_.back() != common_; }
 
     LineBreak common_ = LineBreak::CrLf;
     std::vector<LineBreak> kinds_;  // one per line up to the last one that differs, else empty

@@ -7,6 +7,8 @@
 
 #include <zstd.h>
 
+#include "core/Check.h"
+
 namespace tabulex {
 
 namespace {
@@ -202,6 +204,16 @@ void UndoHistory::dropAll(std::deque<Step>& steps)
     for (const Step& s : steps)
         held_ -= s.packed.size();
     steps.clear();
+    TABULEX_CHECK(withinBudget());
+}
+
+bool UndoHistory::withinBudget() const
+{
+    std::size_t sum = 0;
+    for (const auto* steps : {&undo_, &redo_})
+        for (const Step& s : *steps)
+            sum += s.packed.size();
+    return sum == held_ && (held_ <= budget_ || undo_.size() + redo_.size() <= 1);
 }
 
 void UndoHistory::trim(const Step* keep)
@@ -220,6 +232,7 @@ void UndoHistory::trim(const Step* keep)
             break;
         }
     }
+    TABULEX_CHECK(withinBudget());
 }
 
 }  // namespace tabulex

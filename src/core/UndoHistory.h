@@ -112,6 +112,9 @@ private:
     // step `keep` points at.
     void trim(const Step* keep);
     void dropAll(std::deque<Step>& steps);
+    // The bytes held are those of the steps; they stay within the budget unless one step
+    // alone is left, the one always kept. A walk over the steps: for the checks only.
+    bool withinBudget() const;
 
     std::deque<Step> undo_;  // oldest first
     std::vector<StepInfo> gone_;  // the steps older than undo_ whose texts went for the budget

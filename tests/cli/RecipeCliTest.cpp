@@ -1,5 +1,6 @@
 // End-to-end runs of `tabulex-cli recipe`: several operations over one text in one process.
 #include "CliRunner.h"
+#include "Sanitizers.h"
 #include "core/Utf16Text.h"
 
 #include <atomic>
@@ -291,6 +292,7 @@ TEST_F(RecipeCli, AnEndlessInputStreamsThroughTheChainInLittleMemory)
     exitStatus(p.pid);
     EXPECT_FALSE(endedBeforeOutput);
     EXPECT_EQ(out.substr(0, 21), "ADEF E\nADEF E\nADEF E\n");
+    SKIP_UNDER_SANITIZERS("the peak memory of a run is measured");
 
     // 200 MB through five steps, read to its end: the peak is a small part of the text; also
     // when the last step drops every row, so that no row comes out until the end.

@@ -1,6 +1,7 @@
 // The per-row commands stream: they give the same bytes as the run over the whole text, their
 // output begins before an endless input ends, and a refusal still writes nothing.
 #include "CliRunner.h"
+#include "Sanitizers.h"
 #include "core/Pseudorandom.h"
 #include "core/Utf16Text.h"
 
@@ -487,6 +488,7 @@ TEST_F(Cli, RowsGoOutWhileTheInputWaitsAndEachRowAtOnceOnATerminal)
 
 TEST_F(Cli, ALongFirstRowReadAheadForTheRestraintIsNotCopied)
 {
+    SKIP_UNDER_SANITIZERS("the run's address space is limited to 320 MB");
     // --from/--to reads the rows up to From and one more before any goes out. A first row of
     // 48 MB of ASCII is kept as its bytes meanwhile: the run fits in 320 MB of address space,
     // where a copy of its characters (four bytes each, twice) would not.

@@ -2,6 +2,7 @@
 // breaks and encodings, output files that are links, devices or FIFOs, owners, signals at every
 // stage, and input too large for memory.
 #include "CliRunner.h"
+#include "Sanitizers.h"
 #include "core/Utf16Text.h"
 #include "core/Pseudorandom.h"
 #include "core/Sanitized.h"
@@ -232,6 +233,7 @@ TEST_F(Cli, ASignalIgnoredAtStartStaysIgnored)
 
 TEST_F(Cli, InputTooLargeForMemoryEndsWithAMessage)
 {
+    SKIP_UNDER_SANITIZERS("the run's address space is limited to 256 MB");
     // A single line of 64 MB of Windows-1252 characters beyond ASCII needs four bytes per
     // character once decoded: more than the 256 MB allowed here. (A row of ASCII alone is kept
     // as its bytes.)
