@@ -1,5 +1,8 @@
 // The main window: toolbar of modes and commands, operation selector, progress pie, Row/To bar,
-// the tool panels, the editor and the status bar.
+// the tool panels, the editor and the status bar. Its members are defined one concern a file:
+// MainWindow.cpp (the frame and its events), MainWindowToolbar, MainWindowRowTo,
+// MainWindowCaptureMenu, MainWindowModes, MainWindowSpreadsheet, MainWindowRuns,
+// MainWindowHistory, MainWindowRecipes and MainWindowDrop.
 #pragma once
 
 #include <QMainWindow>
