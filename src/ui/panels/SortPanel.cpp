@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "ops/lines/Reorder.h"
+#include "ops/lines/Sort.h"
 #include "ui/NumberEdit.h"
 #include "ui/panels/LinePanelKit.h"
 
