@@ -114,23 +114,23 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     editorArea_ = editorArea;
     auto* editorGrid = new QGridLayout(editorArea);
     editorGrid->setContentsMargins(0, 0, 0, 0);
-    richEdit3_ = new TextArea(QStringLiteral("RichEdit3"), editorArea);
-    memo7_ = new TextArea(QStringLiteral("Memo7"), editorArea);
-    editorGrid->addWidget(richEdit3_, 0, 0);
-    editorGrid->addWidget(memo7_, 0, 0);  // fills the editor's area when shown
-    memo7_->hide();
-    editorSurface_ = std::make_unique<ScintillaSurface>(*richEdit3_);
-    memo7Surface_ = std::make_unique<ScintillaSurface>(*memo7_);
-    session_ = std::make_unique<Session>(*editorSurface_, *memo7Surface_, host_);
+    editor_ = new TextArea(QStringLiteral("RichEdit3"), editorArea);
+    spreadsheet_ = new TextArea(QStringLiteral("Memo7"), editorArea);
+    editorGrid->addWidget(editor_, 0, 0);
+    editorGrid->addWidget(spreadsheet_, 0, 0);  // fills the editor's area when shown
+    spreadsheet_->hide();
+    editorSurface_ = std::make_unique<ScintillaSurface>(*editor_);
+    spreadsheetSurface_ = std::make_unique<ScintillaSurface>(*spreadsheet_);
+    session_ = std::make_unique<Session>(*editorSurface_, *spreadsheetSurface_, host_);
     // A long read of a surface for a run lets the event loop in between its pieces.
     editorSurface_->yieldWhileReading = [this] { host_.yield(); };
-    memo7Surface_->yieldWhileReading = [this] { host_.yield(); };
+    spreadsheetSurface_->yieldWhileReading = [this] { host_.yield(); };
 
-    toolBar1_ = new QWidget(central);
-    toolBar1_->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar1_->setFocusPolicy(Qt::ClickFocus);
-    buildToolbar(toolBar1_);
-    column->addWidget(toolBar1_);
+    toolbar_ = new QWidget(central);
+    toolbar_->setObjectName(QStringLiteral("ToolBar1"));
+    toolbar_->setFocusPolicy(Qt::ClickFocus);
+    buildToolbar(toolbar_);
+    column->addWidget(toolbar_);
 
     auto* panelArea = new QWidget(central);
     panelArea_ = panelArea;
@@ -157,10 +157,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 
     auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
     f12->setObjectName(QStringLiteral("fisHotKey1"));
-    connect(f12, &QShortcut::activated, this, &MainWindow::fisHotKey1HotKey);
+    connect(f12, &QShortcut::activated, this, &MainWindow::toStartKey);
     auto* f11 = new QShortcut(QKeySequence(Qt::Key_F11), this);
     f11->setObjectName(QStringLiteral("fisHotKey2"));
-    connect(f11, &QShortcut::activated, this, &MainWindow::fisHotKey2HotKey);
+    connect(f11, &QShortcut::activated, this, &MainWindow::toEndKey);
 
     pointing_ = new ColumnPointing(*this);
 }
@@ -172,7 +172,7 @@ MainWindow::~MainWindow()
     pointing_ = nullptr;
     // The editors and fields go first, while the session their signals reach still exists.
     editorSurface_->onChanged = nullptr;
-    memo7Surface_->onChanged = nullptr;
+    spreadsheetSurface_->onChanged = nullptr;
     delete takeCentralWidget();
 }
 
@@ -225,28 +225,28 @@ void MainWindow::wireSession()
     };
 
     // Caret recording: mouse releases and key strokes in the editor, mouse releases in Memo7.
-    connect(richEdit3_, &TextArea::mouseReleased, this, [this] {
+    connect(editor_, &TextArea::mouseReleased, this, [this] {
         session_->recordCaret(*editorSurface_);
         session_->status.setText(StatusPanels::TotalChrToCursor, "Total Chr to Cursor = ?");
         if (hooks.editorMouseUp)
             hooks.editorMouseUp();
     });
-    connect(richEdit3_, &TextArea::keyDown, this, [this] { session_->recordCaret(*editorSurface_); });
+    connect(editor_, &TextArea::keyDown, this, [this] { session_->recordCaret(*editorSurface_); });
     // One timeline in both editors: Ctrl+Z is Undo, Ctrl+Y and Ctrl+Shift+Z are Redo, whether
     // the typing or an operation comes next; the right-click menu has them too.
-    connect(richEdit3_, &QsciScintilla::textChanged, this, [this] {
+    connect(editor_, &QsciScintilla::textChanged, this, [this] {
         textReplaced_ = true;
         if (!running_)
             updateUndoRedo();
     });
-    connect(memo7_, &QsciScintilla::textChanged, this, [this] {
+    connect(spreadsheet_, &QsciScintilla::textChanged, this, [this] {
         textReplaced_ = true;
         if (!running_)
             updateUndoRedo();
     });
-    for (TextArea* area : {richEdit3_, memo7_}) {
+    for (TextArea* area : {editor_, spreadsheet_}) {
         area->undoOverride = [this] {
-            speedButton4Click();
+            undoClick();
             return true;
         };
         area->redoOverride = [this] {
@@ -265,8 +265,8 @@ void MainWindow::wireSession()
             addHistoryItems(menu);
         };
     }
-    connect(richEdit3_, &TextArea::keyUp, this, [this] { session_->recordCaret(*editorSurface_); });
-    connect(memo7_, &TextArea::mouseReleased, this, [this] { session_->recordCaret(*memo7Surface_); });
+    connect(editor_, &TextArea::keyUp, this, [this] { session_->recordCaret(*editorSurface_); });
+    connect(spreadsheet_, &TextArea::mouseReleased, this, [this] { session_->recordCaret(*spreadsheetSurface_); });
 }
 
 bool MainWindow::formCreate()
@@ -349,16 +349,16 @@ void MainWindow::setHintsEnabled(bool on)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Wheel && watched == comboBox4_ && !comboBox4_->view()->isVisible()) {
+    if (event->type() == QEvent::Wheel && watched == selector_ && !selector_->view()->isVisible()) {
         event->ignore();
         return true;
     }
     if (event->type() == QEvent::MouseMove) {
         if (auto* b = qobject_cast<QToolButton*>(watched))
-            speedButton10MouseMove(b, static_cast<QMouseEvent*>(event)->position().toPoint());
-    } else if (event->type() == QEvent::MouseButtonDblClick && watched == panel20_) {
+            modeButtonHover(b, static_cast<QMouseEvent*>(event)->position().toPoint());
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == rowToBar_) {
         // Double clicks on "Row:", "To:" and the bar itself reach the bar.
-        speedButton90Click();
+        resetRowToClick();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -376,7 +376,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // The document may live in the spreadsheet surface: the editor takes it first, so that the
     // question to save, and the save itself, see the text as it is.
     if (delimiterSurfaceActive)
-        carryText(*memo7Surface_, *editorSurface_);
+        carryText(*spreadsheetSurface_, *editorSurface_);
     if (hooks.closeRequest && !hooks.closeRequest()) {
         event->ignore();
         return;
@@ -426,12 +426,12 @@ void MainWindow::sendControlKey(int key)
     QCoreApplication::sendEvent(target, &release);
 }
 
-void MainWindow::fisHotKey1HotKey()
+void MainWindow::toStartKey()
 {
     sendControlKey(Qt::Key_Home);
 }
 
-void MainWindow::fisHotKey2HotKey()
+void MainWindow::toEndKey()
 {
     sendControlKey(Qt::Key_End);
 }

@@ -11,29 +11,29 @@ namespace tabulex::ui {
 
 void MainWindow::buildCaptureMenu()
 {
-    popupMenu1_ = new QMenu(this);
-    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
+    captureMenu_ = new QMenu(this);
+    captureMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     auto add = [this](const char* name, const char* caption, void (MainWindow::*handler)()) {
-        QAction* a = popupMenu1_->addAction(QString::fromLatin1(caption));
+        QAction* a = captureMenu_->addAction(QString::fromLatin1(caption));
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    colPos11_ = add("ColPos11", "Begin Column", &MainWindow::colPos11Click);
-    colPos21_ = add("ColPos21", "End    Column", &MainWindow::colPos21Click);
+    beginColumn_ = add("ColPos11", "Begin Column", &MainWindow::beginColumnClick);
+    endColumn_ = add("ColPos21", "End    Column", &MainWindow::endColumnClick);
     // Menus have no column break; a separator stands in its place.
-    rowBreak_ = popupMenu1_->addSeparator();
-    rowPos11_ = add("RowPos11", "Begin Row", &MainWindow::rowPos11Click);
-    rowPos21_ = add("RowPos21", "End    Row", &MainWindow::rowPos21Click);
-    addHistoryItems(popupMenu1_);
-    connect(popupMenu1_, &QMenu::aboutToShow, this, &MainWindow::popupMenu1Popup);
+    rowBreak_ = captureMenu_->addSeparator();
+    beginRow_ = add("RowPos11", "Begin Row", &MainWindow::beginRowClick);
+    endRow_ = add("RowPos21", "End    Row", &MainWindow::endRowClick);
+    addHistoryItems(captureMenu_);
+    connect(captureMenu_, &QMenu::aboutToShow, this, &MainWindow::captureMenuPopup);
 
-    auto provider = [this]() -> QMenu* { return captureOn_ ? popupMenu1_ : nullptr; };
-    richEdit3_->captureMenu = provider;
-    memo7_->captureMenu = provider;
+    auto provider = [this]() -> QMenu* { return captureOn_ ? captureMenu_ : nullptr; };
+    editor_->captureMenu = provider;
+    spreadsheet_->captureMenu = provider;
 }
 
-void MainWindow::popupMenu1Popup()
+void MainWindow::captureMenuPopup()
 {
     static constexpr CaptureLayout kEveryItem{{}, {}, {}, {true, true, nullptr, kToField, false}};
     const ToolPanel* p = visiblePanel();
@@ -45,14 +45,14 @@ void MainWindow::popupMenu1Popup()
         a->setEnabled(item.enabled);
         a->setText(QString::fromLatin1(item.caption ? item.caption : caption));
     };
-    arrange(colPos11_, arranged_.beginColumn, "Begin Column");
-    arrange(colPos21_, arranged_.endColumn, "End    Column");
-    arrange(rowPos11_, arranged_.beginRow, "Begin Row");
-    arrange(rowPos21_, arranged_.endRow, "End    Row");
+    arrange(beginColumn_, arranged_.beginColumn, "Begin Column");
+    arrange(endColumn_, arranged_.endColumn, "End    Column");
+    arrange(beginRow_, arranged_.beginRow, "Begin Row");
+    arrange(endRow_, arranged_.endRow, "End    Row");
     const bool columns = arranged_.beginColumn.shown || arranged_.endColumn.shown;
     const bool rows = arranged_.beginRow.shown || arranged_.endRow.shown;
     rowBreak_->setVisible(arranged_.breakBeforeRows && columns && rows);
-    showHistoryItems(popupMenu1_);
+    showHistoryItems(captureMenu_);
 }
 
 void MainWindow::setField(const char* name, long long value)
@@ -72,22 +72,22 @@ void MainWindow::fillFromCapture(const CaptureItem& item, bool alsoRow)
         setField(kRowField, row);
 }
 
-void MainWindow::colPos11Click()
+void MainWindow::beginColumnClick()
 {
     fillFromCapture(arranged_.beginColumn, false);
 }
 
-void MainWindow::colPos21Click()
+void MainWindow::endColumnClick()
 {
     fillFromCapture(arranged_.endColumn, false);
 }
 
-void MainWindow::rowPos11Click()
+void MainWindow::beginRowClick()
 {
     fillFromCapture(arranged_.beginRow, true);
 }
 
-void MainWindow::rowPos21Click()
+void MainWindow::endRowClick()
 {
     fillFromCapture(arranged_.endRow, false);
 }

@@ -54,7 +54,7 @@ QString menuText(QString text)
 
 }  // namespace
 
-void MainWindow::speedButton4Click()
+void MainWindow::undoClick()
 {
     if (refusedWhileRunning())
         return;
@@ -72,7 +72,7 @@ void MainWindow::redoClick()
     updateUndoRedo();
 }
 
-void MainWindow::speedButton59Click()
+void MainWindow::clearClick()
 {
     if (refusedWhileRunning())
         return;
@@ -142,7 +142,7 @@ void MainWindow::addHistoryItems(QMenu* menu)
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    add("UndoItem", &MainWindow::speedButton4Click);
+    add("UndoItem", &MainWindow::undoClick);
     add("RedoItem", &MainWindow::redoClick);
     add("CopyCommandItem", &MainWindow::copyCommandLineClick)->setText(QStringLiteral("Copy as Command Line"));
     showHistoryItems(menu);
@@ -166,7 +166,7 @@ void MainWindow::documentSaved()
 {
     // The typing is in the saved text too: it becomes a step before the mark.
     session_->keepTyping(*editorSurface_);
-    session_->keepTyping(*memo7Surface_);
+    session_->keepTyping(*spreadsheetSurface_);
     session_->history.mark();
     updateUndoRedo();
 }

@@ -54,18 +54,18 @@ bool MainWindow::anyGroupButtonDown() const
 
 void MainWindow::showSelectorText(const QString& text)
 {
-    comboBox4_->setCurrentIndex(text.isEmpty() ? -1 : comboBox4_->findText(text, Qt::MatchExactly));
+    selector_->setCurrentIndex(text.isEmpty() ? -1 : selector_->findText(text, Qt::MatchExactly));
 }
 
 void MainWindow::resetIndividual(int mode)
 {
     // 1. The editor in front, capture menu and Row/To bar off, Replace Special closed.
-    richEdit3_->show();
-    memo7_->hide();
+    editor_->show();
+    spreadsheet_->hide();
     if (hooks.showScratchPad)
         hooks.showScratchPad(false);
     captureOn_ = false;
-    panel20_->hide();
+    rowToBar_->hide();
     if (hooks.closeReplaceSpecial)
         hooks.closeReplaceSpecial();
     // 2. Buttons that the spreadsheet surface or Find / Replace may have disabled.
@@ -98,7 +98,7 @@ void MainWindow::modeButtonClick(const ModeInfo& mode, bool down)
         if (mode.number == kSpreadsheetMode)
             setSpreadsheetSurface(true);
         if (mode.rowTo)
-            panel20_->show();
+            rowToBar_->show();
         if (mode.capture)
             captureOn_ = true;
     } else {
@@ -140,8 +140,8 @@ void MainWindow::resetAll()
         if (number != kReadMePanel)
             p->hide();
     scratchPadReturnPanel = 0;
-    panel20_->hide();
-    richEdit3_->show();
+    rowToBar_->hide();
+    editor_->show();
     if (hooks.showScratchPad)
         hooks.showScratchPad(false);
     showSelectorText({});
@@ -151,7 +151,7 @@ void MainWindow::resetAll()
     emit panelShown();
 }
 
-void MainWindow::comboBox4Change(int index)
+void MainWindow::selectorChange(int index)
 {
     const auto entries = selectorEntries();
     if (index >= 0 && index < static_cast<int>(entries.size())) {
@@ -166,10 +166,10 @@ void MainWindow::comboBox4Change(int index)
         b->setChecked(true);
         modeButtonClick(*m, true);
     }
-    toolBar1_->setFocus();
+    toolbar_->setFocus();
 }
 
-void MainWindow::speedButton35Click(bool down)
+void MainWindow::scratchPadClick(bool down)
 {
     if (down) {
         if (hooks.showScratchPad)
@@ -192,7 +192,7 @@ void MainWindow::speedButton35Click(bool down)
         }
     }
     scratchPadReturnPanel = 0;
-    richEdit3_->setFocus();
+    editor_->setFocus();
     emit panelShown();
 }
 

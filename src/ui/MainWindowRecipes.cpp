@@ -75,7 +75,7 @@ void MainWindow::saveStepsClick()
 {
     // Typing since the last step is part of the shown text: it becomes a step first.
     session_->keepTyping(*editorSurface_);
-    session_->keepTyping(*memo7Surface_);
+    session_->keepTyping(*spreadsheetSurface_);
     updateUndoRedo();
     const std::vector<const StepInfo*> steps = session_->history.madeSteps();
     if (std::none_of(steps.begin(), steps.end(), [](const StepInfo* s) { return !s->commands.empty(); })) {
@@ -187,7 +187,7 @@ void MainWindow::runRecipe(const QString& path)
 {
     if (refusedWhileBusy())
         return;
-    ScintillaSurface& target = delimiterSurfaceActive ? *memo7Surface_ : *editorSurface_;
+    ScintillaSurface& target = delimiterSurfaceActive ? *spreadsheetSurface_ : *editorSurface_;
     QTemporaryDir work;
     if (!work.isValid()) {
         host_.error(cannotCreateMessage(QDir::tempPath().toStdString()));

@@ -15,7 +15,7 @@ namespace tabulex::ui {
 
 QWidget* MainWindow::buildRowToBar()
 {
-    auto* bar = new QFrame(toolBar1_);
+    auto* bar = new QFrame(toolbar_);
     bar->setObjectName(QStringLiteral("Panel20"));
     bar->setFrameShape(QFrame::StyledPanel);
     bar->setFixedHeight(kButtonSize);
@@ -24,11 +24,11 @@ QWidget* MainWindow::buildRowToBar()
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(4);
 
-    label15_ = new QLabel(QStringLiteral("Row:"), bar);
-    label15_->setObjectName(QStringLiteral("Label15"));
+    rowLabel_ = new QLabel(QStringLiteral("Row:"), bar);
+    rowLabel_->setObjectName(QStringLiteral("Label15"));
     rowEdit_ = new NumberEdit(QStringLiteral("umNumberEdit1"), bar);
-    label16_ = new QLabel(QStringLiteral("To:"), bar);
-    label16_->setObjectName(QStringLiteral("Label16"));
+    toLabel_ = new QLabel(QStringLiteral("To:"), bar);
+    toLabel_->setObjectName(QStringLiteral("Label16"));
     toEdit_ = new NumberEdit(QStringLiteral("umNumberEdit9"), bar);
     const int width = rowEdit_->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12;
     rowEdit_->setFixedWidth(width);
@@ -45,18 +45,18 @@ QWidget* MainWindow::buildRowToBar()
         reset->setIcon(icon);
     else
         reset->setText(QStringLiteral("0"));
-    connect(reset, &QToolButton::clicked, this, &MainWindow::speedButton90Click);
+    connect(reset, &QToolButton::clicked, this, &MainWindow::resetRowToClick);
 
     autoReset_ = new QCheckBox(QStringLiteral("Auto reset"), bar);
     autoReset_->setObjectName(QStringLiteral("CheckBox17"));
     autoReset_->setChecked(true);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{label15_, rowEdit_, label16_, toEdit_, reset, autoReset_})
+    for (QWidget* w : std::initializer_list<QWidget*>{rowLabel_, rowEdit_, toLabel_, toEdit_, reset, autoReset_})
         row->addWidget(w);
     return bar;
 }
 
-void MainWindow::speedButton90Click()
+void MainWindow::resetRowToClick()
 {
     session_->resetRowToFields();
 }

@@ -105,13 +105,13 @@ void MainWindow::notEnoughMemory()
 
 void MainWindow::showCaretAfterRun()
 {
-    ScintillaSurface& surface = delimiterSurfaceActive ? *memo7Surface_ : *editorSurface_;
+    ScintillaSurface& surface = delimiterSurfaceActive ? *spreadsheetSurface_ : *editorSurface_;
     surface.area().setFocus();
     surface.area().ensureCursorVisible();
     session_->recordCaret(surface);
 }
 
-void MainWindow::speedButton77Click()
+void MainWindow::stopClick()
 {
     // A request made while nothing runs stays pending for the next run, shown by the button
     // staying down; a second click withdraws it.

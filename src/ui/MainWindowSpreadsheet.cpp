@@ -37,21 +37,21 @@ void MainWindow::carryText(ScintillaSurface& from, ScintillaSurface& to)
 void MainWindow::setSpreadsheetSurface(bool active)
 {
     // Entering, the Replace Special dialog has been closed by the mode selection.
-    memo7_->setVisible(active);
-    richEdit3_->setVisible(!active);
+    spreadsheet_->setVisible(active);
+    editor_->setVisible(!active);
     for (const char* name : kDisabledOnSpreadsheet)
         buttons_.at(QString::fromLatin1(name))->setEnabled(!active);
     whileBusy([this, active] {
         if (active) {
-            carryText(*editorSurface_, *memo7Surface_);
+            carryText(*editorSurface_, *spreadsheetSurface_);
         } else {
-            carryText(*memo7Surface_, *editorSurface_);
+            carryText(*spreadsheetSurface_, *editorSurface_);
             // The hidden surface's copy is not needed until the text goes there again (it is
             // copied afresh then); kept, the window would hold the text twice.
-            memo7Surface_->setUtf8(std::string_view());
+            spreadsheetSurface_->setUtf8(std::string_view());
         }
     });
-    (active ? memo7Surface_ : editorSurface_)->focus();
+    (active ? spreadsheetSurface_ : editorSurface_)->focus();
     delimiterSurfaceActive = active;
 }
 

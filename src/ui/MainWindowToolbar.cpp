@@ -36,12 +36,12 @@ constexpr CommandButton kCommands[] = {
     {"RunRecipeButton", "Run Recipe…", &MainWindow::runRecipeClick},
     {"SpeedButton5", "Print", nullptr},
     {nullptr, nullptr, nullptr},
-    {"SpeedButton4", "Undo", &MainWindow::speedButton4Click},
+    {"SpeedButton4", "Undo", &MainWindow::undoClick},
     {"RedoButton", "Redo", &MainWindow::redoClick},
-    {"SpeedButton77", "Stop Processing", &MainWindow::speedButton77Click},
-    {"SpeedButton81", "To Top", &MainWindow::speedButton81Click},
-    {"SpeedButton58", "To Bottom", &MainWindow::speedButton58Click},
-    {"SpeedButton59", "Clear", &MainWindow::speedButton59Click},
+    {"SpeedButton77", "Stop Processing", &MainWindow::stopClick},
+    {"SpeedButton81", "To Top", &MainWindow::toTopClick},
+    {"SpeedButton58", "To Bottom", &MainWindow::toBottomClick},
+    {"SpeedButton59", "Clear", &MainWindow::clearClick},
     {nullptr, nullptr, nullptr},
     {"SpeedButton30", "Find/Replace", nullptr},
     {"SpeedButton80", "Replace with Special Character", nullptr},
@@ -54,7 +54,7 @@ constexpr CommandButton kCommands[] = {
     {nullptr, nullptr, nullptr},
     {"SpeedButton7", "Preferences", nullptr},
     {"SpeedButton6", "Help", nullptr},
-    {"SpeedButton92", "Quit", &MainWindow::speedButton92Click},
+    {"SpeedButton92", "Quit", &MainWindow::quitClick},
 };
 
 QFrame* makeSeparator(QWidget* parent)
@@ -132,7 +132,7 @@ void MainWindow::buildToolbar(QWidget* toolbar)
     connect(pad, &QToolButton::clicked, this, [this, pad](bool down) {
         if (down)
             releaseGroupExcept(pad);
-        speedButton35Click(down);
+        scratchPadClick(down);
     });
     flow->addWidget(pad);
 
@@ -158,19 +158,19 @@ void MainWindow::buildToolbar(QWidget* toolbar)
     buttons_[QString::fromLatin1(kCourierButton)]->installEventFilter(this);
     separator();
 
-    comboBox4_ = new QComboBox(toolbar);
-    comboBox4_->setObjectName(QStringLiteral("ComboBox4"));
+    selector_ = new QComboBox(toolbar);
+    selector_->setObjectName(QStringLiteral("ComboBox4"));
     for (const SelectorEntry& e : selectorEntries())
-        comboBox4_->addItem(QString::fromLatin1(e.text));
-    comboBox4_->setMaxVisibleItems(static_cast<int>(selectorEntries().size()));
-    comboBox4_->setCurrentIndex(-1);
-    comboBox4_->setMinimumContentsLength(26);
-    comboBox4_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    comboBox4_->setFixedHeight(kButtonSize - 2);
+        selector_->addItem(QString::fromLatin1(e.text));
+    selector_->setMaxVisibleItems(static_cast<int>(selectorEntries().size()));
+    selector_->setCurrentIndex(-1);
+    selector_->setMinimumContentsLength(26);
+    selector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    selector_->setFixedHeight(kButtonSize - 2);
     // Scrolling over the selector never switches modes (only its open list scrolls).
-    comboBox4_->installEventFilter(this);
-    connect(comboBox4_, &QComboBox::activated, this, &MainWindow::comboBox4Change);
-    flow->addWidget(comboBox4_);
+    selector_->installEventFilter(this);
+    connect(selector_, &QComboBox::activated, this, &MainWindow::selectorChange);
+    flow->addWidget(selector_);
 
     // The pie and the Row/To bar keep their place while hidden, so the toolbar does not jump.
     pie_ = new ProgressPie(toolbar);
@@ -180,12 +180,12 @@ void MainWindow::buildToolbar(QWidget* toolbar)
     pie_->hide();
     flow->addWidget(pie_);
 
-    panel20_ = static_cast<QFrame*>(buildRowToBar());
-    keep = panel20_->sizePolicy();
+    rowToBar_ = static_cast<QFrame*>(buildRowToBar());
+    keep = rowToBar_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    panel20_->setSizePolicy(keep);
-    panel20_->hide();
-    flow->addWidget(panel20_);
+    rowToBar_->setSizePolicy(keep);
+    rowToBar_->hide();
+    flow->addWidget(rowToBar_);
     updateSeparators();
 }
 
@@ -225,7 +225,7 @@ void MainWindow::updateSeparators()
         pending->show();
 }
 
-void MainWindow::speedButton10MouseMove(QToolButton* button, QPoint pos)
+void MainWindow::modeButtonHover(QToolButton* button, QPoint pos)
 {
     if (!hints_ || anyGroupButtonDown())
         return;
@@ -240,17 +240,17 @@ void MainWindow::speedButton10MouseMove(QToolButton* button, QPoint pos)
         showSelectorText(QString::fromLatin1(it->second->name));
 }
 
-void MainWindow::speedButton81Click()
+void MainWindow::toTopClick()
 {
     session_->toTop();
 }
 
-void MainWindow::speedButton58Click()
+void MainWindow::toBottomClick()
 {
     session_->toBottom();
 }
 
-void MainWindow::speedButton92Click()
+void MainWindow::quitClick()
 {
     close();
 }
