@@ -50,7 +50,7 @@ int main(int argc, char** argv)
     findReplace.replaceField()->setText(QStringLiteral(";"));
     findReplace.matchCase()->setChecked(true);
     window.editorSurface().setCaret({0, 0});
-    const double replaceAll = timeInWindow([&] { findReplace.bitBtn3Click(); });
+    const double replaceAll = timeInWindow([&] { findReplace.replaceAllClick(); });
     if (window.editorSurface().line(0).find(U',') != Line::npos ||
         window.editorSurface().lineCount() != static_cast<std::size_t>(rows)) {
         std::fprintf(stderr, "the editor does not hold the result\n");
@@ -62,7 +62,7 @@ int main(int argc, char** argv)
     findReplace.replaceField()->setText(QStringLiteral("x"));
     findReplace.matchCase()->setChecked(false);
     window.editorSurface().setCaret({0, 0});
-    const double replaceLetters = timeInWindow([&] { findReplace.bitBtn3Click(); });
+    const double replaceLetters = timeInWindow([&] { findReplace.replaceAllClick(); });
     if (window.editorSurface().line(0).find(U'Q') != Line::npos) {
         std::fprintf(stderr, "the editor does not hold the result\n");
         return 1;
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     std::filesystem::remove(path);
     replaceSpecial.textField()->setText(QStringLiteral(";"));
     replaceSpecial.tokenList()->setCurrentText(QStringLiteral("{TAB}"));
-    const double special = timeInWindow([&] { replaceSpecial.button3Click(); });
+    const double special = timeInWindow([&] { replaceSpecial.replaceAllClick(); });
     if (window.spreadsheetSurface().line(0).find(U';') != Line::npos) {
         std::fprintf(stderr, "the spreadsheet surface does not hold the result\n");
         return 1;

@@ -239,9 +239,9 @@ int main(int argc, char** argv)
              dialog.replaceField()->setText(QStringLiteral("X"));
              dialog.matchCase()->setChecked(true);
              editor.setCaret({static_cast<std::size_t>(std::max(0LL, rows - 1500)), 0});
-             dialog.bitBtn1Click();  // the occurrence to replace is selected
+             dialog.findClick();  // the occurrence to replace is selected
          },
-         [&] { shell.findReplaceDialog().bitBtn2Click(); }},
+         [&] { shell.findReplaceDialog().replaceClick(); }},
         {"Html Realign", "SpeedButton1", {}, click("SpeedButton8")},
         {"Delete/Retain Column", "SpeedButton2", [&] { number("umNumberEdit3", 11); number("umNumberEdit4", 31); },
          click("SpeedButton12")},
@@ -302,8 +302,8 @@ int main(int argc, char** argv)
          click("SpeedButton20")},
         {"Undo", nullptr, {}, click("SpeedButton4")},
         {"Redo", nullptr, {}, click("RedoButton")},
-        {"Save", nullptr, {}, [&] { documents.speedButton25Click(); }},
-        {"Open", nullptr, [&] { window.session().textChanged = false; }, [&] { documents.speedButton26Click(); }},
+        {"Save", nullptr, {}, [&] { documents.saveClick(); }},
+        {"Open", nullptr, [&] { window.session().textChanged = false; }, [&] { documents.openClick(); }},
         {"Sort from column 9, 1,000 keys", "SpeedButton28", [&] { number("umNumberEdit20", 9); },
          click("SpeedButton39")},
     };

@@ -8,6 +8,7 @@
 #include "ops/lines/LinesPerData.h"
 #include "ops/lines/Reorder.h"
 #include "ops/lines/Search.h"
+#include "ops/lines/Sort.h"
 
 namespace tabulex::cli {
 

@@ -100,8 +100,8 @@ void applyBackgroundColor(QWidget& root, const QColor& color)
 Appearance::Appearance(MainWindow& window, Settings& settings, ScratchPad& scratchPad)
     : window_(window), settings_(settings), scratchPad_(scratchPad)
 {
-    window_.setCommand(QStringLiteral("SpeedButton91"), [this] { speedButton91Click(); });
-    window_.setCommand(QStringLiteral("SpeedButton21"), [this] { speedButton21Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton91"), [this] { backgroundColorClick(); });
+    window_.setCommand(QStringLiteral("SpeedButton21"), [this] { courierClick(); });
 }
 
 void Appearance::apply()
@@ -109,13 +109,13 @@ void Appearance::apply()
     applyBackgroundColor(window_, backgroundQColor(settings_.backgroundColorIndex));
 }
 
-void Appearance::speedButton91Click()
+void Appearance::backgroundColorClick()
 {
     settings_.backgroundColorIndex = files::nextBackgroundColorIndex(settings_.backgroundColorIndex);
     apply();
 }
 
-void Appearance::speedButton21Click()
+void Appearance::courierClick()
 {
     if (window_.refusedWhileBusy())
         return;

@@ -27,11 +27,11 @@ public:
     void apply();
     // SpeedButton91Click: the next colour (0 -> 1 -> 2 -> 3 -> 0); saved with the next
     // confirmation of the preferences.
-    void speedButton91Click();
+    void backgroundColorClick();
     // SpeedButton21Click: the text of the main editor, or of the scratch pad while it is open,
     // set again as plain text in the editor's font. Marks the document changed; no undo
     // snapshot is taken.
-    void speedButton21Click();
+    void courierClick();
 
 private:
     MainWindow& window_;

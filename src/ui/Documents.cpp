@@ -68,7 +68,7 @@ Documents::Documents(MainWindow& window, std::function<void()> savePreferences, 
       window_(window),
       savePreferences_(std::move(savePreferences)),
       closeDialogs_(std::move(closeDialogs)),
-      popupMenu2_(new QMenu(&window)),
+      recentMenu_(new QMenu(&window)),
       recent_(files::programFile(files::kRecentFilesFileName)),
       folder_(QDir::currentPath())
 {
@@ -76,17 +76,17 @@ Documents::Documents(MainWindow& window, std::function<void()> savePreferences, 
         return showFileDialog(kind, types, folder, &window_);
     };
 
-    popupMenu2_->setObjectName(QStringLiteral("PopupMenu2"));
+    recentMenu_->setObjectName(QStringLiteral("PopupMenu2"));
     for (int i = 0; i < static_cast<int>(files::kRecentFilesLimit); ++i) {
-        QAction* item = popupMenu2_->addAction(QString());
+        QAction* item = recentMenu_->addAction(QString());
         item->setObjectName(QStringLiteral("Dsn%1").arg(i + 1));
         item->setVisible(false);
         connect(item, &QAction::triggered, this, [this, i] { dsn(i); });
         dsn_.push_back(item);
     }
 
-    window_.setCommand(QStringLiteral("SpeedButton26"), [this] { speedButton26Click(); });
-    window_.setCommand(QStringLiteral("SpeedButton25"), [this] { speedButton25Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton26"), [this] { openClick(); });
+    window_.setCommand(QStringLiteral("SpeedButton25"), [this] { saveClick(); });
     window_.toolButton(QStringLiteral("SpeedButton26"))->installEventFilter(this);
     window_.hooks.closeRequest = [this] { return formCloseQuery(); };
     // A file dropped on the window opens as Open would, after the save question.
@@ -101,7 +101,7 @@ Documents::Documents(MainWindow& window, std::function<void()> savePreferences, 
 bool Documents::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress && watched == window_.toolButton(QStringLiteral("SpeedButton26")))
-        speedButton26MouseDown(static_cast<QMouseEvent*>(event)->button());
+        openMouseDown(static_cast<QMouseEvent*>(event)->button());
     return QObject::eventFilter(watched, event);
 }
 
@@ -117,7 +117,7 @@ bool Documents::mayDiscard()
 {
     const auto answer = askToSave(kOpenQuestionOffset);
     if (answer == Answer::Yes)
-        speedButton25Click();  // saved; the user opens again
+        saveClick();  // saved; the user opens again
     return !answer || answer == Answer::No;
 }
 
@@ -152,7 +152,7 @@ bool Documents::read(const std::string& path)
     return ok;
 }
 
-void Documents::speedButton26Click()
+void Documents::openClick()
 {
     if (window_.refusedWhileBusy() || !mayDiscard())
         return;
@@ -193,7 +193,7 @@ void Documents::openGiven(const std::string& path)
     }
 }
 
-void Documents::speedButton26MouseDown(Qt::MouseButton button)
+void Documents::openMouseDown(Qt::MouseButton button)
 {
     if (button != Qt::RightButton || window_.refusedWhileBusy() || !mayDiscard())
         return;
@@ -211,7 +211,7 @@ void Documents::speedButton26MouseDown(Qt::MouseButton button)
         dsn_[i]->setVisible(true);
     }
     QToolButton* open = window_.toolButton(QStringLiteral("SpeedButton26"));
-    popupMenu2_->popup(open->mapToGlobal(QPoint(0, open->height())));
+    recentMenu_->popup(open->mapToGlobal(QPoint(0, open->height())));
 }
 
 void Documents::dsn(int index)
@@ -233,7 +233,7 @@ void Documents::dsn(int index)
         item->setVisible(false);
 }
 
-bool Documents::speedButton25Click()
+bool Documents::saveClick()
 {
     if (window_.refusedWhileBusy())
         return false;
@@ -316,7 +316,7 @@ bool Documents::formCloseQuery()
     // A save that did not happen (cancelled, declined, refused or failed) keeps the window open
     // with the text as it is.
     if (answer == Answer::Yes)
-        return speedButton25Click();
+        return saveClick();
     return true;
 }
 

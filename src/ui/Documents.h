@@ -57,18 +57,18 @@ public:
 
     FileDialog fileDialog;
 
-    void speedButton26Click();                 // Open
-    void speedButton26MouseDown(Qt::MouseButton button);  // right button: the recent-files menu
+    void openClick();                 // SpeedButton26: Open
+    void openMouseDown(Qt::MouseButton button);  // SpeedButton26MouseDown: right button: the recent-files menu
     void dsn(int index);                       // opens entry `index` (0..9) of the menu
     // Save; true when the document was written.
-    bool speedButton25Click();
+    bool saveClick();  // SpeedButton25
     bool formCloseQuery();                     // the close request: true lets the window close
     // Opens a document named at start (by the file manager or on the command line). Any name
     // is taken, as the desktop decides which files it offers; once read, the document enters
     // the recent-files list like one opened with Open.
     void openGiven(const std::string& path);
 
-    QMenu* recentMenu() const { return popupMenu2_; }
+    QMenu* recentMenu() const { return recentMenu_; }
     // The editor's file mode (set by Save from the chosen type) and the plain-text format of
     // the document (as read, or UTF-8 with CR LF for a new one).
     files::FileMode fileMode() const { return fileMode_; }
@@ -92,7 +92,7 @@ private:
     MainWindow& window_;
     std::function<void()> savePreferences_;
     std::function<void()> closeDialogs_;
-    QMenu* popupMenu2_;
+    QMenu* recentMenu_;  // PopupMenu2
     std::vector<QAction*> dsn_;
     files::RecentFileList recent_;
     files::FileMode fileMode_ = files::FileMode::PlainText;

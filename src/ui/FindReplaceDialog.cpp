@@ -33,36 +33,36 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
     setWindowTitle(QStringLiteral("Find / Replace"));
     setModal(false);
 
-    auto* label1 = new QLabel(QStringLiteral("Find what:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    edit1_ = new QLineEdit(this);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    checkBox2_ = new QCheckBox(this);
-    checkBox2_->setObjectName(QStringLiteral("CheckBox2"));
-    label2_ = new QLabel(QStringLiteral("Replace with:"), this);
-    label2_->setObjectName(QStringLiteral("Label2"));
-    edit2_ = new QLineEdit(this);
-    edit2_->setObjectName(QStringLiteral("Edit2"));
-    keepFirstLine(edit1_);
-    keepFirstLine(edit2_);
-    checkBox1_ = new QCheckBox(QStringLiteral("Match Case"), this);
-    checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
-    bitBtn1_ = dialogButton("BitBtn1", QStringLiteral("Find"), this);
-    bitBtn2_ = dialogButton("BitBtn2", QStringLiteral("Replace"), this);
-    bitBtn3_ = dialogButton("BitBtn3", QStringLiteral("Replace All"), this);
-    bitBtn4_ = dialogButton("BitBtn4", QStringLiteral("Close"), this);
-    speedButton81_ = new QToolButton(this);
-    speedButton81_->setObjectName(QStringLiteral("SpeedButton81"));
-    speedButton81_->setToolTip(QStringLiteral("To Top / Bottom"));
-    speedButton81_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
-    speedButton81_->setAutoRaise(true);
-    label3_ = new QLabel(QString::fromLatin1(ops::kNoFurtherOccurrences), this);
-    label3_->setObjectName(QStringLiteral("Label3"));
-    label3_->setStyleSheet(QStringLiteral("color: #a02020;"));
-    QSizePolicy keep = label3_->sizePolicy();
+    auto* findLabel = new QLabel(QStringLiteral("Find what:"), this);
+    findLabel->setObjectName(QStringLiteral("Label1"));
+    findField_ = new QLineEdit(this);
+    findField_->setObjectName(QStringLiteral("Edit1"));
+    replaceOn_ = new QCheckBox(this);
+    replaceOn_->setObjectName(QStringLiteral("CheckBox2"));
+    replaceLabel_ = new QLabel(QStringLiteral("Replace with:"), this);
+    replaceLabel_->setObjectName(QStringLiteral("Label2"));
+    replaceField_ = new QLineEdit(this);
+    replaceField_->setObjectName(QStringLiteral("Edit2"));
+    keepFirstLine(findField_);
+    keepFirstLine(replaceField_);
+    matchCase_ = new QCheckBox(QStringLiteral("Match Case"), this);
+    matchCase_->setObjectName(QStringLiteral("CheckBox1"));
+    findButton_ = dialogButton("BitBtn1", QStringLiteral("Find"), this);
+    replaceButton_ = dialogButton("BitBtn2", QStringLiteral("Replace"), this);
+    replaceAllButton_ = dialogButton("BitBtn3", QStringLiteral("Replace All"), this);
+    closeButton_ = dialogButton("BitBtn4", QStringLiteral("Close"), this);
+    toTopBottom_ = new QToolButton(this);
+    toTopBottom_->setObjectName(QStringLiteral("SpeedButton81"));
+    toTopBottom_->setToolTip(QStringLiteral("To Top / Bottom"));
+    toTopBottom_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+    toTopBottom_->setAutoRaise(true);
+    notice_ = new QLabel(QString::fromLatin1(ops::kNoFurtherOccurrences), this);
+    notice_->setObjectName(QStringLiteral("Label3"));
+    notice_->setStyleSheet(QStringLiteral("color: #a02020;"));
+    QSizePolicy keep = notice_->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    label3_->setSizePolicy(keep);
-    label3_->hide();
+    notice_->setSizePolicy(keep);
+    notice_->hide();
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
     progress_->setTextVisible(false);
@@ -72,24 +72,24 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
     progress_->setSizePolicy(keep);
     progress_->hide();
 
-    const int fieldWidth = edit1_->fontMetrics().horizontalAdvance(QString(28, QLatin1Char('0')));
-    edit1_->setMinimumWidth(fieldWidth);
-    edit2_->setMinimumWidth(fieldWidth);
+    const int fieldWidth = findField_->fontMetrics().horizontalAdvance(QString(28, QLatin1Char('0')));
+    findField_->setMinimumWidth(fieldWidth);
+    replaceField_->setMinimumWidth(fieldWidth);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(label1, 0, 1);
-    fields->addWidget(edit1_, 0, 2);
-    fields->addWidget(checkBox2_, 1, 0);
-    fields->addWidget(label2_, 1, 1);
-    fields->addWidget(edit2_, 1, 2);
+    fields->addWidget(findLabel, 0, 1);
+    fields->addWidget(findField_, 0, 2);
+    fields->addWidget(replaceOn_, 1, 0);
+    fields->addWidget(replaceLabel_, 1, 1);
+    fields->addWidget(replaceField_, 1, 2);
     auto* options = new QHBoxLayout;
-    options->addWidget(checkBox1_);
+    options->addWidget(matchCase_);
     options->addStretch();
-    options->addWidget(label3_);
-    options->addWidget(speedButton81_);
+    options->addWidget(notice_);
+    options->addWidget(toTopBottom_);
     fields->addLayout(options, 2, 1, 1, 2);
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {bitBtn1_, bitBtn2_, bitBtn3_, bitBtn4_})
+    for (QPushButton* b : {findButton_, replaceButton_, replaceAllButton_, closeButton_})
         buttons->addWidget(b);
     buttons->addStretch();
     auto* row = new QHBoxLayout;
@@ -100,14 +100,14 @@ FindReplaceDialog::FindReplaceDialog(MainWindow& window)
     column->addWidget(progress_);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    bitBtn1_->setDefault(true);
-    connect(bitBtn1_, &QPushButton::clicked, this, &FindReplaceDialog::bitBtn1Click);
-    connect(bitBtn2_, &QPushButton::clicked, this, &FindReplaceDialog::bitBtn2Click);
-    connect(bitBtn3_, &QPushButton::clicked, this, &FindReplaceDialog::bitBtn3Click);
-    connect(bitBtn4_, &QPushButton::clicked, this, &FindReplaceDialog::bitBtn4Click);
-    connect(checkBox2_, &QCheckBox::clicked, this, &FindReplaceDialog::checkBox2Click);
-    connect(speedButton81_, &QToolButton::clicked, this, &FindReplaceDialog::speedButton81Click);
-    checkBox2Click();
+    findButton_->setDefault(true);
+    connect(findButton_, &QPushButton::clicked, this, &FindReplaceDialog::findClick);
+    connect(replaceButton_, &QPushButton::clicked, this, &FindReplaceDialog::replaceClick);
+    connect(replaceAllButton_, &QPushButton::clicked, this, &FindReplaceDialog::replaceAllClick);
+    connect(closeButton_, &QPushButton::clicked, this, &FindReplaceDialog::closeClick);
+    connect(replaceOn_, &QCheckBox::clicked, this, &FindReplaceDialog::replaceOnClick);
+    connect(toTopBottom_, &QToolButton::clicked, this, &FindReplaceDialog::toTopBottomClick);
+    replaceOnClick();
 }
 
 namespace {
@@ -155,7 +155,7 @@ ScintillaSurface& FindReplaceDialog::activeSurface()
     return window_.delimiterSurfaceActive ? window_.spreadsheetSurface() : window_.editorSurface();
 }
 
-void FindReplaceDialog::speedButton30Click()
+void FindReplaceDialog::findReplaceClick()
 {
     if (window_.isRunning() || window_.session().runUnderWay()) {
         window_.host().beep();
@@ -179,11 +179,11 @@ void FindReplaceDialog::showEvent(QShowEvent* event)
     const QString clip = QString::fromStdString(window_.host().clipboardText());
     const Line first = firstLineOf(clip);
     if (!first.empty()) {
-        edit1_->selectAll();
-        edit1_->insert(QString::fromStdString(toUtf8(first)));
+        findField_->selectAll();
+        findField_->insert(QString::fromStdString(toUtf8(first)));
     }
-    edit1_->setFocus();
-    edit1_->selectAll();
+    findField_->setFocus();
+    findField_->selectAll();
 }
 
 void FindReplaceDialog::changeEvent(QEvent* event)
@@ -204,56 +204,56 @@ void FindReplaceDialog::hideEvent(QHideEvent* event)
         b->setEnabled(true);
 }
 
-void FindReplaceDialog::checkBox2Click()
+void FindReplaceDialog::replaceOnClick()
 {
-    const bool on = checkBox2_->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{label2_, edit2_, bitBtn2_, bitBtn3_})
+    const bool on = replaceOn_->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{replaceLabel_, replaceField_, replaceButton_, replaceAllButton_})
         w->setEnabled(on);
 }
 
 void FindReplaceDialog::hideNotice()
 {
-    label3_->hide();
+    notice_->hide();
 }
 
-void FindReplaceDialog::speedButton81Click()
+void FindReplaceDialog::toTopBottomClick()
 {
     ScintillaSurface& surface = activeSurface();
     surface.setCaret({0, 0});
     surface.focus();
-    label3_->hide();
+    notice_->hide();
 }
 
-void FindReplaceDialog::bitBtn1Click()
+void FindReplaceDialog::findClick()
 {
-    replaceDialog1Replace(ops::SearchAction::Find);
+    runSearch(ops::SearchAction::Find);
 }
 
-void FindReplaceDialog::bitBtn2Click()
+void FindReplaceDialog::replaceClick()
 {
-    replaceDialog1Replace(ops::SearchAction::Replace);
+    runSearch(ops::SearchAction::Replace);
 }
 
-void FindReplaceDialog::bitBtn3Click()
+void FindReplaceDialog::replaceAllClick()
 {
-    replaceDialog1Replace(ops::SearchAction::ReplaceAll);
+    runSearch(ops::SearchAction::ReplaceAll);
 }
 
-void FindReplaceDialog::bitBtn4Click()
+void FindReplaceDialog::closeClick()
 {
     close();
 }
 
-void FindReplaceDialog::replaceDialog1Replace(ops::SearchAction action)
+void FindReplaceDialog::runSearch(ops::SearchAction action)
 {
-    label3_->hide();
+    notice_->hide();
     // One run at a time: an operation or another search is under way.
     if (window_.isRunning() || window_.session().runUnderWay()) {
         window_.host().beep();
         return;
     }
-    const ops::FindReplaceParams params{firstLineOf(edit1_->text()), firstLineOf(edit2_->text()),
-                                        checkBox1_->isChecked()};
+    const ops::FindReplaceParams params{firstLineOf(findField_->text()), firstLineOf(replaceField_->text()),
+                                        matchCase_->isChecked()};
     ScintillaSearchView view(activeSurface());
     const ops::SearchProgress progress{
         [this](long long maximum) {
@@ -288,7 +288,7 @@ void FindReplaceDialog::replaceDialog1Replace(ops::SearchAction action)
         return result == ops::SearchResult::Stopped ? Outcome::Stopped : Outcome::Completed;
     }, std::move(record));
     if (result == ops::SearchResult::NotFound)
-        label3_->show();
+        notice_->show();
 }
 
 }  // namespace tabulex::ui

@@ -25,22 +25,22 @@ public:
 
     // SpeedButton30Click (the main window's "Find/Replace"): modes released, undo snapshot
     // taken, Row/To to 0, the caret to the top, the dialog shown.
-    void speedButton30Click();
+    void findReplaceClick();
 
-    void bitBtn1Click();  // "Find"
-    void bitBtn2Click();  // "Replace"
-    void bitBtn3Click();  // "Replace All"
-    void bitBtn4Click();  // "Close"
-    void checkBox2Click();  // enables "Replace with:", "Replace" and "Replace All"
-    void speedButton81Click();  // "To Top / Bottom"
+    void findClick();  // BitBtn1: "Find"
+    void replaceClick();  // BitBtn2: "Replace"
+    void replaceAllClick();  // BitBtn3: "Replace All"
+    void closeClick();  // BitBtn4: "Close"
+    void replaceOnClick();  // CheckBox2: enables "Replace with:", "Replace" and "Replace All"
+    void toTopBottomClick();  // SpeedButton81: "To Top / Bottom"
     // Hides "No further occurrences." (a mouse-button release in the editor does it too).
     void hideNotice();
 
-    QLineEdit* findField() const { return edit1_; }
-    QLineEdit* replaceField() const { return edit2_; }
-    QCheckBox* matchCase() const { return checkBox1_; }
-    QCheckBox* replaceEnabled() const { return checkBox2_; }
-    QLabel* notice() const { return label3_; }
+    QLineEdit* findField() const { return findField_; }
+    QLineEdit* replaceField() const { return replaceField_; }
+    QCheckBox* matchCase() const { return matchCase_; }
+    QCheckBox* replaceEnabled() const { return replaceOn_; }
+    QLabel* notice() const { return notice_; }
     QProgressBar* progress() const { return progress_; }
 
 protected:
@@ -50,21 +50,21 @@ protected:
 
 private:
     // The common worker of the three actions.
-    void replaceDialog1Replace(ops::SearchAction action);
+    void runSearch(ops::SearchAction action);  // ReplaceDialog1Replace
     ScintillaSurface& activeSurface();
 
     MainWindow& window_;
-    QLineEdit* edit1_;
-    QCheckBox* checkBox2_;
-    QLabel* label2_;
-    QLineEdit* edit2_;
-    QCheckBox* checkBox1_;
-    QPushButton* bitBtn1_;
-    QPushButton* bitBtn2_;
-    QPushButton* bitBtn3_;
-    QPushButton* bitBtn4_;
-    QToolButton* speedButton81_;
-    QLabel* label3_;
+    QLineEdit* findField_;  // Edit1
+    QCheckBox* replaceOn_;  // CheckBox2
+    QLabel* replaceLabel_;  // Label2
+    QLineEdit* replaceField_;  // Edit2
+    QCheckBox* matchCase_;  // CheckBox1
+    QPushButton* findButton_;  // BitBtn1
+    QPushButton* replaceButton_;  // BitBtn2
+    QPushButton* replaceAllButton_;  // BitBtn3
+    QPushButton* closeButton_;  // BitBtn4
+    QToolButton* toTopBottom_;  // SpeedButton81
+    QLabel* notice_;  // Label3
     QProgressBar* progress_;
     bool placed_ = false;
 };

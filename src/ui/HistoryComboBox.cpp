@@ -101,10 +101,10 @@ void setEntries(QComboBox* box, const std::vector<std::string>& entries)
 }
 
 HistoryBoxes::HistoryBoxes(QWidget& window, QtHost& host)
-    : QObject(&window), window_(window), host_(host), popupMenu3_(new QMenu(&window))
+    : QObject(&window), window_(window), host_(host), menu_(new QMenu(&window))
 {
-    popupMenu3_->setObjectName(QStringLiteral("PopupMenu3"));
-    QAction* del = popupMenu3_->addAction(QStringLiteral("Delete from list"));
+    menu_->setObjectName(QStringLiteral("PopupMenu3"));
+    QAction* del = menu_->addAction(QStringLiteral("Delete from list"));
     del->setObjectName(QStringLiteral("Deletefromlist1"));
     connect(del, &QAction::triggered, this, &HistoryBoxes::deleteFromList);
     for (HistoryComboBox* box : window.findChildren<HistoryComboBox*>())
@@ -115,7 +115,7 @@ void HistoryBoxes::attach(HistoryComboBox* box)
 {
     connect(box, &HistoryComboBox::userChanged, this,
             [this, box](int index) { last_.changed(box->objectName().toStdString(), index); });
-    connect(box, &HistoryComboBox::menuRequested, popupMenu3_, [this](QPoint at) { popupMenu3_->popup(at); });
+    connect(box, &HistoryComboBox::menuRequested, menu_, [this](QPoint at) { menu_->popup(at); });
 }
 
 std::string HistoryBoxes::pathOf(int fileNumber)

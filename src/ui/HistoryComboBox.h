@@ -63,7 +63,7 @@ public:
     // Deletefromlist1Click.
     void deleteFromList();
 
-    QMenu* menu() const { return popupMenu3_; }
+    QMenu* menu() const { return menu_; }
     const files::LastHistory& last() const { return last_; }
 
 private:
@@ -73,7 +73,7 @@ private:
 
     QWidget& window_;
     QtHost& host_;
-    QMenu* popupMenu3_;
+    QMenu* menu_;  // PopupMenu3
     std::map<QComboBox*, files::HistoryList> lists_;
     files::LastHistory last_;
 };

@@ -1,5 +1,8 @@
 // The main window: toolbar of modes and commands, operation selector, progress pie, Row/To bar,
-// the tool panels, the editor and the status bar.
+// the tool panels, the editor and the status bar. Its members are defined one concern a file:
+// MainWindow.cpp (the frame and its events), MainWindowToolbar, MainWindowRowTo,
+// MainWindowCaptureMenu, MainWindowModes, MainWindowSpreadsheet, MainWindowRuns,
+// MainWindowHistory, MainWindowRecipes and MainWindowDrop.
 #pragma once
 
 #include <QMainWindow>
@@ -70,10 +73,10 @@ public:
     void saveHistory(QComboBox* box, int fileNumber) override;
 
     QtHost& host() { return host_; }
-    TextArea& editor() { return *richEdit3_; }
-    TextArea& spreadsheet() { return *memo7_; }
+    TextArea& editor() { return *editor_; }
+    TextArea& spreadsheet() { return *spreadsheet_; }
     ScintillaSurface& editorSurface() { return *editorSurface_; }
-    ScintillaSurface& spreadsheetSurface() { return *memo7Surface_; }
+    ScintillaSurface& spreadsheetSurface() { return *spreadsheetSurface_; }
     bool isRunning() const { return running_; }
     // An operation is under way (its frame, or a window command around one).
     bool busy() const { return running_ || session_->runUnderWay() || session_->busyFlag != 0; }
@@ -98,7 +101,7 @@ public:
     int scratchPadReturnPanel = 0;
     bool delimiterSurfaceActive = false;
     bool captureMenuEnabled() const { return captureOn_; }
-    QMenu* captureMenu() const { return popupMenu1_; }
+    QMenu* captureMenu() const { return captureMenu_; }
 
     // Connects a command button of a later feature and shows it.
     void setCommand(const QString& buttonName, std::function<void()> handler);
@@ -112,14 +115,14 @@ public:
     // Mode selection.
     void resetIndividual(int mode);
     void resetAll();
-    void comboBox4Change(int index);
+    void selectorChange(int index);  // ComboBox4
     // SpeedButtonNClick of every mode button, after the button's state changed.
     void modeButtonClick(const ModeInfo& mode, bool down);
     // SpeedButton35Click: the scratch pad button.
-    void speedButton35Click(bool down);
+    void scratchPadClick(bool down);
 
     // Commands.
-    void speedButton4Click();   // Undo
+    void undoClick();   // SpeedButton4: Undo
     void redoClick();           // Redo
     // Copy as Command Line: the tabulex-cli command of the last run, quoted for a POSIX shell;
     // after Undo or Redo, that of the newest step the shown text is made of. Where that has
@@ -149,23 +152,23 @@ public:
     void runRecipeClick();
     void runRecipe(const QString& path);
     std::function<std::optional<QString>()> recipeOpenName;
-    void speedButton77Click();  // Stop Processing
-    void speedButton81Click();  // To Top
-    void speedButton58Click();  // To Bottom
-    void speedButton59Click();  // Clear
-    void speedButton90Click();  // reset Row/To (also the double clicks on "Row:", "To:", the bar)
-    void speedButton92Click();  // Quit
+    void stopClick();  // SpeedButton77: Stop Processing
+    void toTopClick();  // SpeedButton81: To Top
+    void toBottomClick();  // SpeedButton58: To Bottom
+    void clearClick();  // SpeedButton59: Clear
+    void resetRowToClick();  // SpeedButton90: reset Row/To (also the double clicks on "Row:", "To:", the bar)
+    void quitClick();  // SpeedButton92: Quit
 
     // The capture menu.
-    void popupMenu1Popup();
-    void colPos11Click();
-    void colPos21Click();
-    void rowPos11Click();
-    void rowPos21Click();
+    void captureMenuPopup();  // PopupMenu1
+    void beginColumnClick();  // ColPos11
+    void endColumnClick();  // ColPos21
+    void beginRowClick();  // RowPos11
+    void endRowClick();  // RowPos21
 
     // F12 / F11: Ctrl+Home / Ctrl+End to the focused control.
-    void fisHotKey1HotKey();
-    void fisHotKey2HotKey();
+    void toStartKey();  // fisHotKey1
+    void toEndKey();  // fisHotKey2
 
     // Block selections, the shaded band, the column ruler.
     ColumnPointing& pointing() { return *pointing_; }
@@ -200,7 +203,7 @@ private:
     void showSelectorText(const QString& text);
     void fillFromCapture(const CaptureItem& item, bool alsoRow);
     void setField(const char* name, long long value);
-    void speedButton10MouseMove(QToolButton* button, QPoint pos);
+    void modeButtonHover(QToolButton* button, QPoint pos);  // SpeedButton10MouseMove
     void sendControlKey(int key);
     void formActivate();
     // One run at a time: the frame lets the event loop run, so a second run button, Undo or
@@ -238,24 +241,24 @@ private:
     void carryText(ScintillaSurface& from, ScintillaSurface& to);
 
     QtHost host_;
-    TextArea* richEdit3_ = nullptr;
-    TextArea* memo7_ = nullptr;
+    TextArea* editor_ = nullptr;  // RichEdit3
+    TextArea* spreadsheet_ = nullptr;  // Memo7
     std::unique_ptr<ScintillaSurface> editorSurface_;
-    std::unique_ptr<ScintillaSurface> memo7Surface_;
+    std::unique_ptr<ScintillaSurface> spreadsheetSurface_;
     std::unique_ptr<Session> session_;
     ColumnPointing* pointing_ = nullptr;
 
     QWidget* editorArea_ = nullptr;
     QWidget* panelArea_ = nullptr;
-    QWidget* toolBar1_ = nullptr;
-    QComboBox* comboBox4_ = nullptr;
+    QWidget* toolbar_ = nullptr;  // ToolBar1
+    QComboBox* selector_ = nullptr;  // ComboBox4
     ProgressPie* pie_ = nullptr;
-    QFrame* panel20_ = nullptr;
+    QFrame* rowToBar_ = nullptr;  // Panel20
     NumberEdit* rowEdit_ = nullptr;  // umNumberEdit1 "Row:"
     NumberEdit* toEdit_ = nullptr;   // umNumberEdit9 "To:"
     QCheckBox* autoReset_ = nullptr; // CheckBox17
-    QLabel* label15_ = nullptr;
-    QLabel* label16_ = nullptr;
+    QLabel* rowLabel_ = nullptr;  // Label15
+    QLabel* toLabel_ = nullptr;  // Label16
     std::map<QString, QToolButton*> buttons_;           // every toolbar button by name
     std::vector<QToolButton*> group_;                   // mode buttons and the scratch pad
     std::map<QToolButton*, const ModeInfo*> buttonModes_;
@@ -263,11 +266,11 @@ private:
     std::map<int, ToolPanel*> panels_;
     std::array<QLabel*, StatusPanels::Count> statusLabels_{};
 
-    QMenu* popupMenu1_ = nullptr;
-    QAction* colPos11_ = nullptr;
-    QAction* colPos21_ = nullptr;
-    QAction* rowPos11_ = nullptr;
-    QAction* rowPos21_ = nullptr;
+    QMenu* captureMenu_ = nullptr;  // PopupMenu1
+    QAction* beginColumn_ = nullptr;  // ColPos11
+    QAction* endColumn_ = nullptr;  // ColPos21
+    QAction* beginRow_ = nullptr;  // RowPos11
+    QAction* endRow_ = nullptr;  // RowPos21
     QAction* rowBreak_ = nullptr;
     CaptureLayout arranged_{};
 

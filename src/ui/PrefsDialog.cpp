@@ -62,10 +62,10 @@ PrefsDialog::PrefsDialog(Settings& settings)
     fields->addRow(columnRuler_);
     layOut(fields);
 
-    connect(fontSize_, &QLineEdit::textChanged, this, &PrefsDialog::umNumberEdit1Change);
-    connect(tabSpacing_, &QLineEdit::textChanged, this, &PrefsDialog::umNumberEdit1Change);
-    connect(ok_, &QPushButton::clicked, this, &PrefsDialog::button1Click);
-    connect(cancel_, &QPushButton::clicked, this, &PrefsDialog::button2Click);
+    connect(fontSize_, &QLineEdit::textChanged, this, &PrefsDialog::fontSizeChange);
+    connect(tabSpacing_, &QLineEdit::textChanged, this, &PrefsDialog::fontSizeChange);
+    connect(ok_, &QPushButton::clicked, this, &PrefsDialog::okClick);
+    connect(cancel_, &QPushButton::clicked, this, &PrefsDialog::cancelClick);
 }
 
 void PrefsDialog::showEvent(QShowEvent* event)
@@ -90,12 +90,12 @@ void PrefsDialog::tabSpacing()
     settings_.setTabSpacing(files::tabSpacingFromText(tabSpacing_->text().toStdString()));
 }
 
-void PrefsDialog::umNumberEdit1Change()
+void PrefsDialog::fontSizeChange()
 {
     settings_.setFontSize(files::fontSizeFromText(fontSize_->text().toStdString()));
 }
 
-void PrefsDialog::button1Click()
+void PrefsDialog::okClick()
 {
     // A close of the window confirms the dialog too, also when it was never opened: the saved
     // budget then stays.
@@ -107,7 +107,7 @@ void PrefsDialog::button1Click()
     accept();
 }
 
-void PrefsDialog::button2Click()
+void PrefsDialog::cancelClick()
 {
     reject();
 }

@@ -20,12 +20,12 @@ public:
     void formActivate();
     // TabSpacing: the tab stops of "Tab spacing:" in the editors.
     void tabSpacing();
-    // umNumberEdit1Change (both fields): the editors show the font size at once.
-    void umNumberEdit1Change();
+    // fontSizeChange (both fields): the editors show the font size at once.
+    void fontSizeChange();  // umNumberEdit1
     // "OK": settings saved, then the dialog closes. Also run by every close request.
-    void button1Click();
+    void okClick();  // Button1
     // "Cancel": the dialog closes; the next activation of the main window restores the editors.
-    void button2Click();
+    void cancelClick();  // Button2
 
     NumberEdit* fontSizeField() const { return fontSize_; }
     NumberEdit* tabSpacingField() const { return tabSpacing_; }

@@ -117,27 +117,27 @@ PrintDialog::PrintDialog(MainWindow& window)
     fields->addRow(QStringLiteral("Print font size:"), fontSize_);
     layOut(fields, printerButton);
 
-    connect(printerButton, &QPushButton::clicked, this, &PrintDialog::button3Click);
-    connect(ok_, &QPushButton::clicked, this, &PrintDialog::button1Click);
-    connect(cancel_, &QPushButton::clicked, this, &PrintDialog::button2Click);
-    window_.setCommand(QStringLiteral("SpeedButton5"), [this] { speedButton5Click(); });
+    connect(printerButton, &QPushButton::clicked, this, &PrintDialog::printerClick);
+    connect(ok_, &QPushButton::clicked, this, &PrintDialog::okClick);
+    connect(cancel_, &QPushButton::clicked, this, &PrintDialog::cancelClick);
+    window_.setCommand(QStringLiteral("SpeedButton5"), [this] { printClick(); });
 }
 
 PrintDialog::~PrintDialog() = default;
 
-void PrintDialog::speedButton5Click()
+void PrintDialog::printClick()
 {
     window_.resetAll();
     exec();
 }
 
-void PrintDialog::button3Click()
+void PrintDialog::printerClick()
 {
     if (choosePrinter)
         choosePrinter(*printer_, this);
 }
 
-void PrintDialog::button1Click()
+void PrintDialog::okClick()
 {
     const long long size = fontSize_->value();
     const int points = size > 0 ? static_cast<int>(size) : kDefaultPrintFontSize;
@@ -178,7 +178,7 @@ Outcome PrintDialog::print(int points)
     return Outcome::Refused;
 }
 
-void PrintDialog::button2Click()
+void PrintDialog::cancelClick()
 {
     reject();
 }

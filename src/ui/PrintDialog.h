@@ -44,12 +44,12 @@ public:
     std::function<bool(QPrinter& printer, QWidget* parent)> choosePrinter;
 
     // SpeedButton5Click: ResetAll, then this dialog, modally.
-    void speedButton5Click();
-    void button3Click();  // "Printer...": the printer for the next job
+    void printClick();
+    void printerClick();  // Button3: "Printer...": the printer for the next job
     // "OK": closes and prints the document, with the progress pie and Stop Processing as for
     // an operation.
-    void button1Click();
-    void button2Click();  // "Cancel"
+    void okClick();  // Button1
+    void cancelClick();  // Button2: "Cancel"
 
     QPrinter& printer() { return *printer_; }
     NumberEdit* fontSizeField() const { return fontSize_; }

@@ -43,22 +43,22 @@ public:
 
 ScratchPad::ScratchPad(MainWindow& window) : window_(window)
 {
-    richEdit4_ = new TextArea(QStringLiteral("RichEdit4"));
-    richEdit4_->setStatusTip(QStringLiteral("Resize Paragraph"));
+    area_ = new TextArea(QStringLiteral("RichEdit4"));
+    area_->setStatusTip(QStringLiteral("Resize Paragraph"));
     // The capture menu serves the scratch pad as it serves the editor.
-    richEdit4_->captureMenu = [&window] { return window.captureMenuEnabled() ? window.captureMenu() : nullptr; };
-    window_.addEditor(richEdit4_);
-    surface_ = std::make_unique<ScintillaSurface>(*richEdit4_);
+    area_->captureMenu = [&window] { return window.captureMenuEnabled() ? window.captureMenu() : nullptr; };
+    window_.addEditor(area_);
+    surface_ = std::make_unique<ScintillaSurface>(*area_);
 
     auto* panel = new ScratchPadPanel(window_, nullptr);
-    toolBar11_ = panel;
+    panel_ = panel;
     window_.addPanel(panel);
-    QObject::connect(panel->clear, &QToolButton::clicked, richEdit4_, [this] { speedButton16Click(); });
+    QObject::connect(panel->clear, &QToolButton::clicked, area_, [this] { clearClick(); });
 
     window_.hooks.showScratchPad = [this](bool open) { show(open); };
-    window_.setCommand(QStringLiteral("SpeedButton48"), [this] { speedButton48Click(); });
-    window_.setCommand(QStringLiteral("SpeedButton29"), [this] { speedButton29Click(); });
-    window_.setCommand(QStringLiteral("SpeedButton22"), [this] { speedButton22Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton48"), [this] { appendClick(); });
+    window_.setCommand(QStringLiteral("SpeedButton29"), [this] { copyClick(); });
+    window_.setCommand(QStringLiteral("SpeedButton22"), [this] { pasteClick(); });
 }
 
 ScratchPad::~ScratchPad()
@@ -68,31 +68,31 @@ ScratchPad::~ScratchPad()
 
 bool ScratchPad::isOpen() const
 {
-    return !richEdit4_->isHidden();
+    return !area_->isHidden();
 }
 
 void ScratchPad::show(bool open)
 {
     if (open) {
         window_.editor().hide();
-        richEdit4_->show();
-        toolBar11_->show();
-        richEdit4_->setFocus();
+        area_->show();
+        panel_->show();
+        area_->setFocus();
     } else {
-        richEdit4_->hide();
-        toolBar11_->hide();
+        area_->hide();
+        panel_->hide();
         window_.editor().show();
     }
 }
 
-void ScratchPad::speedButton16Click()
+void ScratchPad::clearClick()
 {
     if (window_.refusedWhileBusy())
         return;
     surface_->setUtf8({});
 }
 
-void ScratchPad::speedButton48Click()
+void ScratchPad::appendClick()
 {
     if (window_.refusedWhileBusy())
         return;
@@ -111,17 +111,17 @@ TextArea& ScratchPad::clipboardTarget()
         return window_.spreadsheet();
     if (!window_.editor().isHidden())
         return window_.editor();
-    return *richEdit4_;
+    return *area_;
 }
 
-void ScratchPad::speedButton29Click()
+void ScratchPad::copyClick()
 {
     TextArea& target = clipboardTarget();
     target.selectAll(true);
     target.copy();
 }
 
-void ScratchPad::speedButton22Click()
+void ScratchPad::pasteClick()
 {
     if (window_.refusedWhileBusy())
         return;

@@ -18,19 +18,19 @@ public:
     explicit ScratchPad(MainWindow& window);
     ~ScratchPad();
 
-    TextArea& area() { return *richEdit4_; }
+    TextArea& area() { return *area_; }
     ScintillaSurface& surface() { return *surface_; }
-    QWidget* panel() const { return toolBar11_; }
+    QWidget* panel() const { return panel_; }
     bool isOpen() const;
 
     // Shows the scratch pad and its panel in place of the main editor (the focus goes to it),
     // or the main editor again.
     void show(bool open);
 
-    void speedButton16Click();  // "Clear ": empties the scratch pad
-    void speedButton48Click();  // Append To Scratch Pad: the document's text on new lines
-    void speedButton29Click();  // Copy To Clipboard: the target's whole text, left selected
-    void speedButton22Click();  // Paste From Clipboard: at the target's caret
+    void clearClick();  // SpeedButton16: "Clear ": empties the scratch pad
+    void appendClick();  // SpeedButton48: Append To Scratch Pad: the document's text on new lines
+    void copyClick();  // SpeedButton29: Copy To Clipboard: the target's whole text, left selected
+    void pasteClick();  // SpeedButton22: Paste From Clipboard: at the target's caret
 
     // The editor the clipboard commands work on: Memo7 while the Insert Spread Sheet
     // Delimiter panel shows, else the main editor while it shows, else the scratch pad.
@@ -38,9 +38,9 @@ public:
 
 private:
     MainWindow& window_;
-    TextArea* richEdit4_;
+    TextArea* area_;  // RichEdit4
     std::unique_ptr<ScintillaSurface> surface_;
-    QWidget* toolBar11_;
+    QWidget* panel_;  // ToolBar11
 };
 
 }  // namespace tabulex::ui

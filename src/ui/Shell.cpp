@@ -24,7 +24,7 @@ Shell::Shell(MainWindow& window) : window_(window), settings_(window)
     settings_.setScratchPad(&scratchPad_->area());
     history_ = new HistoryBoxes(window_, window_.host());
     documents_ = new Documents(
-        window_, [this] { prefs_->button1Click(); }, [this] {
+        window_, [this] { prefs_->okClick(); }, [this] {
             if (window_.hooks.closeReplaceSpecial)
                 window_.hooks.closeReplaceSpecial();
             if (findReplace_)
@@ -36,8 +36,8 @@ Shell::Shell(MainWindow& window) : window_(window), settings_(window)
     window_.hooks.activated = [this] { activated(); };
     window_.hooks.loadHistory = [this](QComboBox* box, int file) { history_->load(box, file); };
     window_.hooks.saveHistory = [this](QComboBox* box, int file) { history_->save(box, file, false); };
-    window_.setCommand(QStringLiteral("SpeedButton7"), [this] { speedButton7Click(); });
-    window_.setCommand(QStringLiteral("SpeedButton6"), [this] { speedButton6Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton7"), [this] { preferencesClick(); });
+    window_.setCommand(QStringLiteral("SpeedButton6"), [this] { helpClick(); });
 
     // The window state of the last run, before the set-up; then the dialogs in their order.
     settings_.readWindowState();
@@ -47,8 +47,8 @@ Shell::Shell(MainWindow& window) : window_(window), settings_(window)
     findReplace_ = new FindReplaceDialog(window_);
     window_.hooks.closeReplaceSpecial = [this] { replaceSpecial_->close(); };
     window_.hooks.editorMouseUp = [this] { findReplace_->hideNotice(); };
-    window_.setCommand(QStringLiteral("SpeedButton30"), [d = findReplace_] { d->speedButton30Click(); });
-    window_.setCommand(QStringLiteral("SpeedButton80"), [d = replaceSpecial_] { d->speedButton80Click(); });
+    window_.setCommand(QStringLiteral("SpeedButton30"), [d = findReplace_] { d->findReplaceClick(); });
+    window_.setCommand(QStringLiteral("SpeedButton80"), [d = replaceSpecial_] { d->replaceSpecialClick(); });
 }
 
 Shell::~Shell()
@@ -78,7 +78,7 @@ void Shell::activated()
     prefs_->tabSpacing();
 }
 
-void Shell::speedButton7Click()
+void Shell::preferencesClick()
 {
     prefs_->exec();
     // Whatever the dialog left behind, the saved settings are in force again (the window's
@@ -86,7 +86,7 @@ void Shell::speedButton7Click()
     activated();
 }
 
-void Shell::speedButton6Click()
+void Shell::helpClick()
 {
     // The page is program content: when the program folder holds no copy of it (the user's
     // folder, TABULEX_HOME), the installed one serves, or the one beside the executable.

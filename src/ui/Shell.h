@@ -41,10 +41,10 @@ public:
     void activated();
 
     // SpeedButton7Click: the Preferences dialog, modally.
-    void speedButton7Click();
+    void preferencesClick();
     // SpeedButton6Click: the program folder's Help.html (or the installed one, or the one
     // beside the executable) in the desktop's viewer.
-    void speedButton6Click();
+    void helpClick();
     // Opens a URL with the desktop's default program; replaceable for the tests.
     std::function<bool(const QUrl&)> openUrl;
 

@@ -33,68 +33,68 @@ ReplaceSpecialDialog::ReplaceSpecialDialog(MainWindow& window)
     setWindowTitle(QStringLiteral("Replace Special"));
     setModal(false);
 
-    auto* label1 = new QLabel(QStringLiteral("Find what:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto* label2 = new QLabel(QStringLiteral("Replace with:"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    edit1_ = new QLineEdit(this);
-    keepFirstLine(edit1_);
-    edit1_->setObjectName(QStringLiteral("Edit1"));
-    edit1_->setMinimumWidth(edit1_->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
-    comboBox1_ = new QComboBox(this);
-    comboBox1_->setObjectName(QStringLiteral("ComboBox1"));
+    auto* findLabel = new QLabel(QStringLiteral("Find what:"), this);
+    findLabel->setObjectName(QStringLiteral("Label1"));
+    auto* replaceLabel = new QLabel(QStringLiteral("Replace with:"), this);
+    replaceLabel->setObjectName(QStringLiteral("Label2"));
+    textField_ = new QLineEdit(this);
+    keepFirstLine(textField_);
+    textField_->setObjectName(QStringLiteral("Edit1"));
+    textField_->setMinimumWidth(textField_->fontMetrics().horizontalAdvance(QString(24, QLatin1Char('0'))));
+    tokenList_ = new QComboBox(this);
+    tokenList_->setObjectName(QStringLiteral("ComboBox1"));
     for (const ops::SpecialToken& t : ops::specialTokens())
-        comboBox1_->addItem(QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())));
-    comboBox1_->setCurrentIndex(-1);
-    comboBox1_->setMaxVisibleItems(20);
+        tokenList_->addItem(QString::fromLatin1(t.name.data(), static_cast<qsizetype>(t.name.size())));
+    tokenList_->setCurrentIndex(-1);
+    tokenList_->setMaxVisibleItems(20);
     // Only a picked token can stand in the list: typed characters are dropped.
-    comboBox1_->installEventFilter(this);
-    checkBox1_ = new QCheckBox(QStringLiteral("Reverse"), this);
-    checkBox1_->setObjectName(QStringLiteral("CheckBox1"));
-    label3_ = new QLabel(QStringLiteral("Quantity:"), this);
-    label3_->setObjectName(QStringLiteral("Label3"));
-    rxSpinEdit1_ = new QSpinBox(this);
-    rxSpinEdit1_->setObjectName(QStringLiteral("RxSpinEdit1"));
-    rxSpinEdit1_->setRange(1, static_cast<int>(kQuantityMaximum));
-    rxSpinEdit1_->setValue(1);
+    tokenList_->installEventFilter(this);
+    reverse_ = new QCheckBox(QStringLiteral("Reverse"), this);
+    reverse_->setObjectName(QStringLiteral("CheckBox1"));
+    quantityLabel_ = new QLabel(QStringLiteral("Quantity:"), this);
+    quantityLabel_->setObjectName(QStringLiteral("Label3"));
+    quantity_ = new QSpinBox(this);
+    quantity_->setObjectName(QStringLiteral("RxSpinEdit1"));
+    quantity_->setRange(1, static_cast<int>(kQuantityMaximum));
+    quantity_->setValue(1);
     // Changed with the spin buttons only; the focus leaves it after every change.
-    if (auto* line = rxSpinEdit1_->findChild<QLineEdit*>())
+    if (auto* line = quantity_->findChild<QLineEdit*>())
         line->setReadOnly(true);
-    connect(rxSpinEdit1_, &QSpinBox::valueChanged, this, [this] { rxSpinEdit1_->clearFocus(); });
-    button2_ = dialogButton("Button2", QStringLiteral("Replace"), this);
-    button3_ = dialogButton("Button3", QStringLiteral("Replace All"), this);
-    button4_ = dialogButton("Button4", QStringLiteral("Close"), this);
+    connect(quantity_, &QSpinBox::valueChanged, this, [this] { quantity_->clearFocus(); });
+    replaceButton_ = dialogButton("Button2", QStringLiteral("Replace"), this);
+    replaceAllButton_ = dialogButton("Button3", QStringLiteral("Replace All"), this);
+    closeButton_ = dialogButton("Button4", QStringLiteral("Close"), this);
 
     grid_ = new QGridLayout;
-    grid_->addWidget(label1, 0, 0);
-    grid_->addWidget(edit1_, 0, 1);
-    grid_->addWidget(label2, 1, 0);
-    grid_->addWidget(comboBox1_, 1, 1);
+    grid_->addWidget(findLabel, 0, 0);
+    grid_->addWidget(textField_, 0, 1);
+    grid_->addWidget(replaceLabel, 1, 0);
+    grid_->addWidget(tokenList_, 1, 1);
     auto* options = new QHBoxLayout;
-    options->addWidget(checkBox1_);
+    options->addWidget(reverse_);
     options->addStretch();
-    options->addWidget(label3_);
-    options->addWidget(rxSpinEdit1_);
+    options->addWidget(quantityLabel_);
+    options->addWidget(quantity_);
     grid_->addLayout(options, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(button2_);
-    buttons->addWidget(button3_);
-    buttons->addWidget(button4_);
+    buttons->addWidget(replaceButton_);
+    buttons->addWidget(replaceAllButton_);
+    buttons->addWidget(closeButton_);
     auto* column = new QVBoxLayout(this);
     column->addLayout(grid_);
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(button2_, &QPushButton::clicked, this, &ReplaceSpecialDialog::button2Click);
-    connect(button3_, &QPushButton::clicked, this, &ReplaceSpecialDialog::button3Click);
-    connect(button4_, &QPushButton::clicked, this, &ReplaceSpecialDialog::button4Click);
-    connect(checkBox1_, &QCheckBox::clicked, this, &ReplaceSpecialDialog::checkBox1Click);
+    connect(replaceButton_, &QPushButton::clicked, this, &ReplaceSpecialDialog::replaceClick);
+    connect(replaceAllButton_, &QPushButton::clicked, this, &ReplaceSpecialDialog::replaceAllClick);
+    connect(closeButton_, &QPushButton::clicked, this, &ReplaceSpecialDialog::closeClick);
+    connect(reverse_, &QCheckBox::clicked, this, &ReplaceSpecialDialog::reverseClick);
 }
 
 bool ReplaceSpecialDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == comboBox1_ && event->type() == QEvent::KeyPress) {
+    if (watched == tokenList_ && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).isPrint())
             return true;
@@ -120,7 +120,7 @@ bool ReplaceSpecialDialog::refusedWhileRunning()
     return true;
 }
 
-void ReplaceSpecialDialog::speedButton80Click()
+void ReplaceSpecialDialog::replaceSpecialClick()
 {
     if (refusedWhileRunning())
         return;
@@ -137,8 +137,8 @@ void ReplaceSpecialDialog::speedButton80Click()
 void ReplaceSpecialDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    edit1_->setFocus();
-    edit1_->selectAll();
+    textField_->setFocus();
+    textField_->selectAll();
 }
 
 void ReplaceSpecialDialog::changeEvent(QEvent* event)
@@ -150,28 +150,28 @@ void ReplaceSpecialDialog::changeEvent(QEvent* event)
         window_.session().snapshotFrom(window_.spreadsheetSurface());
 }
 
-void ReplaceSpecialDialog::checkBox1Click()
+void ReplaceSpecialDialog::reverseClick()
 {
-    const bool reversed = checkBox1_->isChecked();
-    grid_->removeWidget(edit1_);
-    grid_->removeWidget(comboBox1_);
-    QWidget* upper = reversed ? static_cast<QWidget*>(comboBox1_) : edit1_;
-    QWidget* lower = reversed ? static_cast<QWidget*>(edit1_) : comboBox1_;
+    const bool reversed = reverse_->isChecked();
+    grid_->removeWidget(textField_);
+    grid_->removeWidget(tokenList_);
+    QWidget* upper = reversed ? static_cast<QWidget*>(tokenList_) : textField_;
+    QWidget* lower = reversed ? static_cast<QWidget*>(textField_) : tokenList_;
     grid_->addWidget(upper, 0, 1);
     grid_->addWidget(lower, 1, 1);
     setTabOrder(upper, lower);
-    label3_->setEnabled(!reversed);
-    rxSpinEdit1_->setEnabled(!reversed);
+    quantityLabel_->setEnabled(!reversed);
+    quantity_->setEnabled(!reversed);
 }
 
 ops::ReplaceSpecialParams ReplaceSpecialDialog::params() const
 {
     ops::ReplaceSpecialParams p;
-    p.text = firstLineOf(edit1_->text());
-    if (comboBox1_->currentIndex() >= 0)
-        p.token = static_cast<std::size_t>(comboBox1_->currentIndex());
-    p.quantity = rxSpinEdit1_->value();
-    p.reverse = checkBox1_->isChecked();
+    p.text = firstLineOf(textField_->text());
+    if (tokenList_->currentIndex() >= 0)
+        p.token = static_cast<std::size_t>(tokenList_->currentIndex());
+    p.quantity = quantity_->value();
+    p.reverse = reverse_->isChecked();
     return p;
 }
 
@@ -198,7 +198,7 @@ RunRecord replaceSpecialRecord(const ops::ReplaceSpecialParams& p, bool once)
 
 }  // namespace
 
-void ReplaceSpecialDialog::button2Click()
+void ReplaceSpecialDialog::replaceClick()
 {
     if (refusedWhileRunning())
         return;
@@ -210,7 +210,7 @@ void ReplaceSpecialDialog::button2Click()
     }, replaceSpecialRecord(p, true));
 }
 
-void ReplaceSpecialDialog::button3Click()
+void ReplaceSpecialDialog::replaceAllClick()
 {
     if (refusedWhileRunning())
         return;
@@ -221,7 +221,7 @@ void ReplaceSpecialDialog::button3Click()
     }, replaceSpecialRecord(p, false));
 }
 
-void ReplaceSpecialDialog::button4Click()
+void ReplaceSpecialDialog::closeClick()
 {
     close();
 }

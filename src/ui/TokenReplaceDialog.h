@@ -26,17 +26,17 @@ public:
     // SpeedButton80Click (the main window's "Replace with Special Character"): the spreadsheet
     // mode is entered if it is not active, the undo snapshot taken, Row/To set to 0 and the
     // dialog shown.
-    void speedButton80Click();
+    void replaceSpecialClick();
 
-    void button2Click();    // "Replace"
-    void button3Click();    // "Replace All"
-    void button4Click();    // "Close"
-    void checkBox1Click();  // "Reverse": the list and the field swap rows, "Quantity:" is disabled
+    void replaceClick();    // Button2: "Replace"
+    void replaceAllClick();    // Button3: "Replace All"
+    void closeClick();    // Button4: "Close"
+    void reverseClick();  // CheckBox1: "Reverse": the list and the field swap rows, "Quantity:" is disabled
 
-    QLineEdit* textField() const { return edit1_; }
-    QComboBox* tokenList() const { return comboBox1_; }
-    QCheckBox* reverse() const { return checkBox1_; }
-    QSpinBox* quantity() const { return rxSpinEdit1_; }
+    QLineEdit* textField() const { return textField_; }
+    QComboBox* tokenList() const { return tokenList_; }
+    QCheckBox* reverse() const { return reverse_; }
+    QSpinBox* quantity() const { return quantity_; }
     // The row (0: upper, 1: lower) that a control stands in.
     int rowOf(QWidget* control) const;
 
@@ -51,14 +51,14 @@ private:
 
     MainWindow& window_;
     QGridLayout* grid_;
-    QLineEdit* edit1_;
-    QComboBox* comboBox1_;
-    QCheckBox* checkBox1_;
-    QLabel* label3_;
-    QSpinBox* rxSpinEdit1_;
-    QPushButton* button2_;
-    QPushButton* button3_;
-    QPushButton* button4_;
+    QLineEdit* textField_;  // Edit1
+    QComboBox* tokenList_;  // ComboBox1
+    QCheckBox* reverse_;  // CheckBox1
+    QLabel* quantityLabel_;  // Label3
+    QSpinBox* quantity_;  // RxSpinEdit1
+    QPushButton* replaceButton_;  // Button2
+    QPushButton* replaceAllButton_;  // Button3
+    QPushButton* closeButton_;  // Button4
     bool placed_ = false;
 };
 

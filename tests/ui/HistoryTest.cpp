@@ -349,7 +349,7 @@ TEST_F(HistoryTest, TheBudgetFromPreferencesKeepsOneLevelForALargeText)
     PrefsDialog& prefs = shell->prefsDialog();
     prefs.show();
     prefs.undoBudgetField()->setValue(0);
-    prefs.button1Click();
+    prefs.okClick();
     EXPECT_EQ(readBytes(file("prefs.tbx")), "0000000\r\n8\r\n5\r\n0\r\n");
     setText({"abc", "def"});
     deleteColumns(1, 2);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ops/columns/InsertAtColumn.h"
+
 namespace tabulex::ops {
 
 namespace {
@@ -31,26 +33,6 @@ void deleteRetainColumnIn(Text& line, const DeleteRetainColumnParams& p)
     line.erase(0, static_cast<std::size_t>(begin));
 }
 
-template <class Text>
-void insertAtColumnIn(Text& line, std::basic_string_view<typename Text::value_type> data, long long at)
-{
-    if (data.empty())
-        return;
-    const auto n = static_cast<long long>(line.size());
-    const auto pos = static_cast<std::size_t>(at <= 1 ? 0 : std::min(at - 1, n));
-    const std::size_t size = line.size() + data.size();
-    if (line.capacity() >= size) {
-        line.insert(pos, data);
-        return;
-    }
-    // Growing in place would double the line's capacity; on a million lines that doubles the
-    // document's memory. Build the line at its exact size instead.
-    Text out;
-    out.reserve(size);
-    out.append(line, 0, pos).append(data).append(line, pos);
-    line.swap(out);
-}
-
 }  // namespace
 
 void deleteRetainColumn(Line& line, const DeleteRetainColumnParams& p)
@@ -58,29 +40,11 @@ void deleteRetainColumn(Line& line, const DeleteRetainColumnParams& p)
     deleteRetainColumnIn(line, p);
 }
 
-RunExtras::AsciiTransform insertingAscii(LineView data, long long at)
-{
-    if (!isAscii(data))
-        return {};
-    std::string bytes;
-    appendAscii(bytes, data);
-    return [bytes = std::move(bytes), at](std::string_view row, std::string& out) {
-        out.reserve(row.size() + bytes.size());
-        out.assign(row);
-        insertAtColumnIn(out, std::string_view(bytes), at);
-    };
-}
-
 Outcome runDeleteRetainColumn(Session& session, const DeleteRetainColumnParams& p)
 {
     RunExtras extras;
     extras.asciiRows = changingAsciiCopy([&p](std::string& row) { deleteRetainColumnIn(row, p); });
     return OperationRunner(session).run([&p](Line& line, std::size_t) { deleteRetainColumn(line, p); }, {}, extras);
-}
-
-void insertAtColumn(Line& line, LineView data, long long at)
-{
-    insertAtColumnIn(line, data, at);
 }
 
 void insertIntoColumn(Line& line, const InsertIntoColumnParams& p)

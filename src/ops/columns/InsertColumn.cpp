@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ops/columns/DeleteRetainInsert.h"
+#include "ops/columns/InsertAtColumn.h"
 
 namespace tabulex::ops {
 

@@ -1,6 +1,6 @@
 #include "ops/lines/LinesPerData.h"
 
-#include "ops/columns/DeleteRetainInsert.h"
+#include "ops/columns/InsertAtColumn.h"
 #include "ops/lines/Search.h"
 
 namespace tabulex::ops {
@@ -122,7 +122,7 @@ void insertDataPerData(Line& line, LineView data, LineView find, bool after, lon
         return;
     const long long column =
         static_cast<long long>(*p) + 1 + (after ? static_cast<long long>(find.size()) : 0) + offset;
-    insertIntoColumn(line, {Line(data), column});
+    insertAtColumn(line, data, column);
 }
 
 Outcome runInsertDataPerData(Session& session, const InsertDataPerDataParams& p,

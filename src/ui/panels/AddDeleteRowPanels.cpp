@@ -13,7 +13,7 @@ namespace tabulex::ui {
 AddRowPanel::AddRowPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton13"));
-    connect(run, &QToolButton::clicked, this, &AddRowPanel::speedButton13Click);
+    connect(run, &QToolButton::clicked, this, &AddRowPanel::addRowClick);
     addLabel(QStringLiteral("Insert this data:"));
     data_ = addMemo(QStringLiteral("Memo5"));
     addLoadButton(data_);
@@ -32,7 +32,7 @@ void AddRowPanel::modeButtonClicked(bool, bool keepFields)
     every_->setValue(1);
 }
 
-void AddRowPanel::speedButton13Click()
+void AddRowPanel::addRowClick()
 {
     // The field's raw text keeps no-break spaces as typed; it is read once, as it may be long.
     ops::AddRowParams params{ops::blockRows(fromUtf8(data_->utf8())), every_->value()};
@@ -45,7 +45,7 @@ void AddRowPanel::speedButton13Click()
 DeleteRowPanel::DeleteRowPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton14"));
-    connect(run, &QToolButton::clicked, this, &DeleteRowPanel::speedButton14Click);
+    connect(run, &QToolButton::clicked, this, &DeleteRowPanel::deleteRowClick);
     addLabel(QStringLiteral("Delete row:"));
     first_ = addNumber(QStringLiteral("umNumberEdit7"), 1);
     addLabel(QStringLiteral("and every:"));
@@ -65,7 +65,7 @@ void DeleteRowPanel::modeButtonClicked(bool, bool keepFields)
     host().session().rowRestraint.reset();
 }
 
-void DeleteRowPanel::speedButton14Click()
+void DeleteRowPanel::deleteRowClick()
 {
     ops::DeleteRowParams params{first_->value(), every_->value(), [this] { every_->setValue(2); }};
     RunRecord record{{},

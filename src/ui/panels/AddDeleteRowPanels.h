@@ -14,7 +14,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton13Click: inserts the data after every n-th row of the row range.
-    void speedButton13Click();
+    void addRowClick();
 
 private:
     DataField* data_;  // Memo5
@@ -30,7 +30,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton14Click: deletes row k and every n-th row after it.
-    void speedButton14Click();
+    void deleteRowClick();
 
 private:
     NumberEdit* first_;  // umNumberEdit7

@@ -13,7 +13,7 @@ public:
     AlignColumnsPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton97Click: runs the operation over the whole document.
-    void speedButton97Click();
+    void alignClick();
 
 private:
     QCheckBox* rightJustify_;  // CheckBox13

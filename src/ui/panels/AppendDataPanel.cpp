@@ -15,7 +15,7 @@ namespace tabulex::ui {
 AppendDataPanel::AppendDataPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton55"));
-    connect(run, &QToolButton::clicked, this, &AppendDataPanel::speedButton55Click);
+    connect(run, &QToolButton::clicked, this, &AppendDataPanel::appendDataClick);
     addLabel(QStringLiteral("Append this data:"));
     data_ = addHistoryBox(QStringLiteral("PieComboBox3"));
     fitHistoryBox(data_);
@@ -40,7 +40,7 @@ AppendDataPanel::AppendDataPanel(PanelHost& host, QWidget* parent) : ToolPanel(k
     follow(onlyWith_->isChecked());
 }
 
-void AppendDataPanel::speedButton55Click()
+void AppendDataPanel::appendDataClick()
 {
     ops::AppendDataParams p{fieldText(data_->currentText()), onlyWith_->isChecked(), fieldText(find_->currentText()),
                             blanks_->value()};

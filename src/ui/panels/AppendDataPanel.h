@@ -16,7 +16,7 @@ public:
     AppendDataPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton55Click: runs the operation with the panel's values.
-    void speedButton55Click();
+    void appendDataClick();
 
 private:
     QComboBox* data_;       // PieComboBox3

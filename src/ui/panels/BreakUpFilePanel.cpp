@@ -12,7 +12,7 @@ namespace tabulex::ui {
 BreakUpFilePanel::BreakUpFilePanel(PanelHost& host, QWidget* parent) : ByteToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton69"));
-    connect(run, &QToolButton::clicked, this, &BreakUpFilePanel::speedButton69Click);
+    connect(run, &QToolButton::clicked, this, &BreakUpFilePanel::breakUpClick);
     addLabel(QStringLiteral("Input (single record) file:"));
     input_ = addFileField(QStringLiteral("Edit17"), QStringLiteral("SpeedButton70"), false);
     QLabel* outputLabel = addLabel(QStringLiteral("Output file:"));
@@ -32,7 +32,7 @@ void BreakUpFilePanel::modeButtonClicked(bool down, bool)
     }
 }
 
-void BreakUpFilePanel::speedButton69Click()
+void BreakUpFilePanel::breakUpClick()
 {
     const std::string input = fileName(input_);
     const std::string output = fileName(output_);

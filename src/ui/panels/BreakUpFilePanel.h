@@ -14,7 +14,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton69Click: runs the tool with the panel's values.
-    void speedButton69Click();
+    void breakUpClick();
 
 private:
     QLineEdit* input_;     // Edit17

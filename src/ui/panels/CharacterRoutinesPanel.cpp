@@ -28,15 +28,15 @@ SpecialRoutinesPanel::SpecialRoutinesPanel(PanelHost& host, QWidget* parent) : T
     };
     // Three columns of three routines, in the panel's reading order.
     static constexpr Routine kRoutines[] = {
-        {"SpeedButton38", "All capital letters.", &SpecialRoutinesPanel::speedButton38Click},
-        {"SpeedButton45", "All small letters.", &SpecialRoutinesPanel::speedButton45Click},
-        {"SpeedButton36", "Capitalize first letter of each:", &SpecialRoutinesPanel::speedButton36Click},
-        {"SpeedButton50", "Delete all letters.", &SpecialRoutinesPanel::speedButton50Click},
-        {"SpeedButton51", "Delete all numerics.", &SpecialRoutinesPanel::speedButton51Click},
-        {"SpeedButton52", "Delete all special characters.", &SpecialRoutinesPanel::speedButton52Click},
-        {"SpeedButton53", "Total characters and blanks.", &SpecialRoutinesPanel::speedButton53Click},
-        {"SpeedButton54", "Delete HTML tags.", &SpecialRoutinesPanel::speedButton54Click},
-        {"SpeedButton98", "Truncate multiple blanks.", &SpecialRoutinesPanel::speedButton98Click},
+        {"SpeedButton38", "All capital letters.", &SpecialRoutinesPanel::capitalsClick},
+        {"SpeedButton45", "All small letters.", &SpecialRoutinesPanel::smallLettersClick},
+        {"SpeedButton36", "Capitalize first letter of each:", &SpecialRoutinesPanel::capitalizeClick},
+        {"SpeedButton50", "Delete all letters.", &SpecialRoutinesPanel::deleteLettersClick},
+        {"SpeedButton51", "Delete all numerics.", &SpecialRoutinesPanel::deleteNumericsClick},
+        {"SpeedButton52", "Delete all special characters.", &SpecialRoutinesPanel::deleteSpecialClick},
+        {"SpeedButton53", "Total characters and blanks.", &SpecialRoutinesPanel::totalCharactersClick},
+        {"SpeedButton54", "Delete HTML tags.", &SpecialRoutinesPanel::deleteHtmlTagsClick},
+        {"SpeedButton98", "Truncate multiple blanks.", &SpecialRoutinesPanel::truncateBlanksClick},
     };
     for (int i = 0; i < 9; ++i) {
         const Routine& r = kRoutines[i];
@@ -64,17 +64,17 @@ SpecialRoutinesPanel::SpecialRoutinesPanel(PanelHost& host, QWidget* parent) : T
     }
 }
 
-void SpecialRoutinesPanel::speedButton38Click()
+void SpecialRoutinesPanel::capitalsClick()
 {
     host().runOperation([this] { return ops::runAllCapitalLetters(host().session()); }, {{}, {"all-capital-letters"}});
 }
 
-void SpecialRoutinesPanel::speedButton45Click()
+void SpecialRoutinesPanel::smallLettersClick()
 {
     host().runOperation([this] { return ops::runAllSmallLetters(host().session()); }, {{}, {"all-small-letters"}});
 }
 
-void SpecialRoutinesPanel::speedButton36Click()
+void SpecialRoutinesPanel::capitalizeClick()
 {
     const ops::CapitalizeEach each = sentence_->isChecked() ? ops::CapitalizeEach::Sentence : ops::CapitalizeEach::Word;
     host().runOperation([this, each] { return ops::runCapitalizeFirstLetter(host().session(), each); },
@@ -83,25 +83,25 @@ void SpecialRoutinesPanel::speedButton36Click()
                           each == ops::CapitalizeEach::Sentence ? "sentence" : "word"}});
 }
 
-void SpecialRoutinesPanel::speedButton50Click()
+void SpecialRoutinesPanel::deleteLettersClick()
 {
     host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Letters); },
                         {{}, {"delete-all-letters"}});
 }
 
-void SpecialRoutinesPanel::speedButton51Click()
+void SpecialRoutinesPanel::deleteNumericsClick()
 {
     host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Numerics); },
                         {{}, {"delete-all-numerics"}});
 }
 
-void SpecialRoutinesPanel::speedButton52Click()
+void SpecialRoutinesPanel::deleteSpecialClick()
 {
     host().runOperation([this] { return ops::runDeleteAll(host().session(), ops::CharacterClass::Specials); },
                         {{}, {"delete-all-special-characters"}});
 }
 
-void SpecialRoutinesPanel::speedButton53Click()
+void SpecialRoutinesPanel::totalCharactersClick()
 {
     const TextPosition caret = host().session().editor().caret();
     host().runOperation([this, caret] { return ops::runTotalCharacters(host().session(), caret); },
@@ -110,12 +110,12 @@ void SpecialRoutinesPanel::speedButton53Click()
                           std::to_string(caret.column + 1)}});
 }
 
-void SpecialRoutinesPanel::speedButton54Click()
+void SpecialRoutinesPanel::deleteHtmlTagsClick()
 {
     host().runOperation([this] { return ops::runDeleteHtmlTags(host().session()); }, {{}, {"delete-html-tags"}});
 }
 
-void SpecialRoutinesPanel::speedButton98Click()
+void SpecialRoutinesPanel::truncateBlanksClick()
 {
     host().runOperation([this] { return ops::runTruncateMultipleBlanks(host().session()); },
                         {{}, {"truncate-multiple-blanks"}});

@@ -12,15 +12,15 @@ public:
 
     SpecialRoutinesPanel(PanelHost& host, QWidget* parent);
 
-    void speedButton38Click();  // All capital letters.
-    void speedButton45Click();  // All small letters.
-    void speedButton36Click();  // Capitalize first letter of each: word / sentence.
-    void speedButton50Click();  // Delete all letters.
-    void speedButton51Click();  // Delete all numerics.
-    void speedButton52Click();  // Delete all special characters.
-    void speedButton53Click();  // Total characters and blanks.
-    void speedButton54Click();  // Delete HTML tags.
-    void speedButton98Click();  // Truncate multiple blanks.
+    void capitalsClick();  // SpeedButton38: All capital letters.
+    void smallLettersClick();  // SpeedButton45: All small letters.
+    void capitalizeClick();  // SpeedButton36: Capitalize first letter of each: word / sentence.
+    void deleteLettersClick();  // SpeedButton50: Delete all letters.
+    void deleteNumericsClick();  // SpeedButton51: Delete all numerics.
+    void deleteSpecialClick();  // SpeedButton52: Delete all special characters.
+    void totalCharactersClick();  // SpeedButton53: Total characters and blanks.
+    void deleteHtmlTagsClick();  // SpeedButton54: Delete HTML tags.
+    void truncateBlanksClick();  // SpeedButton98: Truncate multiple blanks.
 
 private:
     QRadioButton* word_;      // RadioButton16 "word"

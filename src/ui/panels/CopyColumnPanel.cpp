@@ -11,7 +11,7 @@ namespace tabulex::ui {
 CopyColumnPanel::CopyColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton76"));
-    connect(run, &QToolButton::clicked, this, &CopyColumnPanel::speedButton76Click);
+    connect(run, &QToolButton::clicked, this, &CopyColumnPanel::copyColumnClick);
     addLabel(QStringLiteral("Copy column starting at position:"));
     start_ = addNumber(QStringLiteral("umNumberEdit25"), 1);
     addLabel(QStringLiteral("and ending at column position:"));
@@ -24,7 +24,7 @@ CopyColumnPanel::CopyColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel(k
         field->setValue(1);
 }
 
-void CopyColumnPanel::speedButton76Click()
+void CopyColumnPanel::copyColumnClick()
 {
     const ops::CopyColumnParams params{start_->value(), end_->value(), at_->value()};
     host().runOperation([this, params] { return ops::runCopyColumn(host().session(), params); },

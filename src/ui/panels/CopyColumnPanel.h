@@ -13,7 +13,7 @@ public:
     CopyColumnPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton76Click: runs the operation with the panel's values.
-    void speedButton76Click();
+    void copyColumnClick();
 
 private:
     NumberEdit* start_;  // umNumberEdit25

@@ -14,7 +14,7 @@ DeleteLinesPerDataPanel::DeleteLinesPerDataPanel(PanelHost& host, QWidget* paren
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton40"));
-    connect(run, &QToolButton::clicked, this, &DeleteLinesPerDataPanel::speedButton40Click);
+    connect(run, &QToolButton::clicked, this, &DeleteLinesPerDataPanel::deleteLinesClick);
     auto* action = new QButtonGroup(this);
     addRadioButton(QStringLiteral("RadioButton9"), QStringLiteral("Delete"), action)->setChecked(true);
     retain_ = addRadioButton(QStringLiteral("RadioButton8"), QStringLiteral("Retain"), action);
@@ -35,7 +35,7 @@ void DeleteLinesPerDataPanel::modeButtonClicked(bool, bool keepFields)
         same_->setChecked(true);
 }
 
-void DeleteLinesPerDataPanel::speedButton40Click()
+void DeleteLinesPerDataPanel::deleteLinesClick()
 {
     ops::DeleteLinesPerDataParams p;
     p.retain = retain_->isChecked();

@@ -14,7 +14,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton40Click: runs the operation with the panel's values.
-    void speedButton40Click();
+    void deleteLinesClick();
 
 private:
     QRadioButton* retain_;  // RadioButton8 "Retain" (RadioButton9 "Delete")

@@ -14,7 +14,7 @@ DeleteRetainColumnPanel::DeleteRetainColumnPanel(PanelHost& host, QWidget* paren
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton12"));
-    connect(run, &QToolButton::clicked, this, &DeleteRetainColumnPanel::speedButton12Click);
+    connect(run, &QToolButton::clicked, this, &DeleteRetainColumnPanel::deleteRetainClick);
 
     deleteButton_ = new QRadioButton(QStringLiteral("Delete"), this);
     deleteButton_->setObjectName(QStringLiteral("RadioButton1"));
@@ -45,7 +45,7 @@ void DeleteRetainColumnPanel::modeButtonClicked(bool, bool keepFields)
     deleteButton_->setChecked(true);
 }
 
-void DeleteRetainColumnPanel::speedButton12Click()
+void DeleteRetainColumnPanel::deleteRetainClick()
 {
     const ops::DeleteRetainColumnParams params{deleteButton_->isChecked(), start_->value(),
                                                end_->value()};

@@ -16,7 +16,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton12Click: runs the operation with the panel's values.
-    void speedButton12Click();
+    void deleteRetainClick();
 
 private:
     QRadioButton* deleteButton_;  // RadioButton1

@@ -16,7 +16,7 @@ DeleteRetainLineDataPanel::DeleteRetainLineDataPanel(PanelHost& host, QWidget* p
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton64"));
-    connect(run, &QToolButton::clicked, this, &DeleteRetainLineDataPanel::speedButton64Click);
+    connect(run, &QToolButton::clicked, this, &DeleteRetainLineDataPanel::deleteRetainClick);
     auto* action = new QButtonGroup(this);
     addRadioButton(QStringLiteral("RadioButton10"), QStringLiteral("Delete"), action)->setChecked(true);
     retain_ = addRadioButton(QStringLiteral("RadioButton11"), QStringLiteral("Retain"), action);
@@ -33,7 +33,7 @@ DeleteRetainLineDataPanel::DeleteRetainLineDataPanel(PanelHost& host, QWidget* p
     row()->addStretch();
 }
 
-void DeleteRetainLineDataPanel::speedButton64Click()
+void DeleteRetainLineDataPanel::deleteRetainClick()
 {
     ops::DeleteRetainLineDataParams p{retain_->isChecked(), after_->isChecked(), fieldText(find_->currentText()),
                                       offset_->text().toStdString()};

@@ -17,7 +17,7 @@ public:
     DeleteRetainLineDataPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton64Click: runs the operation with the panel's values.
-    void speedButton64Click();
+    void deleteRetainClick();
 
 private:
     QRadioButton* retain_;  // RadioButton11 "Retain" (RadioButton10 "Delete")

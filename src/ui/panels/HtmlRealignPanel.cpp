@@ -10,12 +10,12 @@ namespace tabulex::ui {
 HtmlRealignPanel::HtmlRealignPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton8"));
-    connect(run, &QToolButton::clicked, this, &HtmlRealignPanel::speedButton8Click);
+    connect(run, &QToolButton::clicked, this, &HtmlRealignPanel::realignClick);
     addLabel(QStringLiteral("Realign html."));
     row()->addStretch();
 }
 
-void HtmlRealignPanel::speedButton8Click()
+void HtmlRealignPanel::realignClick()
 {
     host().runOperation([this] { return ops::runHtmlRealign(host().session()); }, {{}, {"html-realign"}});
 }

@@ -13,7 +13,7 @@ public:
 
     HtmlRealignPanel(PanelHost& host, QWidget* parent);
 
-    void speedButton8Click();
+    void realignClick();  // SpeedButton8
 };
 
 }  // namespace tabulex::ui

@@ -48,7 +48,7 @@ IncrementingNumbersPanel::IncrementingNumbersPanel(PanelHost& host, QWidget* par
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton46"));
-    connect(run, &QToolButton::clicked, this, &IncrementingNumbersPanel::speedButton46Click);
+    connect(run, &QToolButton::clicked, this, &IncrementingNumbersPanel::insertNumbersClick);
     addLabel(QStringLiteral("Insert this incrementing number:"));
     first_ = addNumber(QStringLiteral("umNumberEdit13"), 1);
     addLabel(QStringLiteral("at column position:"));
@@ -74,7 +74,7 @@ void IncrementingNumbersPanel::modeButtonClicked(bool, bool keepFields)
         e->setValue(1);
 }
 
-void IncrementingNumbersPanel::speedButton46Click()
+void IncrementingNumbersPanel::insertNumbersClick()
 {
     const ops::InsertNumbersParams params{first_->value(), at_->value(), every_->value(), replace_->value(),
                                           symmetrical_->isChecked()};
@@ -92,7 +92,7 @@ IncrementingLettersPanel::IncrementingLettersPanel(PanelHost& host, QWidget* par
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton88"));
-    connect(run, &QToolButton::clicked, this, &IncrementingLettersPanel::speedButton88Click);
+    connect(run, &QToolButton::clicked, this, &IncrementingLettersPanel::insertLettersClick);
     addLabel(QStringLiteral("Insert incrementing letters at column position:"));
     at_ = addNumber(QStringLiteral("umNumberEdit31"), 1);
     addLabel(QStringLiteral("and in every:"));
@@ -116,7 +116,7 @@ void IncrementingLettersPanel::modeButtonClicked(bool, bool keepFields)
     every_->setValue(1);
 }
 
-void IncrementingLettersPanel::speedButton88Click()
+void IncrementingLettersPanel::insertLettersClick()
 {
     const ops::InsertLettersParams params{at_->value(), every_->value(), replace_->value(), capitals_->isChecked()};
     RunRecord record{{}, {"insert-letters", "--at", std::to_string(params.at), "--every", std::to_string(params.every)}};

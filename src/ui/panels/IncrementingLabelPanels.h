@@ -34,7 +34,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton46Click: runs Insert Incrementing Numbers with the panel's values.
-    void speedButton46Click();
+    void insertNumbersClick();
 
 private:
     NumberEdit* first_;            // umNumberEdit13
@@ -53,7 +53,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton88Click: runs Insert Incrementing Letters with the panel's values.
-    void speedButton88Click();
+    void insertLettersClick();
 
 private:
     NumberEdit* at_;                  // umNumberEdit31

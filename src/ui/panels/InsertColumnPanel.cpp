@@ -12,7 +12,7 @@ namespace tabulex::ui {
 InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton73"));
-    connect(run, &QToolButton::clicked, this, &InsertColumnPanel::speedButton73Click);
+    connect(run, &QToolButton::clicked, this, &InsertColumnPanel::insertColumnClick);
     addLabel(QStringLiteral("Insert this column of data:"));
     data_ = addMemo(QStringLiteral("Memo6"));
     addLoadButton(data_);
@@ -23,7 +23,7 @@ InsertColumnPanel::InsertColumnPanel(PanelHost& host, QWidget* parent) : ToolPan
     // The fields keep their values across mode changes: the mode button resets nothing.
 }
 
-void InsertColumnPanel::speedButton73Click()
+void InsertColumnPanel::insertColumnClick()
 {
     // A final line break adds no data line. The field is read once: it may hold a million lines.
     ops::InsertColumnParams params{linesFromUtf8(data_->utf8()), at_->value(), symmetrical_->isChecked()};

@@ -13,7 +13,7 @@ public:
     InsertColumnPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton73Click: runs the operation with the panel's values.
-    void speedButton73Click();
+    void insertColumnClick();
 
 private:
     DataField* data_;     // Memo6

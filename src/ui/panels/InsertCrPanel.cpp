@@ -36,7 +36,7 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
 
     QToolButton* run = regroup(row(), addRunButton(QStringLiteral("SpeedButton19")), controls);
     run->setStatusTip(QStringLiteral("Insert carriage return at cursor."));
-    connect(run, &QToolButton::clicked, this, &InsertCrPanel::speedButton19Click);
+    connect(run, &QToolButton::clicked, this, &InsertCrPanel::insertCrClick);
     regroup(row(), addLabel(QStringLiteral("Insert carriage return at cursor.")), controls);
     nearest_ = regroup(row(), addCheckBox(QStringLiteral("CheckBox3"), QStringLiteral("Break at nearest space.")), controls);
     controls->addStretch();
@@ -57,7 +57,7 @@ InsertCrPanel::InsertCrPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumb
         ruler->follow(*editor);
 }
 
-void InsertCrPanel::speedButton19Click()
+void InsertCrPanel::insertCrClick()
 {
     Session& session = host().session();
     // The width is the caret's column as the status bar shows it.

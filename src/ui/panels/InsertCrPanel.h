@@ -13,7 +13,7 @@ public:
     InsertCrPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton19Click: runs Insert CR at the editor's caret.
-    void speedButton19Click();
+    void insertCrClick();
 
 private:
     QCheckBox* nearest_;  // CheckBox3 "Break at nearest space."

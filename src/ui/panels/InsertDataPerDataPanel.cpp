@@ -16,7 +16,7 @@ InsertDataPerDataPanel::InsertDataPerDataPanel(PanelHost& host, QWidget* parent)
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton37"));
-    connect(run, &QToolButton::clicked, this, &InsertDataPerDataPanel::speedButton37Click);
+    connect(run, &QToolButton::clicked, this, &InsertDataPerDataPanel::insertDataClick);
     addLabel(QStringLiteral("Insert this data:"));
     data_ = addHistoryBox(QStringLiteral("PieComboBox8"));
     fitHistoryBox(data_);
@@ -33,7 +33,7 @@ InsertDataPerDataPanel::InsertDataPerDataPanel(PanelHost& host, QWidget* parent)
     row()->addStretch();
 }
 
-void InsertDataPerDataPanel::speedButton37Click()
+void InsertDataPerDataPanel::insertDataClick()
 {
     ops::InsertDataPerDataParams p{fieldText(data_->currentText()), fieldText(find_->currentText()),
                                    after_->isChecked(), offset_->text().toStdString()};

@@ -18,7 +18,7 @@ public:
     InsertDataPerDataPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton37Click: runs the operation with the panel's values.
-    void speedButton37Click();
+    void insertDataClick();
 
 private:
     QComboBox* data_;     // PieComboBox8

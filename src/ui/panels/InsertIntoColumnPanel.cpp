@@ -13,7 +13,7 @@ InsertIntoColumnPanel::InsertIntoColumnPanel(PanelHost& host, QWidget* parent)
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton9"));
-    connect(run, &QToolButton::clicked, this, &InsertIntoColumnPanel::speedButton9Click);
+    connect(run, &QToolButton::clicked, this, &InsertIntoColumnPanel::insertIntoColumnClick);
     addLabel(QStringLiteral("Insert this data:"));
     data_ = addHistoryBox(QStringLiteral("PieComboBox5"));
     addLabel(QStringLiteral("at column position:"));
@@ -35,7 +35,7 @@ void InsertIntoColumnPanel::modeButtonClicked(bool down, bool keepFields)
         host().loadHistory(data_, kHistoryFile);
 }
 
-void InsertIntoColumnPanel::speedButton9Click()
+void InsertIntoColumnPanel::insertIntoColumnClick()
 {
     ops::InsertIntoColumnParams params{fromUtf8(data_->currentText().toStdString()), at_->value()};
     RunRecord record{{}, {"insert-into-column", "--data", data_->currentText().toStdString(), "--at",

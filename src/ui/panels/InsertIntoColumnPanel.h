@@ -15,7 +15,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton9Click: runs the operation with the panel's values.
-    void speedButton9Click();
+    void insertIntoColumnClick();
 
 private:
     QComboBox* data_;   // PieComboBox5

@@ -13,7 +13,7 @@ InsertLinesPerDataPanel::InsertLinesPerDataPanel(PanelHost& host, QWidget* paren
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton24"));
-    connect(run, &QToolButton::clicked, this, &InsertLinesPerDataPanel::speedButton24Click);
+    connect(run, &QToolButton::clicked, this, &InsertLinesPerDataPanel::insertLinesClick);
     addLabel(QStringLiteral("Insert this data:"));
     block_ = addMemo(QStringLiteral("Memo4"));
     addLoadButton(block_);
@@ -32,7 +32,7 @@ void InsertLinesPerDataPanel::modeButtonClicked(bool, bool keepFields)
         after_->setChecked(true);
 }
 
-void InsertLinesPerDataPanel::speedButton24Click()
+void InsertLinesPerDataPanel::insertLinesClick()
 {
     ops::InsertLinesPerDataParams p;
     p.block = memoLines(block_);

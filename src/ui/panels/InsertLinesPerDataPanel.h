@@ -14,7 +14,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton24Click: runs the operation with the panel's values.
-    void speedButton24Click();
+    void insertLinesClick();
 
 private:
     DataField* block_;  // Memo4

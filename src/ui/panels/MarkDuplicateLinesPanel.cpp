@@ -13,16 +13,16 @@ MarkDuplicateLinesPanel::MarkDuplicateLinesPanel(PanelHost& host, QWidget* paren
     : ToolPanel(kNumber, host, parent)
 {
     connect(addRunButton(QStringLiteral("SpeedButton101")), &QToolButton::clicked, this,
-            &MarkDuplicateLinesPanel::speedButton101Click);
+            &MarkDuplicateLinesPanel::markClick);
     addLabel(QStringLiteral("Mark duplicate lines."));
     connect(addRunButton(QStringLiteral("SpeedButton102")), &QToolButton::clicked, this,
-            &MarkDuplicateLinesPanel::speedButton102Click);
+            &MarkDuplicateLinesPanel::removeMarkersClick);
     addLabel(QStringLiteral("Remove markers."));
     ignoreBlanks_ = addCheckBox(QStringLiteral("CheckBox14"), QStringLiteral("Ignore multiple blanks."));
     row()->addStretch();
 }
 
-void MarkDuplicateLinesPanel::speedButton101Click()
+void MarkDuplicateLinesPanel::markClick()
 {
     const bool squeeze = ignoreBlanks_->isChecked();
     host().runOperation([this, squeeze] {
@@ -31,7 +31,7 @@ void MarkDuplicateLinesPanel::speedButton101Click()
                     : std::vector<std::string>{"mark-duplicate-lines"}});
 }
 
-void MarkDuplicateLinesPanel::speedButton102Click()
+void MarkDuplicateLinesPanel::removeMarkersClick()
 {
     host().runOperation([this] {
         return withinMemory(host().session(), [&] { return ops::runRemoveMarkers(host().session()); });

@@ -13,8 +13,8 @@ public:
     MarkDuplicateLinesPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton101Click: Mark Duplicate Lines; SpeedButton102Click: Remove markers.
-    void speedButton101Click();
-    void speedButton102Click();
+    void markClick();
+    void removeMarkersClick();
 
 private:
     QCheckBox* ignoreBlanks_;  // CheckBox14

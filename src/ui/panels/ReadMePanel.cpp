@@ -43,13 +43,13 @@ ReadMePanel::ReadMePanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, 
     row()->addLayout(left, 1);
 
     QToolButton* run = regroup(row(), addRunButton(QStringLiteral("SpeedButton49")), top);
-    connect(run, &QToolButton::clicked, this, &ReadMePanel::speedButton49Click);
+    connect(run, &QToolButton::clicked, this, &ReadMePanel::runClick);
     QToolButton* toTop = commandButton(this, QStringLiteral("SpeedButton104"), QStringLiteral("Top"), QStringLiteral("To Top"));
     connect(toTop, &QToolButton::clicked, this, [this] { this->host().session().toTop(); });
     top->addWidget(toTop);
     QToolButton* remove = commandButton(this, QStringLiteral("SpeedButton105"), QStringLiteral("Delete"),
                                         QStringLiteral("Delete the selected text"));
-    connect(remove, &QToolButton::clicked, this, &ReadMePanel::speedButton105Click);
+    connect(remove, &QToolButton::clicked, this, &ReadMePanel::deleteSelectionClick);
     top->addWidget(remove);
     regroup(row(), addLabel(QStringLiteral("Format for ReadMe: (change this;to this)")), top);
     top->addStretch();
@@ -57,7 +57,7 @@ ReadMePanel::ReadMePanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, 
 
     QToolButton* save = commandButton(this, QStringLiteral("SpeedButton93"), QStringLiteral("Save List"),
                                       QStringLiteral("Save the change list"));
-    connect(save, &QToolButton::clicked, this, &ReadMePanel::speedButton93Click);
+    connect(save, &QToolButton::clicked, this, &ReadMePanel::saveListClick);
     row()->addWidget(save, 0, Qt::AlignBottom);
 
     auto* boxes = new QVBoxLayout;
@@ -101,7 +101,7 @@ std::vector<std::string> ReadMePanel::changeList() const
     return out;
 }
 
-void ReadMePanel::speedButton49Click()
+void ReadMePanel::runClick()
 {
     ops::ReadMeParams params;
     params.deleteWebAddresses = deleteAddresses_->isChecked();
@@ -133,12 +133,12 @@ void ReadMePanel::autoStart()
         return;
     }
     QTimer::singleShot(0, this, [this] {
-        speedButton49Click();
+        runClick();
         host().session().autoStartLatch = 0;  // also when the run was refused
     });
 }
 
-void ReadMePanel::speedButton93Click()
+void ReadMePanel::saveListClick()
 {
     const std::string path = files::programFile(files::kReadMeListFileName);
     try {
@@ -149,7 +149,7 @@ void ReadMePanel::speedButton93Click()
     host().session().editor().focus();
 }
 
-void ReadMePanel::speedButton105Click()
+void ReadMePanel::deleteSelectionClick()
 {
     Session& s = host().session();
     if (s.runUnderWay()) {

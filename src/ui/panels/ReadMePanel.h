@@ -18,9 +18,9 @@ public:
     void setChangeList(const std::vector<std::string>& rules);
     std::vector<std::string> changeList() const;
 
-    void speedButton49Click();  // the run
-    void speedButton93Click();  // "Save List"
-    void speedButton105Click(); // "Delete": the editor's selected text
+    void runClick();  // SpeedButton49: the run
+    void saveListClick();  // SpeedButton93: "Save List"
+    void deleteSelectionClick(); // SpeedButton105: "Delete": the editor's selected text
 
 private:
     // The change handling's automatic start: the run follows once the edit that caused it is

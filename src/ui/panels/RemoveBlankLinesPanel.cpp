@@ -11,12 +11,12 @@ namespace tabulex::ui {
 RemoveBlankLinesPanel::RemoveBlankLinesPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     connect(addRunButton(QStringLiteral("SpeedButton33")), &QToolButton::clicked, this,
-            &RemoveBlankLinesPanel::speedButton33Click);
+            &RemoveBlankLinesPanel::removeBlankLinesClick);
     addLabel(QStringLiteral("Take out blank lines."));
     row()->addStretch();
 }
 
-void RemoveBlankLinesPanel::speedButton33Click()
+void RemoveBlankLinesPanel::removeBlankLinesClick()
 {
     host().runOperation([this] {
         return withinMemory(host().session(), [&] { return ops::runRemoveBlankLines(host().session()); });

@@ -13,7 +13,7 @@ public:
     RemoveBlankLinesPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton33Click: runs the operation.
-    void speedButton33Click();
+    void removeBlankLinesClick();
 };
 
 }  // namespace tabulex::ui

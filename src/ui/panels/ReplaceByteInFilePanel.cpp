@@ -35,7 +35,7 @@ ReplaceByteInFilePanel::ReplaceByteInFilePanel(PanelHost& host, QWidget* parent)
     : ByteToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton84"));
-    connect(run, &QToolButton::clicked, this, &ReplaceByteInFilePanel::speedButton84Click);
+    connect(run, &QToolButton::clicked, this, &ReplaceByteInFilePanel::replaceBytesClick);
     addLabel(QStringLiteral("Input file:"));
     input_ = addFileField(QStringLiteral("Edit20"), QStringLiteral("SpeedButton85"), false);
     QLabel* outputLabel = addLabel(QStringLiteral("Output file:"));
@@ -60,7 +60,7 @@ void ReplaceByteInFilePanel::modeButtonClicked(bool down, bool)
     }
 }
 
-void ReplaceByteInFilePanel::speedButton84Click()
+void ReplaceByteInFilePanel::replaceBytesClick()
 {
     const std::string input = fileName(input_);
     const std::string output = fileName(output_);

@@ -14,7 +14,7 @@ public:
     void modeButtonClicked(bool down, bool keepFields) override;
 
     // SpeedButton84Click: runs the tool with the panel's values.
-    void speedButton84Click();
+    void replaceBytesClick();
 
 private:
     QLineEdit* input_;     // Edit20

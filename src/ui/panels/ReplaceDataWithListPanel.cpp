@@ -13,7 +13,7 @@ ReplaceDataWithListPanel::ReplaceDataWithListPanel(PanelHost& host, QWidget* par
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton82"));
-    connect(run, &QToolButton::clicked, this, &ReplaceDataWithListPanel::speedButton82Click);
+    connect(run, &QToolButton::clicked, this, &ReplaceDataWithListPanel::replaceDataClick);
     addLabel(QStringLiteral("Replace this data:"));
     find_ = addHistoryBox(QStringLiteral("PieComboBox12"));
     find_->setMinimumContentsLength(16);
@@ -23,7 +23,7 @@ ReplaceDataWithListPanel::ReplaceDataWithListPanel(PanelHost& host, QWidget* par
     addLabel(QStringLiteral("from top-down."));
 }
 
-void ReplaceDataWithListPanel::speedButton82Click()
+void ReplaceDataWithListPanel::replaceDataClick()
 {
     // One entry per line of the field; a final line break adds no entry. The field is read once.
     ops::ReplaceWithListParams params{fromUtf8(find_->currentText().toStdString()), linesFromUtf8(list_->utf8())};

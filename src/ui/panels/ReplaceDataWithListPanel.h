@@ -14,7 +14,7 @@ public:
     ReplaceDataWithListPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton82Click: runs the operation with the panel's values.
-    void speedButton82Click();
+    void replaceDataClick();
 
 private:
     QComboBox* find_;       // PieComboBox12 "Replace this data:"

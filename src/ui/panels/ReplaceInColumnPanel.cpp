@@ -12,7 +12,7 @@ namespace tabulex::ui {
 ReplaceInColumnPanel::ReplaceInColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton60"));
-    connect(run, &QToolButton::clicked, this, &ReplaceInColumnPanel::speedButton60Click);
+    connect(run, &QToolButton::clicked, this, &ReplaceInColumnPanel::replaceInColumnClick);
     addLabel(QStringLiteral("Replace this data:"));
     find_ = addHistoryBox(QStringLiteral("PieComboBox6"));
     addLabel(QStringLiteral("with this data:"));
@@ -30,7 +30,7 @@ ReplaceInColumnPanel::ReplaceInColumnPanel(PanelHost& host, QWidget* parent) : T
     end_->setValue(1);
 }
 
-void ReplaceInColumnPanel::speedButton60Click()
+void ReplaceInColumnPanel::replaceInColumnClick()
 {
     const ops::ReplaceInColumnParams params{fromUtf8(find_->currentText().toStdString()),
                                             fromUtf8(replace_->currentText().toStdString()), start_->value(),

@@ -15,7 +15,7 @@ public:
     ReplaceInColumnPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton60Click: runs the operation with the panel's values.
-    void speedButton60Click();
+    void replaceInColumnClick();
 
 private:
     QComboBox* find_;     // PieComboBox6

@@ -13,7 +13,7 @@ ReplaceLinePerDataPanel::ReplaceLinePerDataPanel(PanelHost& host, QWidget* paren
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton94"));
-    connect(run, &QToolButton::clicked, this, &ReplaceLinePerDataPanel::speedButton94Click);
+    connect(run, &QToolButton::clicked, this, &ReplaceLinePerDataPanel::replaceLinesClick);
     addLabel(QStringLiteral("Replace lines containing this data:"));
     find_ = addHistoryBox(QStringLiteral("PieComboBox10"));
     fitHistoryBox(find_);
@@ -23,7 +23,7 @@ ReplaceLinePerDataPanel::ReplaceLinePerDataPanel(PanelHost& host, QWidget* paren
     row()->addStretch();
 }
 
-void ReplaceLinePerDataPanel::speedButton94Click()
+void ReplaceLinePerDataPanel::replaceLinesClick()
 {
     ops::ReplaceLinePerDataParams p{fieldText(find_->currentText()), fieldText(replace_->currentText())};
     RunRecord record{{},

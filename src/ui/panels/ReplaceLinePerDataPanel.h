@@ -15,7 +15,7 @@ public:
     ReplaceLinePerDataPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton94Click: runs the operation with the panel's values.
-    void speedButton94Click();
+    void replaceLinesClick();
 
 private:
     QComboBox* find_;     // PieComboBox10

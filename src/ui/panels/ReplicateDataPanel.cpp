@@ -12,14 +12,14 @@ namespace tabulex::ui {
 ReplicateDataPanel::ReplicateDataPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     connect(addRunButton(QStringLiteral("SpeedButton106")), &QToolButton::clicked, this,
-            &ReplicateDataPanel::speedButton106Click);
+            &ReplicateDataPanel::replicateClick);
     addLabel(QStringLiteral("Replicate data:"));
     copies_ = addNumber(QStringLiteral("umNumberEdit33"), 1);
     copies_->setValue(1);
     row()->addStretch();
 }
 
-void ReplicateDataPanel::speedButton106Click()
+void ReplicateDataPanel::replicateClick()
 {
     const long long copies = copies_->value();
     host().runOperation([this, copies] {

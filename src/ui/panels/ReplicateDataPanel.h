@@ -13,7 +13,7 @@ public:
     ReplicateDataPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton106Click: runs the operation with the panel's value.
-    void speedButton106Click();
+    void replicateClick();
 
 private:
     NumberEdit* copies_;  // umNumberEdit33

@@ -13,14 +13,14 @@ namespace tabulex::ui {
 ShuffleDataPanel::ShuffleDataPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     connect(addRunButton(QStringLiteral("SpeedButton99")), &QToolButton::clicked, this,
-            &ShuffleDataPanel::speedButton99Click);
+            &ShuffleDataPanel::shuffleClick);
     addLabel(QStringLiteral("Shuffle lines starting at row 1 with beginning lower row:"));
     lowerRow_ = addNumber(QStringLiteral("umNumberEdit29"), 1);
     lowerRow_->setValue(1);
     row()->addStretch();
 }
 
-void ShuffleDataPanel::speedButton99Click()
+void ShuffleDataPanel::shuffleClick()
 {
     const long long lowerRow = lowerRow_->value();
     // This warning leaves the mouse pointer where it is.

@@ -13,7 +13,7 @@ public:
     ShuffleDataPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton99Click: runs the operation with the panel's value.
-    void speedButton99Click();
+    void shuffleClick();
 
 private:
     NumberEdit* lowerRow_;  // umNumberEdit29

@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "ops/lines/Reorder.h"
+#include "ops/lines/Sort.h"
 #include "ui/NumberEdit.h"
 #include "ui/panels/LinePanelKit.h"
 
@@ -12,14 +13,14 @@ namespace tabulex::ui {
 SortPanel::SortPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     addLabel(QStringLiteral("Sort Ascending:"));
-    connect(addRunButton(QStringLiteral("SpeedButton39")), &QToolButton::clicked, this, &SortPanel::speedButton39Click);
+    connect(addRunButton(QStringLiteral("SpeedButton39")), &QToolButton::clicked, this, &SortPanel::ascendingClick);
     addLabel(QStringLiteral("Sort Descending:"));
-    connect(addRunButton(QStringLiteral("SpeedButton66")), &QToolButton::clicked, this, &SortPanel::speedButton66Click);
+    connect(addRunButton(QStringLiteral("SpeedButton66")), &QToolButton::clicked, this, &SortPanel::descendingClick);
     addLabel(QStringLiteral("Beginning at this column:"));
     column_ = addNumber(QStringLiteral("umNumberEdit20"), 1);
     column_->setValue(1);
     addLabel(QStringLiteral("Reverse order:"));
-    connect(addRunButton(QStringLiteral("SpeedButton72")), &QToolButton::clicked, this, &SortPanel::speedButton72Click);
+    connect(addRunButton(QStringLiteral("SpeedButton72")), &QToolButton::clicked, this, &SortPanel::reverseOrderClick);
     row()->addStretch();
 }
 
@@ -32,7 +33,7 @@ void SortPanel::sort(bool descending)
                        : std::vector<std::string>{"sort", "--start", std::to_string(p.column)}});
 }
 
-void SortPanel::speedButton72Click()
+void SortPanel::reverseOrderClick()
 {
     const long long column = column_->value();
     host().runOperation([this, column] {

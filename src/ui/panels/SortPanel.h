@@ -13,10 +13,10 @@ public:
     SortPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton39Click / SpeedButton66Click: the sort, ascending / descending.
-    void speedButton39Click() { sort(false); }
-    void speedButton66Click() { sort(true); }
+    void ascendingClick() { sort(false); }
+    void descendingClick() { sort(true); }
     // SpeedButton72Click: Reverse order.
-    void speedButton72Click();
+    void reverseOrderClick();
 
 private:
     void sort(bool descending);

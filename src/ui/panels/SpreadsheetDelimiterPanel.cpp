@@ -13,7 +13,7 @@ SpreadsheetDelimiterPanel::SpreadsheetDelimiterPanel(PanelHost& host, QWidget* p
     : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton78"));
-    connect(run, &QToolButton::clicked, this, &SpreadsheetDelimiterPanel::speedButton78Click);
+    connect(run, &QToolButton::clicked, this, &SpreadsheetDelimiterPanel::delimitClick);
     addLabel(QStringLiteral("Insert this spread sheet column divider:"));
     divider_ = addChoiceBox(QStringLiteral("ComboBox1"),
                             {QStringLiteral("{TAB}"), QStringLiteral(","), QStringLiteral(";"), QStringLiteral(":"),
@@ -28,7 +28,7 @@ SpreadsheetDelimiterPanel::SpreadsheetDelimiterPanel(PanelHost& host, QWidget* p
     // The fields keep their values across mode changes: the mode button resets nothing.
 }
 
-void SpreadsheetDelimiterPanel::speedButton78Click()
+void SpreadsheetDelimiterPanel::delimitClick()
 {
     const ops::InsertDelimiterParams params{fromUtf8(divider_->currentText().toStdString()), at_->value()};
     host().runOperation([this, params] { return ops::runInsertDelimiter(host().session(), params); },

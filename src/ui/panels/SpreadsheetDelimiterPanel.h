@@ -14,7 +14,7 @@ public:
     SpreadsheetDelimiterPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton78Click: runs the operation over the spreadsheet surface.
-    void speedButton78Click();
+    void delimitClick();
 
 private:
     QComboBox* divider_;  // ComboBox1

@@ -13,7 +13,7 @@ namespace tabulex::ui {
 StripOutDataPanel::StripOutDataPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton20"));
-    connect(run, &QToolButton::clicked, this, &StripOutDataPanel::speedButton20Click);
+    connect(run, &QToolButton::clicked, this, &StripOutDataPanel::stripOutClick);
     addLabel(QStringLiteral("Delete (strip out) this data:"));
     start_ = addHistoryBox(QStringLiteral("PieComboBox1"));
     fitHistoryBox(start_);
@@ -24,7 +24,7 @@ StripOutDataPanel::StripOutDataPanel(PanelHost& host, QWidget* parent) : ToolPan
     row()->addStretch();
 }
 
-void StripOutDataPanel::speedButton20Click()
+void StripOutDataPanel::stripOutClick()
 {
     ops::StripOutDataParams p{fieldText(start_->currentText()), fieldText(end_->currentText()),
                               lineByLine_->isChecked()};

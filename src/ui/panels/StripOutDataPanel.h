@@ -15,7 +15,7 @@ public:
     StripOutDataPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton20Click: runs the operation with the panel's values.
-    void speedButton20Click();
+    void stripOutClick();
 
 private:
     QComboBox* start_;       // PieComboBox1

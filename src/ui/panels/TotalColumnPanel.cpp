@@ -12,7 +12,7 @@ namespace tabulex::ui {
 TotalColumnPanel::TotalColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* run = addRunButton(QStringLiteral("SpeedButton62"));
-    connect(run, &QToolButton::clicked, this, &TotalColumnPanel::speedButton62Click);
+    connect(run, &QToolButton::clicked, this, &TotalColumnPanel::totalClick);
     addLabel(QStringLiteral("Total defined column:"));
     total_ = addHistoryBox(QStringLiteral("PieComboBox14"));
     addLabel(QStringLiteral("in column:"));
@@ -25,7 +25,7 @@ TotalColumnPanel::TotalColumnPanel(PanelHost& host, QWidget* parent) : ToolPanel
     end_->setValue(0);
 }
 
-void TotalColumnPanel::speedButton62Click()
+void TotalColumnPanel::totalClick()
 {
     const ops::TotalColumnParams params{start_->value(), end_->value()};
     RunRecord record{"Total Column",

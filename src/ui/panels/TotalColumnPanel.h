@@ -14,7 +14,7 @@ public:
     TotalColumnPanel(PanelHost& host, QWidget* parent);
 
     // SpeedButton62Click: runs the total; it shows in PieComboBox14 and joins its history.
-    void speedButton62Click();
+    void totalClick();
 
 private:
     QComboBox* total_;   // PieComboBox14

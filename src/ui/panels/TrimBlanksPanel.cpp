@@ -10,22 +10,22 @@ namespace tabulex::ui {
 TrimBlanksPanel::TrimBlanksPanel(PanelHost& host, QWidget* parent) : ToolPanel(kNumber, host, parent)
 {
     QToolButton* leading = addRunButton(QStringLiteral("SpeedButton18"));
-    connect(leading, &QToolButton::clicked, this, &TrimBlanksPanel::speedButton18Click);
+    connect(leading, &QToolButton::clicked, this, &TrimBlanksPanel::trimLeadingClick);
     addLabel(QStringLiteral("Take out leading blanks."));
     row()->addSpacing(24);
     QToolButton* trailing = addRunButton(QStringLiteral("SpeedButton44"));
-    connect(trailing, &QToolButton::clicked, this, &TrimBlanksPanel::speedButton44Click);
+    connect(trailing, &QToolButton::clicked, this, &TrimBlanksPanel::trimTrailingClick);
     addLabel(QStringLiteral("Take out trailing blanks."));
     row()->addStretch();
 }
 
-void TrimBlanksPanel::speedButton18Click()
+void TrimBlanksPanel::trimLeadingClick()
 {
     host().runOperation([this] { return ops::runDeleteLeadingBlanks(host().session()); },
                         {{}, {"delete-leading-blanks"}});
 }
 
-void TrimBlanksPanel::speedButton44Click()
+void TrimBlanksPanel::trimTrailingClick()
 {
     host().runOperation([this] { return ops::runDeleteTrailingBlanks(host().session()); },
                         {{}, {"delete-trailing-blanks"}});

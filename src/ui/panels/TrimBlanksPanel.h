@@ -12,8 +12,8 @@ public:
 
     TrimBlanksPanel(PanelHost& host, QWidget* parent);
 
-    void speedButton18Click();  // Take out leading blanks.
-    void speedButton44Click();  // Take out trailing blanks.
+    void trimLeadingClick();  // SpeedButton18: Take out leading blanks.
+    void trimTrailingClick();  // SpeedButton44: Take out trailing blanks.
 };
 
 }  // namespace tabulex::ui

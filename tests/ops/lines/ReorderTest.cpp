@@ -6,6 +6,7 @@
 
 #include "core/Fixture.h"
 #include "ops/lines/Reorder.h"
+#include "ops/lines/Sort.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;

@@ -5,6 +5,7 @@
 #include "core/RandomRows.h"
 #include "core/Utf16Text.h"
 #include "ops/lines/Reorder.h"
+#include "ops/lines/Sort.h"
 
 namespace tabulex::ops {
 namespace {
