@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -178,29 +180,110 @@ void writeOutput(const std::string& output, const Producer& produce)
         writeFileAtomically(output, produce, stopRequested);
 }
 
-// Reads the input into the compact store, piece by piece. `perByte`: the memory the run will take
+// A text that a run reads in pieces: the input itself, or the result of the steps of a recipe
+// before the ones that read it, as the bytes they wrote. `reading`: how its bytes are read (the
+// encoding they were written in, once it is known).
+struct TextSource {
+    std::function<std::size_t(char*, std::size_t)> read;  // 0 at the end
+    Reading reading = Reading::Auto;
+    std::size_t size = 0;         // the bytes to come, when known (0: unknown)
+    InputFile* file = nullptr;    // the input file itself
+    std::shared_ptr<void> owner;  // what `read` reads from
+};
+
+TextSource fileSource(InputFile& file, Reading reading)
+{
+    return {[&file](char* buffer, std::size_t size) { return file.read(buffer, size); }, reading, file.size(), &file, {}};
+}
+
+// Bytes handed from one part of a recipe's run to the next: kept in chunks, each given back as
+// soon as it was read.
+class PassedBytes {
+public:
+    void append(std::string_view piece)
+    {
+        if (chunks_.empty() || chunks_.back().size() >= kChunk) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(std::max(kChunk, piece.size()));
+        }
+        chunks_.back().append(piece);
+        size_ += piece.size();
+    }
+    std::size_t read(char* buffer, std::size_t size)
+    {
+        while (!chunks_.empty() && at_ == chunks_.front().size()) {
+            chunks_.pop_front();
+            at_ = 0;
+        }
+        if (chunks_.empty())
+            return 0;
+        const std::size_t n = std::min(size, chunks_.front().size() - at_);
+        std::memcpy(buffer, chunks_.front().data() + at_, n);
+        at_ += n;
+        return n;
+    }
+    std::size_t size() const { return size_; }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t(1) << 20;
+    std::deque<std::string> chunks_;
+    std::size_t at_ = 0;
+    std::size_t size_ = 0;
+};
+
+// The reading that gives back a text written in `format`.
+Reading readingOf(const TextFormat& format)
+{
+    switch (format.encoding) {
+    case Encoding::Utf8:
+        return Reading::Utf8;
+    case Encoding::Windows1252:
+        return Reading::Windows1252;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        break;
+    }
+    return Reading::Auto;  // by its byte order mark
+}
+
+TextSource passedSource(std::shared_ptr<PassedBytes> bytes, Reading reading)
+{
+    PassedBytes* b = bytes.get();
+    return {[b](char* buffer, std::size_t size) { return b->read(buffer, size); }, reading, bytes->size(), nullptr,
+            std::move(bytes)};
+}
+
+// Reads a text into the compact store, piece by piece. `perByte`: the memory the run will take
 // for each byte of input, so that an input that cannot fit is known to fail long before the
 // memory runs out.
-CompactText readStore(const std::string& input, unsigned perByte, Reading reading)
+CompactText storeFrom(const TextSource& source, unsigned perByte)
 {
     CompactTextBuilder builder;
-    builder.setReading(reading);
+    builder.setReading(source.reading);
     // A regular file's size is known: the store is sized once.
-    struct stat st {};
-    if (input != "-" && ::stat(input.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        (g_freeMemory == 0 || static_cast<unsigned long long>(st.st_size) * perByte <= g_freeMemory))
-        builder.expect(static_cast<std::size_t>(st.st_size));
+    if (source.size != 0 && (g_freeMemory == 0 || static_cast<unsigned long long>(source.size) * perByte <= g_freeMemory))
+        builder.expect(source.size);
     unsigned long long bytesRead = 0;
-    readFileInPieces(
-        input,
-        [&](std::string_view piece) {
-            bytesRead += piece.size();
-            if (g_freeMemory != 0 && bytesRead * perByte > g_freeMemory)
-                throw std::bad_alloc();
-            builder.feed(piece);
-        },
-        stopRequested);
+    std::string buffer(std::size_t(1) << 20, '\0');
+    for (;;) {
+        if (stopRequested())
+            throw Interrupted();
+        const std::size_t n = source.read(buffer.data(), buffer.size());
+        if (n == 0)
+            break;
+        bytesRead += n;
+        if (g_freeMemory != 0 && bytesRead * perByte > g_freeMemory)
+            throw std::bad_alloc();
+        builder.feed(std::string_view(buffer.data(), n));
+    }
     return builder.finish();
+}
+
+// Reads the input into the compact store (see storeFrom).
+CompactText readStore(const std::string& input, unsigned perByte, Reading reading)
+{
+    InputFile file(input, stopRequested);
+    return storeFrom(fileSource(file, reading), perByte);
 }
 
 // Reads the input and decodes it into lines. Every character of a line takes four bytes in
@@ -342,49 +425,65 @@ bool writtenBeyondTakingBack(const std::string& output)
     return writtenDirectly(output);
 }
 
-// Streams the text of INPUT through `run`, which takes its rows from the row stream given and
-// hands them back, to the output. A run that is not completed writes nothing to a file named
-// by -o (its temporary file is dropped). Where the output cannot be taken back, a run whose
-// refusal can still come keeps its output back until it cannot (StreamedText). Throws what the
-// reading, the writing or the run threw (UnfaithfulResult included).
+// Streams a text through `run`, which takes its rows from the row stream given and hands them
+// back, to the output, or to `passed` for the next steps of a recipe. A run that is not
+// completed writes nothing to a file named by -o (its temporary file is dropped). Where the
+// output cannot be taken back, a run whose refusal can still come keeps its output back until
+// it cannot (StreamedText). Throws what the reading, the writing or the run threw
+// (UnfaithfulResult included).
 struct StreamedRun {
     Outcome outcome = Outcome::Completed;
     bool utf8Instead = false;  // a Windows-1252 text written as UTF-8
+    Reading written = Reading::Auto;  // how the bytes written read back
 };
-StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytesEitherReading,
-                       const std::function<Outcome(RowStream&)>& run)
+StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PassedBytes* passed, bool keepsWindows1252,
+                           bool sameBytesEitherReading, const std::function<Outcome(RowStream&)>& run)
 {
     struct NotCompleted {};
     StreamedRun result;
     try {
-        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
         StreamedText::Options options;
         options.keepsWindows1252 = keepsWindows1252;
-        options.holdWhileRefusable = writtenBeyondTakingBack(req.output);
-        options.reading = req.reading;
-        options.sameBytesEitherReading = sameBytesEitherReading && keepsWindows1252;
-        if (file.rereadable())
-            options.readAt = [&file](char* buffer, std::size_t size, std::uint64_t offset) {
-                return file.readAt(buffer, size, offset);
+        options.holdWhileRefusable = !passed && writtenBeyondTakingBack(req.output);
+        options.reading = source.reading;
+        // Bytes passed on are read back in the encoding they were written in: it is decided.
+        options.sameBytesEitherReading = !passed && sameBytesEitherReading && keepsWindows1252;
+        InputFile* file = source.file;
+        if (file && file->rereadable())
+            options.readAt = [file](char* buffer, std::size_t size, std::uint64_t offset) {
+                return file->readAt(buffer, size, offset);
             };
         // What is ready goes out before the program waits for more input, and on a terminal
         // each row goes out as it is done.
         if (options.holdWhileRefusable) {
-            options.inputWaits = [&file] { return file.wouldWait(); };
+            if (file)
+                options.inputWaits = [file] { return file->wouldWait(); };
             options.flushEachRow = (req.output.empty() || req.output == "-") && ::isatty(STDOUT_FILENO) == 1;
         }
-        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-            StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
-                              std::move(options));
+        const Producer produce = [&](const std::function<void(std::string_view)>& sink) {
+            StreamedText text(source.read, sink, std::move(options));
             result.outcome = run(text);
             if (result.outcome != Outcome::Completed)
                 throw NotCompleted();  // drops the temporary file of -o
             text.finish();
             result.utf8Instead = text.wroteUtf8Instead();
-        });
+            result.written = text.writtenReading();
+        };
+        if (passed)
+            produce([passed](std::string_view piece) { passed->append(piece); });
+        else
+            writeOutput(req.output, produce);
     } catch (const NotCompleted&) {
     }
     return result;
+}
+
+// Streams the text of INPUT through `run` to the output (see streamRowsFrom).
+StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytesEitherReading,
+                       const std::function<Outcome(RowStream&)>& run)
+{
+    InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+    return streamRowsFrom(fileSource(file, req.reading), req, nullptr, keepsWindows1252, sameBytesEitherReading, run);
 }
 
 // A command whose work on a row needs only that row: the text is read, changed and written a
@@ -602,6 +701,214 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
     exitNow(Done);
 }
 
+// Rows of a store read out in another order, as bytes in the store's own format, a few thousand
+// rows at a time: the next steps of a recipe read them without their being written out whole.
+class OrderedRows {
+public:
+    OrderedRows(CompactText text, std::vector<std::uint32_t> order) : text_(std::move(text)), order_(std::move(order)) {}
+    std::size_t read(char* buffer, std::size_t size)
+    {
+        while (at_ == pending_.size()) {
+            if (started_ && next_ >= order_.size()) {
+                // Read to its end: the store is given back at once.
+                text_ = CompactText();
+                std::vector<std::uint32_t>().swap(order_);
+                return 0;
+            }
+            pending_.clear();
+            at_ = 0;
+            const std::size_t to = std::min(order_.size(), next_ + 4096);
+            text_.writeInOrderPart(order_.data(), order_.size(), next_, to,
+                                   [this](std::string_view piece) { pending_.append(piece); });
+            started_ = true;
+            next_ = to;
+        }
+        const std::size_t n = std::min(size, pending_.size() - at_);
+        std::memcpy(buffer, pending_.data() + at_, n);
+        at_ += n;
+        return n;
+    }
+    std::size_t byteSize() const { return text_.byteSize(); }
+
+private:
+    CompactText text_;
+    std::vector<std::uint32_t> order_;
+    std::size_t next_ = 0;
+    bool started_ = false;
+    std::string pending_;
+    std::size_t at_ = 0;
+};
+
+// A recipe with steps that need the whole text: its runs of streaming steps stream, each as one
+// chain of row streams, and every other step runs as it runs alone: over the compact store when
+// it only puts the rows as read in another order, else over the decoded lines. Each part hands
+// the next its result as bytes in the text's format (encoding, breaks, final break, byte order
+// mark), read back in the encoding they were written in, so only what a step needs is held at a
+// time. A refused step ends the run with nothing written. Returns, before anything is read, when
+// the threads of a chain cannot be started: the steps then run over the whole text.
+void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
+{
+    struct Part {
+        std::size_t first = 0;  // 0-based
+        std::size_t count = 0;
+        std::unique_ptr<cli::StepChain> chain;  // a run of streaming steps
+        std::unique_ptr<cli::CliHost> host;     // a step of its own
+    };
+    std::vector<Part> parts;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        // A streaming step joins the run of streaming steps before it.
+        if (steps[i]->op->streams() && !parts.empty() && !parts.back().host) {
+            ++parts.back().count;
+            continue;
+        }
+        parts.push_back({i, 1, nullptr, nullptr});
+        if (!steps[i]->op->streams()) {
+            // Its messages are kept to the end, as every step's are.
+            parts.back().host = std::make_unique<cli::CliHost>("recipe");
+            parts.back().host->holdMessages();
+        }
+    }
+    const std::size_t total = steps.size();
+    const bool stepLines = stepLinesWanted();
+    std::function<void(std::size_t)> stepLine;
+    if (stepLines)
+        stepLine = [total](std::size_t number) { printStepLine(number, total); };
+    for (Part& part : parts) {
+        if (part.host)
+            continue;
+        std::vector<cli::RecipeStep*> chained;
+        for (std::size_t i = part.first; i < part.first + part.count; ++i)
+            chained.push_back(steps[i].get());
+        try {
+            part.chain = std::make_unique<cli::StepChain>(chained, stopRequested, stepLine, part.first + 1, total);
+        } catch (const std::system_error&) {
+            return;
+        }
+    }
+    // The messages of the parts that ran, in the recipe's order.
+    std::size_t ran = 0;
+    const auto releaseMessages = [&] {
+        for (std::size_t k = 0; k < ran; ++k) {
+            if (parts[k].chain)
+                parts[k].chain->releaseMessages();
+            else
+                parts[k].host->releaseMessages();
+        }
+    };
+    bool utf8Instead = false;
+    try {
+        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        TextSource source = fileSource(file, req.reading);
+        for (Part& part : parts) {
+            const bool last = &part == &parts.back();
+            ++ran;
+            auto passed = last ? nullptr : std::make_shared<PassedBytes>();
+            // The result goes to the output, or to the part after this one.
+            const auto write = [&](const Producer& produce) {
+                if (passed)
+                    produce([&passed](std::string_view piece) { passed->append(piece); });
+                else
+                    writeOutput(req.output, produce);
+            };
+            if (part.chain) {
+                bool keepsWindows1252 = true;
+                bool sameBytesEitherReading = true;
+                for (std::size_t i = part.first; i < part.first + part.count; ++i) {
+                    keepsWindows1252 = keepsWindows1252 && steps[i]->op->keepsWindows1252();
+                    sameBytesEitherReading = sameBytesEitherReading && steps[i]->op->sameBytesEitherReading();
+                }
+                const StreamedRun result =
+                    streamRowsFrom(source, req, passed.get(), keepsWindows1252, sameBytesEitherReading, [&](RowStream& rows) {
+                        rows.expectDrops();
+                        return part.chain->run(rows);
+                    });
+                if (result.outcome == Outcome::Stopped)
+                    fail(Stopped, kStoppedMessage);
+                if (result.outcome == Outcome::Refused) {
+                    releaseMessages();
+                    exitNow(Refused);
+                }
+                utf8Instead = utf8Instead || result.utf8Instead;
+                source = passed ? passedSource(passed, result.written) : TextSource();
+                continue;
+            }
+            cli::RecipeStep& step = *steps[part.first];
+            cli::CliHost& host = *part.host;
+            if (stepLines)
+                printStepLine(part.first + 1, total);
+            host.beginStep("step " + std::to_string(part.first + 1) + " of " + std::to_string(total) + " (" +
+                               step.op->name() + ")",
+                           cli::stepPrefix(part.first + 1, step));
+            cli::Operation& op = *step.op;
+            if (op.ordersRowsAsRead() && !streamingOff()) {
+                // The store, the order and the rows' breaks: about twice the text at most.
+                CompactText text = storeFrom(source, 2);
+                source = TextSource();
+                host.showProgress(static_cast<long long>(text.rowCount()));
+                std::vector<std::uint32_t> order;
+                const bool ordered = op.orderRows(text, order, [&host](long long row) {
+                    if (stopRequested())
+                        return false;
+                    host.setProgress(row);
+                    return true;
+                });
+                host.hideProgress();
+                if (!ordered || stopRequested())
+                    fail(Stopped, kStoppedMessage);
+                if (!passed) {
+                    writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+                        text.writeInOrder(order.data(), order.size(), sink);
+                    });
+                    continue;
+                }
+                const Reading reading = readingOf(text.format());
+                auto rows = std::make_shared<OrderedRows>(std::move(text), std::move(order));
+                OrderedRows* r = rows.get();
+                source = {[r](char* buffer, std::size_t size) { return r->read(buffer, size); }, reading,
+                          rows->byteSize(), nullptr, rows};
+                continue;
+            }
+            // Every character of a line takes four bytes in memory; the store's bytes are given
+            // back as its rows are decoded.
+            DecodedText text = storeFrom(source, 4).decodeAll();
+            source = TextSource();
+            MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
+            editor.setLendsLines(true);
+            MemorySurface spreadsheet;
+            Session session(editor, spreadsheet, host);
+            session.undoSnapshot.setEnabled(false);
+            attachStopRequest(session.stopRequest);
+            const Outcome outcome = cli::runStep(session, step);
+            g_stop.store(nullptr);
+            if (outcome == Outcome::Stopped || stopRequested())
+                fail(Stopped, kStoppedMessage);
+            if (outcome == Outcome::Refused) {
+                releaseMessages();
+                exitNow(Refused);
+            }
+            const TextEncoder encoder(editor.view(), editor.breaks(), text.format);
+            if (encoder.effectiveFormat().encoding != text.format.encoding) {
+                // A text that also holds UTF-8 characters cannot be written faithfully in any
+                // encoding.
+                if (holdsUtf8MultiByteSequences(editor.view()))
+                    fail(Refused, cli::windows1252RefusalMessage(req.input));
+                utf8Instead = true;
+            }
+            write([&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); });
+            if (passed)
+                source = passedSource(passed, readingOf(encoder.effectiveFormat()));
+        }
+    } catch (const UnfaithfulResult&) {
+        fail(Refused, cli::windows1252RefusalMessage(req.input));
+    } catch (...) {
+        failForCurrentException(req);
+    }
+    if (utf8Instead)
+        std::cerr << cli::kUtf8Notice << '\n';
+    releaseMessages();
+    exitNow(Done);
+}
+
 // Runs the steps of a recipe over the text of INPUT: every line is checked before anything is
 // read, the text is read once, each step runs on the result of the one before, and the result
 // is written once. A refused step ends the run with nothing written.
@@ -626,6 +933,8 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
     if (!streamingOff() &&
         std::all_of(steps.begin(), steps.end(), [](const auto& step) { return step->op->streams(); }))
         runRecipeStreamed(steps, req);
+    if (!streamingOff())
+        runRecipeInParts(steps, req);
     try {
         DecodedText text = readInput(req.input.empty() ? "-" : req.input, req.reading);
         cli::CliHost host("recipe");

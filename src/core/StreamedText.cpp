@@ -46,6 +46,24 @@ StreamedText::StreamedText(Reader read, Sink sink, Options options)
 {
 }
 
+Reading StreamedText::writtenReading() const
+{
+    if (utf8Instead_)
+        return Reading::Utf8;
+    switch (encoding_) {
+    case Encoding::Windows1252:
+        return Reading::Windows1252;
+    case Encoding::Whole:
+        if (whole_.format.encoding == tabulex::Encoding::Windows1252)
+            return Reading::Windows1252;
+        return whole_.format.encoding == tabulex::Encoding::Utf8 ? Reading::Utf8 : Reading::Auto;
+    case Encoding::Open:
+    case Encoding::Utf8:
+        break;
+    }
+    return Reading::Utf8;
+}
+
 bool StreamedText::refusable() const
 {
     return !keeps1252_ && encoding_ != Encoding::Utf8;

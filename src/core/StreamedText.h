@@ -120,6 +120,10 @@ public:
     // Whether a Windows-1252 text was written as UTF-8 because its result holds characters that
     // Windows-1252 cannot hold (known after finish()).
     bool wroteUtf8Instead() const { return utf8Instead_; }
+    // How the bytes written are read back as the text they hold (known after finish()): as
+    // UTF-8, as Windows-1252, or by their UTF-16 byte order mark (Auto). Rows of ASCII alone
+    // whose encoding was never decided read back as UTF-8, as the text itself would be read.
+    Reading writtenReading() const;
 
 private:
     enum class Encoding { Open, Utf8, Windows1252, Whole };
