@@ -189,6 +189,8 @@ struct TextSource {
     std::size_t size = 0;         // the bytes to come, when known (0: unknown)
     InputFile* file = nullptr;    // the input file itself
     std::shared_ptr<void> owner;  // what `read` reads from
+    // The bytes are followed by an empty last row without a break, which they cannot show.
+    bool emptyLastRow = false;
 };
 
 TextSource fileSource(InputFile& file, Reading reading)
@@ -208,6 +210,18 @@ public:
         }
         chunks_.back().append(piece);
         size_ += piece.size();
+        tail_ = (tail_ + std::string(piece.substr(piece.size() - std::min<std::size_t>(piece.size(), 2))));
+        tail_.erase(0, tail_.size() - std::min<std::size_t>(tail_.size(), 2));
+    }
+    // Whether the bytes end with a line break (`utf16`: of UTF-16, by the byte order mark first):
+    // after a text that ends without a break, the sign of an empty last row.
+    bool endsWithLineBreak(bool utf16) const
+    {
+        if (!utf16)
+            return tail_.ends_with('\n') || tail_.ends_with('\r');
+        const bool bigEndian = !chunks_.empty() && chunks_.front().starts_with("\xFE\xFF");
+        return bigEndian ? tail_ == std::string_view("\0\n", 2) || tail_ == std::string_view("\0\r", 2)
+                         : tail_ == std::string_view("\n\0", 2) || tail_ == std::string_view("\r\0", 2);
     }
     std::size_t read(char* buffer, std::size_t size)
     {
@@ -229,6 +243,7 @@ private:
     std::deque<std::string> chunks_;
     std::size_t at_ = 0;
     std::size_t size_ = 0;
+    std::string tail_;  // the last two bytes
 };
 
 // The reading that gives back a text written in `format`.
@@ -246,11 +261,14 @@ Reading readingOf(const TextFormat& format)
     return Reading::Auto;  // by its byte order mark
 }
 
-TextSource passedSource(std::shared_ptr<PassedBytes> bytes, Reading reading)
+// The bytes a part of a recipe wrote, for the next one: `finalBreak`, whether the text they hold
+// ends with a break.
+TextSource passedSource(std::shared_ptr<PassedBytes> bytes, Reading reading, bool finalBreak)
 {
     PassedBytes* b = bytes.get();
+    const bool emptyLastRow = !finalBreak && b->endsWithLineBreak(reading == Reading::Auto);
     return {[b](char* buffer, std::size_t size) { return b->read(buffer, size); }, reading, bytes->size(), nullptr,
-            std::move(bytes)};
+            std::move(bytes), emptyLastRow};
 }
 
 // Reads a text into the compact store, piece by piece. `perByte`: the memory the run will take
@@ -276,7 +294,10 @@ CompactText storeFrom(const TextSource& source, unsigned perByte)
             throw std::bad_alloc();
         builder.feed(std::string_view(buffer.data(), n));
     }
-    return builder.finish();
+    CompactText text = builder.finish();
+    if (source.emptyLastRow)
+        text.endWithEmptyRow();
+    return text;
 }
 
 // Reads the input into the compact store (see storeFrom).
@@ -435,6 +456,7 @@ struct StreamedRun {
     Outcome outcome = Outcome::Completed;
     bool utf8Instead = false;  // a Windows-1252 text written as UTF-8
     Reading written = Reading::Auto;  // how the bytes written read back
+    bool finalBreak = true;           // whether the text written ends with a break
 };
 StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PassedBytes* passed, bool keepsWindows1252,
                            bool sameBytesEitherReading, const std::function<Outcome(RowStream&)>& run)
@@ -446,6 +468,7 @@ StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PassedB
         options.keepsWindows1252 = keepsWindows1252;
         options.holdWhileRefusable = !passed && writtenBeyondTakingBack(req.output);
         options.reading = source.reading;
+        options.endsWithEmptyRow = source.emptyLastRow;
         // Bytes passed on are read back in the encoding they were written in: it is decided.
         options.sameBytesEitherReading = !passed && sameBytesEitherReading && keepsWindows1252;
         InputFile* file = source.file;
@@ -468,6 +491,7 @@ StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PassedB
             text.finish();
             result.utf8Instead = text.wroteUtf8Instead();
             result.written = text.writtenReading();
+            result.finalBreak = text.writtenWithFinalBreak();
         };
         if (passed)
             produce([passed](std::string_view piece) { passed->append(piece); });
@@ -829,7 +853,7 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
                     exitNow(Refused);
                 }
                 utf8Instead = utf8Instead || result.utf8Instead;
-                source = passed ? passedSource(passed, result.written) : TextSource();
+                source = passed ? passedSource(passed, result.written, result.finalBreak) : TextSource();
                 continue;
             }
             cli::RecipeStep& step = *steps[part.first];
@@ -862,10 +886,12 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
                     continue;
                 }
                 const Reading reading = readingOf(text.format());
+                const bool emptyLastRow =
+                    !text.format().finalBreak && order.size() >= 2 && text.row(order.back()).empty();
                 auto rows = std::make_shared<OrderedRows>(std::move(text), std::move(order));
                 OrderedRows* r = rows.get();
                 source = {[r](char* buffer, std::size_t size) { return r->read(buffer, size); }, reading,
-                          rows->byteSize(), nullptr, rows};
+                          rows->byteSize(), nullptr, rows, emptyLastRow};
                 continue;
             }
             // Every character of a line takes four bytes in memory; the store's bytes are given
@@ -896,7 +922,7 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
             }
             write([&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); });
             if (passed)
-                source = passedSource(passed, readingOf(encoder.effectiveFormat()));
+                source = passedSource(passed, readingOf(encoder.effectiveFormat()), text.format.finalBreak);
         }
     } catch (const UnfaithfulResult&) {
         fail(Refused, cli::windows1252RefusalMessage(req.input));

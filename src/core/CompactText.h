@@ -147,6 +147,9 @@ public:
     {
         return rowCount() == 0 ? std::string_view() : std::string_view(bytes_.data() + start(0), start(rowCount()) - start(0));
     }
+    // Adds an empty row at the end of a text of some rows, the text then ending without a break:
+    // the one text whose bytes cannot show its last row.
+    void endWithEmptyRow();
     // The bytes held, about (for the memory a run may take).
     std::size_t byteSize() const { return bytes_.size(); }
 

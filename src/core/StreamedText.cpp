@@ -119,6 +119,10 @@ void StreamedText::start()
     }
     whole_ = decodeText(in_);
     std::string().swap(in_);
+    if (options_.endsWithEmptyRow && !whole_.lines.empty()) {
+        whole_.lines.emplace_back();
+        whole_.format.finalBreak = false;
+    }
 }
 
 std::size_t StreamedText::lastBreakEnd()
@@ -232,8 +236,20 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
         scanned_ = end;
         readMore();
     }
-    if (pos_ >= in_.size())
-        return Taken::None;
+    if (pos_ >= in_.size()) {
+        if (!options_.endsWithEmptyRow || emptyRowTaken_ || rowsTaken_ == 0)
+            return Taken::None;
+        // The empty last row that the bytes cannot show: the text ends without a break.
+        emptyRowTaken_ = true;
+        lastHadBreak_ = false;
+        breaks_.push_back(std::string_view());
+        ++rowsTaken_;
+        line.clear();
+        if (!ascii)
+            return Taken::Chars;
+        *ascii = std::string_view();
+        return Taken::Ascii;
+    }
     const std::size_t length = end - pos_;
     const std::size_t breakLength = breakLengthAt(in_, end);
     // The break's bytes, as one of the constant break texts ("" for a last row without one).

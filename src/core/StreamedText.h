@@ -100,6 +100,9 @@ public:
         std::function<bool()> inputWaits;
         // Every row goes out as soon as it is put (the output is a terminal).
         bool flushEachRow = false;
+        // The text's bytes are followed by an empty last row without a break, which they cannot
+        // show (a text of some rows that ends in an empty row without a break).
+        bool endsWithEmptyRow = false;
         // The most that is held back from a pipe while the encoding is open.
         std::size_t holdBack = std::size_t(64) << 20;
     };
@@ -124,6 +127,8 @@ public:
     // UTF-8, as Windows-1252, or by their UTF-16 byte order mark (Auto). Rows of ASCII alone
     // whose encoding was never decided read back as UTF-8, as the text itself would be read.
     Reading writtenReading() const;
+    // Whether the text written ends with a line break after its last row (known after finish()).
+    bool writtenWithFinalBreak() const { return encoding_ == Encoding::Whole ? whole_.format.finalBreak : lastHadBreak_; }
 
 private:
     enum class Encoding { Open, Utf8, Windows1252, Whole };
@@ -196,6 +201,7 @@ private:
     std::size_t breakCounts_[3] = {0, 0, 0};
     int firstBreak_ = -1;
     bool lastHadBreak_ = true;
+    bool emptyRowTaken_ = false;  // the empty last row of Options::endsWithEmptyRow
 
     // Output: out_ is written in blocks; held_ holds rows as UTF-8 (with their breaks) while
     // their bytes may still change.
