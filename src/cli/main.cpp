@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -191,6 +192,8 @@ struct TextSource {
     std::shared_ptr<void> owner;  // what `read` reads from
     // The bytes are followed by an empty last row without a break, which they cannot show.
     bool emptyLastRow = false;
+    // The break kept for the last row when the text ends without one (none: as read).
+    std::optional<LineBreak> lastBreak;
 };
 
 TextSource fileSource(InputFile& file, Reading reading)
@@ -263,12 +266,13 @@ Reading readingOf(const TextFormat& format)
 
 // The bytes a part of a recipe wrote, for the next one: `finalBreak`, whether the text they hold
 // ends with a break.
-TextSource passedSource(std::shared_ptr<PassedBytes> bytes, Reading reading, bool finalBreak)
+TextSource passedSource(std::shared_ptr<PassedBytes> bytes, Reading reading, bool finalBreak,
+                        std::optional<LineBreak> lastBreak = {})
 {
     PassedBytes* b = bytes.get();
     const bool emptyLastRow = !finalBreak && b->endsWithLineBreak(reading == Reading::Auto);
     return {[b](char* buffer, std::size_t size) { return b->read(buffer, size); }, reading, bytes->size(), nullptr,
-            std::move(bytes), emptyLastRow};
+            std::move(bytes), emptyLastRow, lastBreak};
 }
 
 // Reads a text into the compact store, piece by piece. `perByte`: the memory the run will take
@@ -297,6 +301,8 @@ CompactText storeFrom(const TextSource& source, unsigned perByte)
     CompactText text = builder.finish();
     if (source.emptyLastRow)
         text.endWithEmptyRow();
+    if (source.lastBreak)
+        text.setLastBreak(*source.lastBreak);
     return text;
 }
 
@@ -457,6 +463,7 @@ struct StreamedRun {
     bool utf8Instead = false;  // a Windows-1252 text written as UTF-8
     Reading written = Reading::Auto;  // how the bytes written read back
     bool finalBreak = true;           // whether the text written ends with a break
+    std::optional<LineBreak> lastBreak;  // the break kept for its last row, when it has none
 };
 StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PassedBytes* passed, bool keepsWindows1252,
                            bool sameBytesEitherReading, const std::function<Outcome(RowStream&)>& run)
@@ -492,6 +499,10 @@ StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PassedB
             result.utf8Instead = text.wroteUtf8Instead();
             result.written = text.writtenReading();
             result.finalBreak = text.writtenWithFinalBreak();
+            // A last row that kept its place keeps the break the text before gave it.
+            result.lastBreak = text.keptLastBreak();
+            if (!result.lastBreak)
+                result.lastBreak = source.lastBreak;
         };
         if (passed)
             produce([passed](std::string_view piece) { passed->append(piece); });
@@ -853,7 +864,7 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
                     exitNow(Refused);
                 }
                 utf8Instead = utf8Instead || result.utf8Instead;
-                source = passed ? passedSource(passed, result.written, result.finalBreak) : TextSource();
+                source = passed ? passedSource(passed, result.written, result.finalBreak, result.lastBreak) : TextSource();
                 continue;
             }
             cli::RecipeStep& step = *steps[part.first];
@@ -888,10 +899,13 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
                 const Reading reading = readingOf(text.format());
                 const bool emptyLastRow =
                     !text.format().finalBreak && order.size() >= 2 && text.row(order.back()).empty();
+                std::optional<LineBreak> lastBreak;
+                if (!order.empty())
+                    lastBreak = text.breakAt(order.back());
                 auto rows = std::make_shared<OrderedRows>(std::move(text), std::move(order));
                 OrderedRows* r = rows.get();
                 source = {[r](char* buffer, std::size_t size) { return r->read(buffer, size); }, reading,
-                          rows->byteSize(), nullptr, rows, emptyLastRow};
+                          rows->byteSize(), nullptr, rows, emptyLastRow, lastBreak};
                 continue;
             }
             // Every character of a line takes four bytes in memory; the store's bytes are given
@@ -922,7 +936,9 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
             }
             write([&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); });
             if (passed)
-                source = passedSource(passed, readingOf(encoder.effectiveFormat()), text.format.finalBreak);
+                source = passedSource(passed, readingOf(encoder.effectiveFormat()), text.format.finalBreak,
+                                      editor.lineCount() == 0 ? std::nullopt
+                                                              : std::optional(editor.breaks().at(editor.lineCount() - 1)));
         }
     } catch (const UnfaithfulResult&) {
         fail(Refused, cli::windows1252RefusalMessage(req.input));

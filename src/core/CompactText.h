@@ -150,6 +150,13 @@ public:
     // Adds an empty row at the end of a text of some rows, the text then ending without a break:
     // the one text whose bytes cannot show its last row.
     void endWithEmptyRow();
+    // Sets the break kept for the last row of a text that ends without one, which its bytes
+    // cannot show either (a walk that moves the row elsewhere gives it that break).
+    void setLastBreak(LineBreak kind)
+    {
+        if (rowCount() != 0 && !format_.finalBreak)
+            breaks_.set(rowCount() - 1, kind);
+    }
     // The bytes held, about (for the memory a run may take).
     std::size_t byteSize() const { return bytes_.size(); }
 

@@ -64,6 +64,13 @@ Reading StreamedText::writtenReading() const
     return Reading::Utf8;
 }
 
+std::optional<LineBreak> StreamedText::keptLastBreak() const
+{
+    if (encoding_ == Encoding::Whole || lastHadBreak_ || pendingBreak_.empty())
+        return std::nullopt;
+    return pendingBreak_ == "\r\n" ? LineBreak::CrLf : pendingBreak_ == "\n" ? LineBreak::Lf : LineBreak::Cr;
+}
+
 bool StreamedText::refusable() const
 {
     return !keeps1252_ && encoding_ != Encoding::Utf8;

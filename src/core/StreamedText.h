@@ -128,6 +128,9 @@ public:
     // whose encoding was never decided read back as UTF-8, as the text itself would be read.
     Reading writtenReading() const;
     // Whether the text written ends with a line break after its last row (known after finish()).
+    // For a text written without a final break, after finish(): the break its last row had as
+    // read when it had one (the rows after it were dropped), which the bytes do not show.
+    std::optional<LineBreak> keptLastBreak() const;
     bool writtenWithFinalBreak() const { return encoding_ == Encoding::Whole ? whole_.format.finalBreak : lastHadBreak_; }
 
 private:
