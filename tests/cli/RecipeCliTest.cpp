@@ -526,19 +526,32 @@ TEST_F(RecipeCli, ARefusalAfterWholeTextStepsWritesNothing)
     std::string input;
     for (int i = 0; i < 20000; ++i)
         input += "row " + std::to_string(i % 97) + "\n";
-    const fs::path late = file("late.tbr", "sort\nmark-duplicate-lines\ndelete-column --start 1 --end 2\n"
-                                           "shuffle-data\nall-capital-letters\n");
-    for (const bool wholeText : {false, true}) {
-        Process p = start({"recipe", "--file", late.string(), "-o", output}, [wholeText] {
-            if (wholeText)
-                setenv("TABULEX_WHOLE_TEXT", "1", 1);
-        });
-        const Result r = finish(p, input);
-        EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.err, "Step 4 (shuffle-data): Begin row count must be greater than one.\n");
-        EXPECT_EQ(slurp(output), "untouched");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // A whole-text step refused after streaming and whole-text steps ran.
+        {"sort\nmark-duplicate-lines\ndelete-column --start 1 --end 2\nshuffle-data\nall-capital-letters\n",
+         "Step 4 (shuffle-data): Begin row count must be greater than one.\n"},
+        // A streaming step refused while the decoded step before it hands its result on.
+        {"align-columns\nappend-data --data x --from 3 --to 2\n", "Step 2 (append-data): " + std::string(kRestraint)},
+        // A streaming step refused at the text's end, which has fewer rows than it needs.
+        {"reverse-order\ndelete-column --start 1 --end 2 --from 30000\nsort\n",
+         "Step 2 (delete-column): " + std::string(kRestraint)},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const fs::path recipe = file("late" + std::to_string(k) + ".tbr", cases[k].first);
+        SCOPED_TRACE(cases[k].first);
+        for (const bool wholeText : {false, true}) {
+            Process p = start({"recipe", "--file", recipe.string(), "-o", output}, [wholeText] {
+                if (wholeText)
+                    setenv("TABULEX_WHOLE_TEXT", "1", 1);
+            });
+            const Result r = finish(p, input);
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.err, cases[k].second);
+            EXPECT_EQ(slurp(output), "untouched");
+        }
+        const Result toStdout = runIn({"recipe", "--file", recipe.string()}, input);
+        EXPECT_EQ(toStdout.code, 2);
+        EXPECT_EQ(toStdout.out, "");
+        EXPECT_EQ(toStdout.err, cases[k].second);
     }
-    const Result toStdout = runIn({"recipe", "--file", late.string()}, input);
-    EXPECT_EQ(toStdout.code, 2);
-    EXPECT_EQ(toStdout.out, "");
 }
