@@ -829,44 +829,6 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
     exitNow(Done);
 }
 
-// Rows of a store read out in another order, as bytes in the store's own format, a few thousand
-// rows at a time: the next steps of a recipe read them without their being written out whole.
-class OrderedRows {
-public:
-    OrderedRows(CompactText text, std::vector<std::uint32_t> order) : text_(std::move(text)), order_(std::move(order)) {}
-    std::size_t read(char* buffer, std::size_t size)
-    {
-        while (at_ == pending_.size()) {
-            if (started_ && next_ >= order_.size()) {
-                // Read to its end: the store is given back at once.
-                text_ = CompactText();
-                std::vector<std::uint32_t>().swap(order_);
-                return 0;
-            }
-            pending_.clear();
-            at_ = 0;
-            const std::size_t to = std::min(order_.size(), next_ + 4096);
-            text_.writeInOrderPart(order_.data(), order_.size(), next_, to,
-                                   [this](std::string_view piece) { pending_.append(piece); });
-            started_ = true;
-            next_ = to;
-        }
-        const std::size_t n = std::min(size, pending_.size() - at_);
-        std::memcpy(buffer, pending_.data() + at_, n);
-        at_ += n;
-        return n;
-    }
-    std::size_t byteSize() const { return text_.byteSize(); }
-
-private:
-    CompactText text_;
-    std::vector<std::uint32_t> order_;
-    std::size_t next_ = 0;
-    bool started_ = false;
-    std::string pending_;
-    std::size_t at_ = 0;
-};
-
 // A recipe with steps that need the whole text: its runs of streaming steps stream, each as one
 // chain of row streams, and every other step runs as it runs alone: over the compact store when
 // it only puts the rows as read in another order, else over the decoded lines. The parts run at
@@ -995,18 +957,16 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
                 });
                 return;
             }
-            // The part after reads the rows from the store, in their order, as it goes.
+            // The part after reads the rows, written from the store in their order, as they come.
             TextSource next;
             next.reading = readingOf(text.format());
             next.emptyLastRow = !text.format().finalBreak && order.size() >= 2 && text.row(order.back()).empty();
             if (!order.empty())
                 next.lastBreak = text.breakAt(order.back());
-            auto rows = std::make_shared<OrderedRows>(std::move(text), std::move(order));
-            OrderedRows* r = rows.get();
-            next.read = [r](char* buffer, std::size_t size) { return r->read(buffer, size); };
-            next.size = rows->byteSize();
-            next.owner = rows;
-            handOn(k, std::move(next));
+            auto pipe = std::make_shared<PartPipe>(shared);
+            handOn(k, pipeSource(pipe, std::move(next), true));
+            text.writeInOrder(order.data(), order.size(), [&pipe](std::string_view piece) { pipe->append(piece); });
+            pipe->close(readingOf(text.format()), text.format().finalBreak, std::nullopt);
             return;
         }
         // Every character of a line takes four bytes in memory; the store's bytes are given back

@@ -170,15 +170,7 @@ public:
     // order[1], ... (all rows in order when `order` is null), the row at position k followed by
     // the break breakFor(k), the last one only when the text ended with a break.
     template <class Sink, class BreakFor>
-    void writeRows(const std::uint32_t* order, std::size_t count, BreakFor&& breakFor, Sink&& sink) const
-    {
-        writeRowsPart(order, count, 0, count, breakFor, sink);
-    }
-    // As writeRows, for the positions [from, to) alone: the pieces of consecutive parts, joined,
-    // are the whole text's bytes.
-    template <class Sink, class BreakFor>
-    void writeRowsPart(const std::uint32_t* order, std::size_t count, std::size_t from, std::size_t to,
-                       BreakFor&& breakFor, Sink&& sink) const;
+    void writeRows(const std::uint32_t* order, std::size_t count, BreakFor&& breakFor, Sink&& sink) const;
     template <class Sink>
     void write(Sink&& sink) const
     {
@@ -190,12 +182,6 @@ public:
     void writeInOrder(const std::uint32_t* order, std::size_t count, Sink&& sink) const
     {
         writeRows(order, count, [this, order](std::size_t k) { return breaks_.at(order[k]); }, sink);
-    }
-    template <class Sink>
-    void writeInOrderPart(const std::uint32_t* order, std::size_t count, std::size_t from, std::size_t to,
-                          Sink&& sink) const
-    {
-        writeRowsPart(order, count, from, to, [this, order](std::size_t k) { return breaks_.at(order[k]); }, sink);
     }
     std::string toString() const
     {
@@ -267,16 +253,14 @@ private:
 CompactText readCompactText(std::string_view bytes, Reading reading = Reading::Auto);
 
 template <class Sink, class BreakFor>
-void CompactText::writeRowsPart(const std::uint32_t* order, std::size_t count, std::size_t from, std::size_t to,
-                                BreakFor&& breakFor, Sink&& sink) const
+void CompactText::writeRows(const std::uint32_t* order, std::size_t count, BreakFor&& breakFor, Sink&& sink) const
 {
     std::string chunk;
     constexpr std::size_t chunkSize = 1 << 16;
     chunk.reserve(chunkSize + 256);
-    if (from == 0)
-        chunk += byteOrderMarkBytes(format_);
+    chunk += byteOrderMarkBytes(format_);
     const bool utf16 = format_.encoding == Encoding::Utf16Le || format_.encoding == Encoding::Utf16Be;
-    for (std::size_t k = from; k < to; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         const std::size_t r = order ? order[k] : k;
         if (utf16) {
             appendRow(r, chunk);
