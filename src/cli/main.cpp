@@ -842,8 +842,9 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
     struct Part {
         std::size_t first = 0;  // 0-based
         std::size_t count = 0;
-        std::unique_ptr<cli::StepChain> chain;  // a run of streaming steps
-        std::unique_ptr<cli::CliHost> host;     // a step of its own
+        bool streamed = false;                  // a run of streaming steps
+        std::unique_ptr<cli::StepChain> chain;  // of two steps or more
+        std::unique_ptr<cli::CliHost> host;     // a step alone
         // Set under the shared lock: the text this part reads, once the part before has it.
         bool sourceReady = false;
         TextSource source;
@@ -859,18 +860,14 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
     std::vector<Part> parts;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         // A streaming step joins the run of streaming steps before it.
-        if (steps[i]->op->streams() && !parts.empty() && !parts.back().host) {
+        if (steps[i]->op->streams() && !parts.empty() && parts.back().streamed) {
             ++parts.back().count;
             continue;
         }
         parts.emplace_back();
         parts.back().first = i;
         parts.back().count = 1;
-        if (!steps[i]->op->streams()) {
-            // Its messages are kept to the end, as every step's are.
-            parts.back().host = std::make_unique<cli::CliHost>("recipe");
-            parts.back().host->holdMessages();
-        }
+        parts.back().streamed = steps[i]->op->streams();
     }
     const std::size_t total = steps.size();
     const bool stepLines = stepLinesWanted();
@@ -878,8 +875,17 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
     if (stepLines)
         stepLine = [total](std::size_t number) { printStepLine(number, total); };
     for (Part& part : parts) {
-        if (part.host)
+        if (part.count == 1) {
+            // A step alone runs as the command alone does; its messages are kept to the end, as
+            // every step's are.
+            part.host = std::make_unique<cli::CliHost>("recipe");
+            part.host->holdMessages();
+            const cli::RecipeStep& step = *steps[part.first];
+            part.host->beginStep("step " + std::to_string(part.first + 1) + " of " + std::to_string(total) + " (" +
+                                     step.op->name() + ")",
+                                 cli::stepPrefix(part.first + 1, step));
             continue;
+        }
         std::vector<cli::RecipeStep*> chained;
         for (std::size_t i = part.first; i < part.first + part.count; ++i)
             chained.push_back(steps[i].get());
@@ -900,7 +906,7 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
     const auto runPart = [&](std::size_t k, TextSource source) {
         Part& part = parts[k];
         const bool last = k + 1 == parts.size();
-        if (part.chain) {
+        if (part.streamed) {
             bool keepsWindows1252 = true;
             bool sameBytesEitherReading = true;
             for (std::size_t i = part.first; i < part.first + part.count; ++i) {
@@ -913,10 +919,22 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
                 pipe = std::make_shared<PartPipe>(shared);
                 handOn(k, pipeSource(pipe));
             }
+            MemorySurface editor;
+            MemorySurface spreadsheet;
+            Session session(editor, spreadsheet, *part.host);
+            session.undoSnapshot.setEnabled(false);
             const StreamedRun result =
                 streamRowsFrom(source, req, pipe.get(), keepsWindows1252, sameBytesEitherReading, [&](RowStream& rows) {
-                    rows.expectDrops();
-                    return part.chain->run(rows);
+                    if (part.chain) {
+                        rows.expectDrops();
+                        return part.chain->run(rows);
+                    }
+                    if (stepLines)
+                        printStepLine(part.first + 1, total);
+                    session.rowStream = &rows;
+                    const Outcome outcome = cli::runStep(session, *steps[part.first]);
+                    session.rowStream = nullptr;
+                    return outcome;
                 });
             part.outcome = result.outcome;
             if (result.outcome != Outcome::Completed)
@@ -929,9 +947,6 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
         }
         cli::RecipeStep& step = *steps[part.first];
         cli::CliHost& host = *part.host;
-        host.beginStep("step " + std::to_string(part.first + 1) + " of " + std::to_string(total) + " (" +
-                           step.op->name() + ")",
-                       cli::stepPrefix(part.first + 1, step));
         cli::Operation& op = *step.op;
         if (op.ordersRowsAsRead()) {
             // The store, the order and the rows' breaks: about twice the text at most.
