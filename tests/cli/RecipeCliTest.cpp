@@ -555,3 +555,29 @@ TEST_F(RecipeCli, ARefusalAfterWholeTextStepsWritesNothing)
         EXPECT_EQ(toStdout.err, cases[k].second);
     }
 }
+
+// A stop while the parts of a recipe wait for more input ends every one of them: exit 3, -o left
+// as it was.
+TEST_F(RecipeCli, AStopEndsEveryPartOfARecipe)
+{
+    const std::string output = file("out.txt", "untouched").string();
+    const fs::path recipe = file("parts.tbr", "delete-column --start 1 --end 2\nsort\nall-small-letters\n"
+                                              "align-columns\nremove-blank-lines\n");
+    Process p = start({"recipe", "--file", recipe.string(), "-o", output});
+    const std::string some = "b x\nA y\n";
+    ASSERT_EQ(write(p.in, some.data(), some.size()), static_cast<ssize_t>(some.size()));
+    ASSERT_TRUE(catchesInterrupt(p.pid));
+    kill(p.pid, SIGINT);
+    char buf[256];
+    std::string err;
+    for (ssize_t n; (n = read(p.err, buf, sizeof buf)) > 0;)
+        err.append(buf, static_cast<std::size_t>(n));
+    close(p.in);
+    close(p.out);
+    close(p.err);
+    const Result stopped = exitStatus(p.pid);
+    EXPECT_EQ(stopped.code, 3);
+    EXPECT_EQ(err, "Processing stopped!\n");
+    EXPECT_EQ(slurp(output), "untouched");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // no file left behind
+}
