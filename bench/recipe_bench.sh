@@ -6,7 +6,10 @@
 # largest process of the pipe. Also the recipe run over the whole text (TABULEX_WHOLE_TEXT=1),
 # and, with TABULEX_CLI_BEFORE naming another build, the recipe with that build.
 #   bench/recipe_bench.sh [LINES [RUNS]]      (defaults: 1000000 lines, 5 runs)
-# Target: the recipe takes at most as long as the pipe, in at most 64 MB.
+# Also two recipes that mix streaming steps with steps that need the whole text (a sort and a
+# reordering over the compact store, an alignment over the decoded lines).
+# Target: the recipe takes at most as long as the pipe, in at most 64 MB when every step streams
+# and otherwise about what the largest command of the pipe takes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lines=${1:-1000000}
@@ -34,6 +37,10 @@ printf '%s\n' 'delete-column --start 3 --end 6' "insert-into-column --data 'XY' 
 printf '%s\n' "find-replace --find 'a' --replace 'ä'" 'capitalize-first-letter --each word' \
   "insert-into-column --data 'ü' --at 10" 'copy-column --start 1 --end 20 --at 30' \
   "replace-in-column --find e --replace '' --start 1 --end 40" > "$work/heavy.tbr"
+
+printf '%s\n' 'delete-column --start 3 --end 6' 'sort' 'delete-trailing-blanks' > "$work/mixed.tbr"
+printf '%s\n' "find-replace --find 'a' --replace 'ä'" 'reverse-order' "insert-into-column --data 'ü' --at 10" \
+  'align-columns' 'append-data --data END' > "$work/mixed-heavy.tbr"
 
 mb() { awk -v kb="$1" 'BEGIN {printf "%.0f MB", kb / 1024}'; }
 
@@ -70,3 +77,5 @@ $(mb "$(peak_kb "$before" recipe --file "$recipe" "$input")")"
 bench recipe-light "$light" "$work/light.tbr"
 bench recipe-heavy "$heavy" "$work/heavy.tbr"
 bench heavy-1252 "$heavy1252" "$work/heavy.tbr"
+bench mixed "$light" "$work/mixed.tbr"
+bench mixed-heavy "$heavy" "$work/mixed-heavy.tbr"

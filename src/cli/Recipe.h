@@ -34,7 +34,9 @@ inline constexpr const char* kRecipeHelp =
     "step is shown with that prefix and the run goes on. A stop (Ctrl-C) ends it with exit 3.\n"
     "When every step streams, the steps run at once as a chain, each in a thread of its own, in\n"
     "constant memory, and the output begins before the input ends; a refusal then shows only the\n"
-    "refused step's messages.\n"
+    "refused step's messages. Otherwise each run of streaming steps is such a chain and every other\n"
+    "step runs as it runs alone, all at once, each handing the next its result as bytes in the text's\n"
+    "format, so a recipe holds about what its largest step holds alone.\n"
     "Example line: delete-column --start 5 --end 9\n";
 
 // A recipe line that cannot run; what() is "RECIPE:LINE: MESSAGE".

@@ -392,8 +392,11 @@ struct StepChain::Stage {
 };
 
 StepChain::StepChain(const std::vector<RecipeStep*>& steps, std::function<bool()> stopRequested,
-                     std::function<void(std::size_t)> stepLine)
-    : shared_(std::make_unique<Shared>()), stopRequested_(std::move(stopRequested)), stepLine_(std::move(stepLine))
+                     std::function<void(std::size_t)> stepLine, std::size_t firstNumber, std::size_t total)
+    : shared_(std::make_unique<Shared>()),
+      stopRequested_(std::move(stopRequested)),
+      stepLine_(std::move(stepLine)),
+      firstNumber_(firstNumber)
 {
     const std::size_t n = steps.size();
     // Channel 0 comes from the text and channel n goes back to it: both belong to the text's end.
@@ -406,7 +409,7 @@ StepChain::StepChain(const std::vector<RecipeStep*>& steps, std::function<bool()
         shared_->channels.push_back(std::make_unique<Channel>(*sync, shared_->abort));
     }
     for (std::size_t i = 0; i < n; ++i)
-        stages_.push_back(std::make_unique<Stage>(*steps[i], i + 1, n, *shared_->channels[i],
+        stages_.push_back(std::make_unique<Stage>(*steps[i], firstNumber + i, total == 0 ? n : total, *shared_->channels[i],
                                                   *shared_->channels[i + 1], *shared_));
     // The steps start now and wait for their first rows. The stop signals go to the thread that
     // reads and writes the text, whose waits they end.
@@ -482,7 +485,7 @@ Outcome StepChain::run(RowStream& text)
             const bool done = stage.done;
             if (stepLine_ && !stage.announced && (i == 0 || ((stage.committedFlag || done) && stages_[i - 1]->announced))) {
                 stage.announced = true;
-                stepLine_(i + 1);
+                stepLine_(firstNumber_ + i);
             }
             if (!done) {
                 allDone = false;

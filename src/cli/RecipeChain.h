@@ -19,9 +19,11 @@ class StepChain {
 public:
     // Starts a thread for each step. `stopRequested`: whether a stop signal came. `stepLine`:
     // called with a step's 1-based number as it starts to take rows (the window's "step i of
-    // n"). Throws std::system_error when the threads cannot be started.
+    // n"). `firstNumber` and `total`: the number in the recipe of the first step given and the
+    // recipe's count of steps, for the labels and messages (0: the steps given are the recipe).
+    // Throws std::system_error when the threads cannot be started.
     StepChain(const std::vector<RecipeStep*>& steps, std::function<bool()> stopRequested,
-              std::function<void(std::size_t)> stepLine = {});
+              std::function<void(std::size_t)> stepLine = {}, std::size_t firstNumber = 1, std::size_t total = 0);
     ~StepChain();
     StepChain(const StepChain&) = delete;
     StepChain& operator=(const StepChain&) = delete;
@@ -48,6 +50,7 @@ private:
     std::function<bool()> stopRequested_;
     std::function<void(std::size_t)> stepLine_;
     std::size_t refused_ = 0;  // 1-based; 0: none
+    std::size_t firstNumber_ = 1;
 };
 
 }  // namespace tabulex::cli

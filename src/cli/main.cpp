@@ -5,10 +5,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <condition_variable>
+#include <mutex>
+#include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -178,29 +184,224 @@ void writeOutput(const std::string& output, const Producer& produce)
         writeFileAtomically(output, produce, stopRequested);
 }
 
-// Reads the input into the compact store, piece by piece. `perByte`: the memory the run will take
+// A text that a run reads in pieces: the input itself, or the result of the steps of a recipe
+// before the ones that read it, as the bytes they wrote. `reading`: how its bytes are read (the
+// encoding they were written in, once it is known).
+struct TextSource {
+    std::function<std::size_t(char*, std::size_t)> read;  // 0 at the end
+    Reading reading = Reading::Auto;
+    std::size_t size = 0;         // the bytes to come, when known (0: unknown)
+    InputFile* file = nullptr;    // the input file itself
+    std::shared_ptr<void> owner;  // what `read` reads from
+    // The bytes are followed by an empty last row without a break, which they cannot show.
+    bool emptyLastRow = false;
+    // The break kept for the last row when the text ends without one (none: as read).
+    std::optional<LineBreak> lastBreak;
+    // For bytes whose writer knows how they read back only at their end: sets `reading`,
+    // `emptyLastRow` and `lastBreak` once they were read (`reading` is Auto until then).
+    std::function<void(TextSource&)> atEnd;
+};
+
+TextSource fileSource(InputFile& file, Reading reading)
+{
+    return {[&file](char* buffer, std::size_t size) { return file.read(buffer, size); }, reading, file.size(), &file, {}};
+}
+
+// Thrown in a part whose wait was aborted: another part ended the run.
+struct PartAborted {};
+
+// What the parts of a recipe that run at once share: one lock for the pipes between them, and
+// the abort that ends every wait when a part failed or was refused.
+struct PartsShared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool aborted = false;
+    // Waits until `ready` says so; a stop ends the wait with Interrupted, an abort with
+    // PartAborted.
+    template <class Ready>
+    void wait(std::unique_lock<std::mutex>& lock, Ready ready)
+    {
+        while (!ready()) {
+            if (aborted)
+                throw PartAborted();
+            if (stopRequested())
+                throw Interrupted();
+            changed.wait_for(lock, std::chrono::milliseconds(50));
+        }
+    }
+    void abort()
+    {
+        std::lock_guard lock(mutex);
+        aborted = true;
+        changed.notify_all();
+    }
+};
+// Bytes handed from one part of a recipe to the next while both run: kept in chunks, at most a
+// few megabytes, each given back as soon as it was read. How the bytes read back, which their
+// writer may know only at their end, comes with close().
+class PartPipe {
+public:
+    explicit PartPipe(PartsShared& shared) : shared_(shared) {}
+    // Waits while the pipe is full.
+    void append(std::string_view piece)
+    {
+        std::unique_lock lock(shared_.mutex);
+        shared_.wait(lock, [&] { return held_ < kLimit || shared_.aborted; });
+        if (shared_.aborted)
+            throw PartAborted();
+        if (chunks_.empty() || chunks_.back().size() >= kChunk) {
+            chunks_.emplace_back();
+            chunks_.back().reserve(std::max(kChunk, piece.size()));
+        }
+        chunks_.back().append(piece);
+        held_ += piece.size();
+        if (head_.size() < 2)
+            head_ += piece.substr(0, 2 - head_.size());
+        tail_ += piece.substr(piece.size() - std::min<std::size_t>(piece.size(), 2));
+        tail_.erase(0, tail_.size() - std::min<std::size_t>(tail_.size(), 2));
+        shared_.changed.notify_all();
+    }
+    // Waits for bytes; 0 once the writer closed the pipe and every byte was read.
+    std::size_t read(char* buffer, std::size_t size)
+    {
+        std::unique_lock lock(shared_.mutex);
+        for (;;) {
+            if (shared_.aborted)
+                throw PartAborted();
+            while (!chunks_.empty() && at_ == chunks_.front().size()) {
+                chunks_.pop_front();
+                at_ = 0;
+            }
+            if (!chunks_.empty())
+                break;
+            if (closed_)
+                return 0;
+            shared_.wait(lock, [&] { return !chunks_.empty() || closed_ || shared_.aborted; });
+        }
+        const std::size_t n = std::min(size, chunks_.front().size() - at_);
+        std::memcpy(buffer, chunks_.front().data() + at_, n);
+        at_ += n;
+        held_ -= n;
+        shared_.changed.notify_all();
+        return n;
+    }
+    // The writer's end: how the bytes read back, whether the text ends with a break, and the break
+    // kept for its last row when it does not.
+    void close(Reading reading, bool finalBreak, std::optional<LineBreak> lastBreak)
+    {
+        std::lock_guard lock(shared_.mutex);
+        closed_ = true;
+        reading_ = reading;
+        // After a text that ends without a break, a break at the end of the bytes is the sign of
+        // an empty last row, which they cannot show otherwise.
+        emptyLastRow_ = !finalBreak && endsWithLineBreak(reading == Reading::Auto);
+        lastBreak_ = lastBreak;
+        shared_.changed.notify_all();
+    }
+    // Read by the reader after its last read.
+    void takeEnd(TextSource& source) const
+    {
+        std::lock_guard lock(shared_.mutex);
+        source.reading = reading_;
+        source.emptyLastRow = emptyLastRow_;
+        source.lastBreak = lastBreak_;
+    }
+
+private:
+    // `utf16`: of UTF-16, its byte order told by the mark first.
+    bool endsWithLineBreak(bool utf16) const
+    {
+        if (!utf16)
+            return tail_.ends_with('\n') || tail_.ends_with('\r');
+        const bool bigEndian = head_ == "\xFE\xFF";
+        return bigEndian ? tail_ == std::string_view("\0\n", 2) || tail_ == std::string_view("\0\r", 2)
+                         : tail_ == std::string_view("\n\0", 2) || tail_ == std::string_view("\r\0", 2);
+    }
+
+    static constexpr std::size_t kChunk = std::size_t(1) << 20;
+    static constexpr std::size_t kLimit = std::size_t(8) << 20;
+    PartsShared& shared_;
+    std::deque<std::string> chunks_;
+    std::size_t at_ = 0;
+    std::size_t held_ = 0;
+    std::string head_;  // the first two bytes
+    std::string tail_;  // the last two bytes
+    bool closed_ = false;
+    Reading reading_ = Reading::Auto;
+    bool emptyLastRow_ = false;
+    std::optional<LineBreak> lastBreak_;
+};
+
+// The reading that gives back a text written in `format`.
+Reading readingOf(const TextFormat& format)
+{
+    switch (format.encoding) {
+    case Encoding::Utf8:
+        return Reading::Utf8;
+    case Encoding::Windows1252:
+        return Reading::Windows1252;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be:
+        break;
+    }
+    return Reading::Auto;  // by its byte order mark
+}
+
+// The bytes of a pipe, for the part after it. `known`: how they read back is known now (set in
+// `source`), else only at their end (from close()).
+TextSource pipeSource(std::shared_ptr<PartPipe> pipe, TextSource source = {}, bool known = false)
+{
+    PartPipe* p = pipe.get();
+    source.read = [p](char* buffer, std::size_t size) { return p->read(buffer, size); };
+    source.owner = std::move(pipe);
+    if (!known)
+        source.atEnd = [p](TextSource& s) { p->takeEnd(s); };
+    return source;
+}
+
+// Reads a text into the compact store, piece by piece. `perByte`: the memory the run will take
 // for each byte of input, so that an input that cannot fit is known to fail long before the
 // memory runs out.
-CompactText readStore(const std::string& input, unsigned perByte, Reading reading)
+CompactText storeFrom(const TextSource& source, unsigned perByte)
 {
     CompactTextBuilder builder;
-    builder.setReading(reading);
+    builder.setReading(source.reading);
     // A regular file's size is known: the store is sized once.
-    struct stat st {};
-    if (input != "-" && ::stat(input.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        (g_freeMemory == 0 || static_cast<unsigned long long>(st.st_size) * perByte <= g_freeMemory))
-        builder.expect(static_cast<std::size_t>(st.st_size));
+    if (source.size != 0 && (g_freeMemory == 0 || static_cast<unsigned long long>(source.size) * perByte <= g_freeMemory))
+        builder.expect(source.size);
     unsigned long long bytesRead = 0;
-    readFileInPieces(
-        input,
-        [&](std::string_view piece) {
-            bytesRead += piece.size();
-            if (g_freeMemory != 0 && bytesRead * perByte > g_freeMemory)
-                throw std::bad_alloc();
-            builder.feed(piece);
-        },
-        stopRequested);
-    return builder.finish();
+    std::string buffer(std::size_t(1) << 20, '\0');
+    for (;;) {
+        if (stopRequested())
+            throw Interrupted();
+        const std::size_t n = source.read(buffer.data(), buffer.size());
+        if (n == 0)
+            break;
+        bytesRead += n;
+        if (g_freeMemory != 0 && bytesRead * perByte > g_freeMemory)
+            throw std::bad_alloc();
+        builder.feed(std::string_view(buffer.data(), n));
+    }
+    CompactText text = builder.finish();
+    TextSource end = source;
+    if (source.atEnd) {
+        source.atEnd(end);
+        // Bytes written as Windows-1252 stay Windows-1252 even where they are valid UTF-8.
+        if (end.reading == Reading::Windows1252)
+            text.takeAsWindows1252();
+    }
+    if (end.emptyLastRow)
+        text.endWithEmptyRow();
+    if (end.lastBreak)
+        text.setLastBreak(*end.lastBreak);
+    return text;
+}
+
+// Reads the input into the compact store (see storeFrom).
+CompactText readStore(const std::string& input, unsigned perByte, Reading reading)
+{
+    InputFile file(input, stopRequested);
+    return storeFrom(fileSource(file, reading), perByte);
 }
 
 // Reads the input and decodes it into lines. Every character of a line takes four bytes in
@@ -342,49 +543,75 @@ bool writtenBeyondTakingBack(const std::string& output)
     return writtenDirectly(output);
 }
 
-// Streams the text of INPUT through `run`, which takes its rows from the row stream given and
-// hands them back, to the output. A run that is not completed writes nothing to a file named
-// by -o (its temporary file is dropped). Where the output cannot be taken back, a run whose
-// refusal can still come keeps its output back until it cannot (StreamedText). Throws what the
-// reading, the writing or the run threw (UnfaithfulResult included).
+// Streams a text through `run`, which takes its rows from the row stream given and hands them
+// back, to the output, or to `passed` for the next steps of a recipe. A run that is not
+// completed writes nothing to a file named by -o (its temporary file is dropped). Where the
+// output cannot be taken back, a run whose refusal can still come keeps its output back until
+// it cannot (StreamedText). Throws what the reading, the writing or the run threw
+// (UnfaithfulResult included).
 struct StreamedRun {
     Outcome outcome = Outcome::Completed;
     bool utf8Instead = false;  // a Windows-1252 text written as UTF-8
+    Reading written = Reading::Auto;  // how the bytes written read back
+    bool finalBreak = true;           // whether the text written ends with a break
+    std::optional<LineBreak> lastBreak;  // the break kept for its last row, when it has none
 };
-StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytesEitherReading,
-                       const std::function<Outcome(RowStream&)>& run)
+StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PartPipe* passed, bool keepsWindows1252,
+                           bool sameBytesEitherReading, const std::function<Outcome(RowStream&)>& run)
 {
     struct NotCompleted {};
     StreamedRun result;
     try {
-        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
         StreamedText::Options options;
         options.keepsWindows1252 = keepsWindows1252;
+        // A part of a recipe before the last one holds its bytes back as the last one does: they
+        // reach the output before the run ends.
         options.holdWhileRefusable = writtenBeyondTakingBack(req.output);
-        options.reading = req.reading;
-        options.sameBytesEitherReading = sameBytesEitherReading && keepsWindows1252;
-        if (file.rereadable())
-            options.readAt = [&file](char* buffer, std::size_t size, std::uint64_t offset) {
-                return file.readAt(buffer, size, offset);
+        options.reading = source.reading;
+        options.endsWithEmptyRow = source.emptyLastRow;
+        // Bytes passed on are read back in the encoding they were written in: it is decided.
+        options.sameBytesEitherReading = !passed && sameBytesEitherReading && keepsWindows1252;
+        InputFile* file = source.file;
+        if (file && file->rereadable())
+            options.readAt = [file](char* buffer, std::size_t size, std::uint64_t offset) {
+                return file->readAt(buffer, size, offset);
             };
         // What is ready goes out before the program waits for more input, and on a terminal
         // each row goes out as it is done.
         if (options.holdWhileRefusable) {
-            options.inputWaits = [&file] { return file.wouldWait(); };
-            options.flushEachRow = (req.output.empty() || req.output == "-") && ::isatty(STDOUT_FILENO) == 1;
+            if (file)
+                options.inputWaits = [file] { return file->wouldWait(); };
+            options.flushEachRow = !passed && (req.output.empty() || req.output == "-") && ::isatty(STDOUT_FILENO) == 1;
         }
-        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-            StreamedText text([&](char* buffer, std::size_t size) { return file.read(buffer, size); }, sink,
-                              std::move(options));
+        const Producer produce = [&](const std::function<void(std::string_view)>& sink) {
+            StreamedText text(source.read, sink, std::move(options));
             result.outcome = run(text);
             if (result.outcome != Outcome::Completed)
                 throw NotCompleted();  // drops the temporary file of -o
             text.finish();
             result.utf8Instead = text.wroteUtf8Instead();
-        });
+            result.written = text.writtenReading();
+            result.finalBreak = text.writtenWithFinalBreak();
+            // A last row that kept its place keeps the break the text before gave it.
+            result.lastBreak = text.keptLastBreak();
+            if (!result.lastBreak)
+                result.lastBreak = source.lastBreak;
+        };
+        if (passed)
+            produce([passed](std::string_view piece) { passed->append(piece); });
+        else
+            writeOutput(req.output, produce);
     } catch (const NotCompleted&) {
     }
     return result;
+}
+
+// Streams the text of INPUT through `run` to the output (see streamRowsFrom).
+StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytesEitherReading,
+                       const std::function<Outcome(RowStream&)>& run)
+{
+    InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+    return streamRowsFrom(fileSource(file, req.reading), req, nullptr, keepsWindows1252, sameBytesEitherReading, run);
 }
 
 // A command whose work on a row needs only that row: the text is read, changed and written a
@@ -602,6 +829,317 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
     exitNow(Done);
 }
 
+// A recipe with steps that need the whole text: its runs of streaming steps stream, each as one
+// chain of row streams, and every other step runs as it runs alone: over the compact store when
+// it only puts the rows as read in another order, else over the decoded lines. The parts run at
+// once, each in a thread of its own, as the same commands piped would; each hands the next its
+// result as bytes in the text's format (encoding, breaks, final break, byte order mark), read
+// back in the encoding they were written in, so that only what a step needs is held at a time.
+// A refused step ends the run with nothing written. Returns, before anything is read, when the
+// threads cannot be started: the steps then run over the whole text.
+void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
+{
+    struct Part {
+        std::size_t first = 0;  // 0-based
+        std::size_t count = 0;
+        bool streamed = false;                  // a run of streaming steps
+        std::unique_ptr<cli::StepChain> chain;  // of two steps or more
+        std::unique_ptr<cli::CliHost> host;     // a step alone
+        // Set under the shared lock: the text this part reads, once the part before has it.
+        bool sourceReady = false;
+        TextSource source;
+        // Set by the part's thread, read once `done`.
+        Outcome outcome = Outcome::Completed;
+        std::exception_ptr error;
+        bool aborted = false;
+        bool ran = false;  // its steps ran over the whole text
+        bool utf8Instead = false;
+        bool done = false;
+        std::thread thread;
+    };
+    std::vector<Part> parts;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        // A streaming step joins the run of streaming steps before it.
+        if (steps[i]->op->streams() && !parts.empty() && parts.back().streamed) {
+            ++parts.back().count;
+            continue;
+        }
+        parts.emplace_back();
+        parts.back().first = i;
+        parts.back().count = 1;
+        parts.back().streamed = steps[i]->op->streams();
+    }
+    const std::size_t total = steps.size();
+    const bool stepLines = stepLinesWanted();
+    std::function<void(std::size_t)> stepLine;
+    if (stepLines)
+        stepLine = [total](std::size_t number) { printStepLine(number, total); };
+    for (Part& part : parts) {
+        if (part.count == 1) {
+            // A step alone runs as the command alone does; its messages are kept to the end, as
+            // every step's are.
+            part.host = std::make_unique<cli::CliHost>("recipe");
+            part.host->holdMessages();
+            const cli::RecipeStep& step = *steps[part.first];
+            part.host->beginStep("step " + std::to_string(part.first + 1) + " of " + std::to_string(total) + " (" +
+                                     step.op->name() + ")",
+                                 cli::stepPrefix(part.first + 1, step));
+            continue;
+        }
+        std::vector<cli::RecipeStep*> chained;
+        for (std::size_t i = part.first; i < part.first + part.count; ++i)
+            chained.push_back(steps[i].get());
+        try {
+            part.chain = std::make_unique<cli::StepChain>(chained, stopRequested, stepLine, part.first + 1, total);
+        } catch (const std::system_error&) {
+            return;
+        }
+    }
+
+    PartsShared shared;
+    const auto handOn = [&](std::size_t k, TextSource source) {
+        std::lock_guard lock(shared.mutex);
+        parts[k + 1].source = std::move(source);
+        parts[k + 1].sourceReady = true;
+        shared.changed.notify_all();
+    };
+    const auto runPart = [&](std::size_t k, TextSource source) {
+        Part& part = parts[k];
+        const bool last = k + 1 == parts.size();
+        if (part.streamed) {
+            bool keepsWindows1252 = true;
+            bool sameBytesEitherReading = true;
+            for (std::size_t i = part.first; i < part.first + part.count; ++i) {
+                keepsWindows1252 = keepsWindows1252 && steps[i]->op->keepsWindows1252();
+                sameBytesEitherReading = sameBytesEitherReading && steps[i]->op->sameBytesEitherReading();
+            }
+            // The part after reads the bytes as they come; how they read back is known at their end.
+            std::shared_ptr<PartPipe> pipe;
+            if (!last) {
+                pipe = std::make_shared<PartPipe>(shared);
+                handOn(k, pipeSource(pipe));
+            }
+            MemorySurface editor;
+            MemorySurface spreadsheet;
+            Session session(editor, spreadsheet, *part.host);
+            session.undoSnapshot.setEnabled(false);
+            const StreamedRun result =
+                streamRowsFrom(source, req, pipe.get(), keepsWindows1252, sameBytesEitherReading, [&](RowStream& rows) {
+                    if (part.chain) {
+                        rows.expectDrops();
+                        return part.chain->run(rows);
+                    }
+                    if (stepLines)
+                        printStepLine(part.first + 1, total);
+                    session.rowStream = &rows;
+                    const Outcome outcome = cli::runStep(session, *steps[part.first]);
+                    session.rowStream = nullptr;
+                    return outcome;
+                });
+            part.outcome = result.outcome;
+            if (result.outcome != Outcome::Completed)
+                return;
+            part.ran = true;
+            part.utf8Instead = result.utf8Instead;
+            if (pipe)
+                pipe->close(result.written, result.finalBreak, result.lastBreak);
+            return;
+        }
+        cli::RecipeStep& step = *steps[part.first];
+        cli::CliHost& host = *part.host;
+        cli::Operation& op = *step.op;
+        if (op.ordersRowsAsRead()) {
+            // The store, the order and the rows' breaks: about twice the text at most.
+            CompactText text = storeFrom(source, 2);
+            source = TextSource();
+            if (stepLines)
+                printStepLine(part.first + 1, total);
+            host.showProgress(static_cast<long long>(text.rowCount()));
+            std::vector<std::uint32_t> order;
+            const bool ordered = op.orderRows(text, order, [&host](long long row) {
+                if (stopRequested())
+                    return false;
+                host.setProgress(row);
+                return true;
+            });
+            host.hideProgress();
+            if (!ordered || stopRequested())
+                throw Interrupted();
+            part.ran = true;
+            if (last) {
+                writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
+                    text.writeInOrder(order.data(), order.size(), sink);
+                });
+                return;
+            }
+            // The part after reads the rows, written from the store in their order, as they come.
+            TextSource next;
+            next.reading = readingOf(text.format());
+            next.emptyLastRow = !text.format().finalBreak && order.size() >= 2 && text.row(order.back()).empty();
+            if (!order.empty())
+                next.lastBreak = text.breakAt(order.back());
+            auto pipe = std::make_shared<PartPipe>(shared);
+            handOn(k, pipeSource(pipe, std::move(next), true));
+            text.writeInOrder(order.data(), order.size(), [&pipe](std::string_view piece) { pipe->append(piece); });
+            pipe->close(readingOf(text.format()), text.format().finalBreak, std::nullopt);
+            return;
+        }
+        // Every character of a line takes four bytes in memory; the store's bytes are given back
+        // as its rows are decoded.
+        DecodedText text = storeFrom(source, 4).decodeAll();
+        source = TextSource();
+        if (stepLines)
+            printStepLine(part.first + 1, total);
+        MemorySurface editor(TextLines{std::move(text.lines), std::move(text.breaks)});
+        editor.setLendsLines(true);
+        MemorySurface spreadsheet;
+        Session session(editor, spreadsheet, host);
+        session.undoSnapshot.setEnabled(false);
+        part.outcome = cli::runStep(session, step);
+        if (part.outcome == Outcome::Completed && stopRequested())
+            part.outcome = Outcome::Stopped;
+        if (part.outcome != Outcome::Completed)
+            return;
+        part.ran = true;
+        const TextEncoder encoder(editor.view(), editor.breaks(), text.format);
+        if (encoder.effectiveFormat().encoding != text.format.encoding) {
+            // A text that also holds UTF-8 characters cannot be written faithfully in any
+            // encoding.
+            if (holdsUtf8MultiByteSequences(editor.view()))
+                throw UnfaithfulResult();
+            part.utf8Instead = true;
+        }
+        const auto encode = [&](const std::function<void(std::string_view)>& sink) { encoder.write(sink); };
+        if (last) {
+            writeOutput(req.output, encode);
+            return;
+        }
+        const Lines& lines = editor.view();
+        TextSource next;
+        next.reading = readingOf(encoder.effectiveFormat());
+        next.emptyLastRow = !text.format.finalBreak && lines.size() >= 2 && lines.back().empty();
+        if (!lines.empty())
+            next.lastBreak = editor.breaks().at(lines.size() - 1);
+        auto pipe = std::make_shared<PartPipe>(shared);
+        handOn(k, pipeSource(pipe, std::move(next), true));
+        encode([&pipe](std::string_view piece) { pipe->append(piece); });
+        pipe->close(readingOf(encoder.effectiveFormat()), text.format.finalBreak, std::nullopt);
+    };
+    // Runs part k and records how it ended; a part that did not complete ends every other one.
+    const auto runRecorded = [&](std::size_t k, InputFile* file) {
+        Part& part = parts[k];
+        try {
+            TextSource source;
+            if (file) {
+                source = fileSource(*file, req.reading);
+            } else {
+                std::unique_lock lock(shared.mutex);
+                shared.wait(lock, [&] { return part.sourceReady || shared.aborted; });
+                if (!part.sourceReady)
+                    throw PartAborted();
+                source = std::move(part.source);
+                part.source = TextSource();
+            }
+            runPart(k, std::move(source));
+        } catch (const PartAborted&) {
+            part.aborted = true;
+        } catch (...) {
+            part.error = std::current_exception();
+        }
+        std::lock_guard lock(shared.mutex);
+        if (part.aborted || part.error || part.outcome != Outcome::Completed)
+            shared.aborted = true;
+        part.done = true;
+        shared.changed.notify_all();
+    };
+
+    // Every part but the first waits in a thread of its own for its text; the stop signals go
+    // to the thread that reads the input.
+    sigset_t signals, before;
+    sigemptyset(&signals);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&signals, sig);
+    pthread_sigmask(SIG_BLOCK, &signals, &before);
+    bool started = true;
+    for (std::size_t k = 1; k < parts.size() && started; ++k) {
+        try {
+            parts[k].thread = std::thread([&runRecorded, k] { runRecorded(k, nullptr); });
+        } catch (const std::system_error&) {
+            started = false;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    const auto joinAll = [&] {
+        for (Part& part : parts)
+            if (part.thread.joinable())
+                part.thread.join();
+    };
+    if (!started) {
+        shared.abort();
+        joinAll();
+        return;
+    }
+    try {
+        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        runRecorded(0, &file);
+    } catch (...) {
+        parts[0].error = std::current_exception();
+        parts[0].done = true;
+        shared.abort();
+    }
+    // A stop ends the run at once, whatever the other parts are waiting for.
+    for (;;) {
+        std::unique_lock lock(shared.mutex);
+        if (std::all_of(parts.begin(), parts.end(), [](const Part& p) { return p.done; }))
+            break;
+        if (stopRequested()) {
+            if (const char* temporary = temporaryFileInProgress())
+                ::unlink(temporary);
+            fail(Stopped, kStoppedMessage);
+        }
+        shared.changed.wait_for(lock, std::chrono::milliseconds(50));
+    }
+    joinAll();
+    // The messages of the parts whose steps ran over the whole text, in the recipe's order.
+    const auto releaseMessages = [&](std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if (!parts[k].ran)
+                continue;
+            if (parts[k].chain)
+                parts[k].chain->releaseMessages();
+            else
+                parts[k].host->releaseMessages();
+        }
+    };
+    // The first part that ended the run tells how it ended.
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        Part& part = parts[k];
+        if (part.error) {
+            try {
+                std::rethrow_exception(part.error);
+            } catch (const UnfaithfulResult&) {
+                fail(Refused, cli::windows1252RefusalMessage(req.input));
+            } catch (...) {
+                failForCurrentException(req);
+            }
+        }
+        if (part.outcome == Outcome::Stopped)
+            fail(Stopped, kStoppedMessage);
+        if (part.outcome == Outcome::Refused) {
+            releaseMessages(k);
+            if (part.chain)
+                part.chain->releaseMessages();
+            else
+                part.host->releaseMessages();
+            exitNow(Refused);
+        }
+    }
+    if (std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.utf8Instead; }))
+        std::cerr << cli::kUtf8Notice << '\n';
+    releaseMessages(parts.size());
+    exitNow(Done);
+}
+
 // Runs the steps of a recipe over the text of INPUT: every line is checked before anything is
 // read, the text is read once, each step runs on the result of the one before, and the result
 // is written once. A refused step ends the run with nothing written.
@@ -626,6 +1164,8 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
     if (!streamingOff() &&
         std::all_of(steps.begin(), steps.end(), [](const auto& step) { return step->op->streams(); }))
         runRecipeStreamed(steps, req);
+    if (!streamingOff())
+        runRecipeInParts(steps, req);
     try {
         DecodedText text = readInput(req.input.empty() ? "-" : req.input, req.reading);
         cli::CliHost host("recipe");

@@ -220,6 +220,15 @@ void CompactText::decodeRow(std::size_t r, Line& out) const
     }
 }
 
+void CompactText::endWithEmptyRow()
+{
+    if (rowCount() == 0)
+        return;
+    // The row before keeps the break it was read with; the new one, at the end, has none.
+    starts_.push_back(starts_.back());
+    format_.finalBreak = false;
+}
+
 DecodedText CompactText::decodeAll()
 {
     DecodedText out;

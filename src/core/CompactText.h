@@ -147,6 +147,22 @@ public:
     {
         return rowCount() == 0 ? std::string_view() : std::string_view(bytes_.data() + start(0), start(rowCount()) - start(0));
     }
+    // Adds an empty row at the end of a text of some rows, the text then ending without a break:
+    // the one text whose bytes cannot show its last row.
+    void endWithEmptyRow();
+    // Reads the rows of a text found to be UTF-8 as Windows-1252, as declared after the fact.
+    void takeAsWindows1252()
+    {
+        if (format_.encoding == Encoding::Utf8)
+            format_.encoding = Encoding::Windows1252;
+    }
+    // Sets the break kept for the last row of a text that ends without one, which its bytes
+    // cannot show either (a walk that moves the row elsewhere gives it that break).
+    void setLastBreak(LineBreak kind)
+    {
+        if (rowCount() != 0 && !format_.finalBreak)
+            breaks_.set(rowCount() - 1, kind);
+    }
     // The bytes held, about (for the memory a run may take).
     std::size_t byteSize() const { return bytes_.size(); }
 

@@ -48,6 +48,31 @@ StreamedText::StreamedText(Reader read, Sink sink, Options options)
 {
 }
 
+Reading StreamedText::writtenReading() const
+{
+    if (utf8Instead_)
+        return Reading::Utf8;
+    switch (encoding_) {
+    case Encoding::Windows1252:
+        return Reading::Windows1252;
+    case Encoding::Whole:
+        if (whole_.format.encoding == tabulex::Encoding::Windows1252)
+            return Reading::Windows1252;
+        return whole_.format.encoding == tabulex::Encoding::Utf8 ? Reading::Utf8 : Reading::Auto;
+    case Encoding::Open:
+    case Encoding::Utf8:
+        break;
+    }
+    return Reading::Utf8;
+}
+
+std::optional<LineBreak> StreamedText::keptLastBreak() const
+{
+    if (encoding_ == Encoding::Whole || lastHadBreak_ || pendingBreak_.empty())
+        return std::nullopt;
+    return pendingBreak_ == "\r\n" ? LineBreak::CrLf : pendingBreak_ == "\n" ? LineBreak::Lf : LineBreak::Cr;
+}
+
 bool StreamedText::refusable() const
 {
     return !keeps1252_ && encoding_ != Encoding::Utf8;
@@ -111,6 +136,10 @@ void StreamedText::start()
     }
     whole_ = decodeText(in_);
     std::string().swap(in_);
+    if (options_.endsWithEmptyRow && !whole_.lines.empty()) {
+        whole_.lines.emplace_back();
+        whole_.format.finalBreak = false;
+    }
 }
 
 std::size_t StreamedText::lastBreakEnd()
@@ -228,8 +257,20 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
         scanned_ = end;
         readMore();
     }
-    if (pos_ >= in_.size())
-        return Taken::None;
+    if (pos_ >= in_.size()) {
+        if (!options_.endsWithEmptyRow || emptyRowTaken_ || rowsTaken_ == 0)
+            return Taken::None;
+        // The empty last row that the bytes cannot show: the text ends without a break.
+        emptyRowTaken_ = true;
+        lastHadBreak_ = false;
+        breaks_.push_back(std::string_view());
+        ++rowsTaken_;
+        line.clear();
+        if (!ascii)
+            return Taken::Chars;
+        *ascii = std::string_view();
+        return Taken::Ascii;
+    }
     const std::size_t length = end - pos_;
     const std::size_t breakLength = breakLengthAt(in_, end);
     // The break's bytes, as one of the constant break texts ("" for a last row without one).

@@ -100,6 +100,9 @@ public:
         std::function<bool()> inputWaits;
         // Every row goes out as soon as it is put (the output is a terminal).
         bool flushEachRow = false;
+        // The text's bytes are followed by an empty last row without a break, which they cannot
+        // show (a text of some rows that ends in an empty row without a break).
+        bool endsWithEmptyRow = false;
         // The most that is held back from a pipe while the encoding is open.
         std::size_t holdBack = std::size_t(64) << 20;
     };
@@ -120,6 +123,15 @@ public:
     // Whether a Windows-1252 text was written as UTF-8 because its result holds characters that
     // Windows-1252 cannot hold (known after finish()).
     bool wroteUtf8Instead() const { return utf8Instead_; }
+    // How the bytes written are read back as the text they hold (known after finish()): as
+    // UTF-8, as Windows-1252, or by their UTF-16 byte order mark (Auto). Rows of ASCII alone
+    // whose encoding was never decided read back as UTF-8, as the text itself would be read.
+    Reading writtenReading() const;
+    // Whether the text written ends with a line break after its last row (known after finish()).
+    // For a text written without a final break, after finish(): the break its last row had as
+    // read when it had one (the rows after it were dropped), which the bytes do not show.
+    std::optional<LineBreak> keptLastBreak() const;
+    bool writtenWithFinalBreak() const { return encoding_ == Encoding::Whole ? whole_.format.finalBreak : lastHadBreak_; }
 
 private:
     enum class Encoding { Open, Utf8, Windows1252, Whole };
@@ -195,6 +207,7 @@ private:
     std::size_t breakCounts_[3] = {0, 0, 0};
     int firstBreak_ = -1;
     bool lastHadBreak_ = true;
+    bool emptyRowTaken_ = false;  // the empty last row of Options::endsWithEmptyRow
 
     // Output: out_ is written in blocks; held_ holds rows as UTF-8 (with their breaks) while
     // their bytes may still change.

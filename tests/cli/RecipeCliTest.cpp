@@ -1,12 +1,14 @@
 // End-to-end runs of `tabulex-cli recipe`: several operations over one text in one process.
 #include "CliRunner.h"
 #include "Sanitizers.h"
+#include "core/ShellWords.h"
 #include "core/Utf16Text.h"
 
 #include <atomic>
 #include <sys/resource.h>
 
 using namespace tabulex::cli::test;
+using tabulex::testing::utf16be;
 using tabulex::testing::utf16le;
 
 namespace {
@@ -380,4 +382,204 @@ TEST_F(RecipeCli, ARefusalInTheChainIsTheFirstStepsAndWritesNothing)
     const Result stopped = exitStatus(p.pid);
     EXPECT_EQ(stopped.code, 3);
     EXPECT_EQ(err, "Processing stopped!\n");
+}
+
+namespace {
+
+// Where two results part, briefly: a difference deep in a long text is shown by its place.
+::testing::AssertionResult sameBytes(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const std::size_t from = at < 20 ? 0 : at - 20;
+    return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at "
+                                         << at << ": '" << a.substr(from, 60) << "' against '" << b.substr(from, 60)
+                                         << "'";
+}
+
+}  // namespace
+
+// Steps that need the whole text among streaming ones: each runs as it runs alone, and the text
+// goes from one part to the next as bytes in its format. The result is that of the whole-text
+// run, byte for byte and in its messages and exit code, and that of the same commands piped,
+// each after the first reading the text in the encoding it was written in: UTF-8 with and
+// without a byte order mark, Windows-1252, UTF-16 of both byte orders, mixed breaks, an empty
+// last row without a break, a Windows-1252 text that gains a character it cannot hold (written
+// as UTF-8) or that cannot be written faithfully (refused), a step refused mid-recipe.
+TEST_F(RecipeCli, WholeTextStepsAmongStreamingStepsGiveTheBytesOfThePipeAndOfTheWholeTextRun)
+{
+    const std::string kNotice = "characters that Windows-1252 cannot represent";
+    const std::string list = file("list.txt", "q\n").string();
+    using Steps = std::vector<std::vector<std::string>>;
+    const std::vector<Steps> recipes = {
+        {{"delete-column", "--start", "1", "--end", "1"}, {"sort"}, {"delete-trailing-blanks"}},
+        {{"sort", "--descending"}, {"insert-into-column", "--data", "\xC3\xA9", "--at", "2"}, {"reverse-order"},
+         {"append-data", "--data", "E"}},
+        {{"truncate-multiple-blanks"}, {"align-columns"}, {"sort"}, {"find-replace", "--find", " ", "--replace", "_"}},
+        {{"remove-blank-lines"}, {"shuffle-data", "--lower-row", "2"}, {"reverse-order", "--start", "3"},
+         {"delete-lines-per-data", "--list-file", list}, {"mark-duplicate-lines"}},
+        {{"insert-into-column", "--data", "\xE2\x86\x92", "--at", "1", "--from", "1", "--to", "2"}, {"sort"},
+         {"all-capital-letters"}},
+        {{"all-small-letters"}, {"sort"}, {"shuffle-data"}, {"all-capital-letters"}},
+        // Windows-1252 bytes that are valid UTF-8 once a column goes: still Windows-1252.
+        {{"sort"}, {"delete-column", "--start", "7", "--end", "8"}, {"reverse-order"},
+         {"insert-into-column", "--data", "|", "--at", "6"}},
+    };
+    struct Input {
+        std::string bytes;
+        std::string encoding;  // how the pipe's later commands read the text
+        // Piped, a command reads the last row of a text without a final break with the common
+        // break, where the whole-text run and the recipe keep the one the row had when a
+        // reordering moved it last: with mixed breaks the pipe gives other bytes.
+        bool pipeAlike = true;
+    };
+    std::string many;
+    for (int i = 0; i < 30000; ++i)
+        many += (i % 3 ? "b a  \xC3\xA9q" : "  xa") + std::to_string(i * 7919 % 30011) + std::string(40, 'z') +
+                (i % 7 ? "\n" : "\r\n");
+    const std::vector<Input> inputs = {
+        {"", "auto"},
+        {"b  x \nA y\r\nc z  \n\na\n", "auto"},
+        {"\xEF\xBB\xBFq 2\r\nb 1\r\n1 q", "auto"},
+        {"b\n1\nc", "auto"},
+        {"caf\xE9 b\r\nA\r\n\xE9t\xE9", "windows-1252"},
+        {"caf\xC3\xA9 \xE9\nb\n", "windows-1252"},  // also holds UTF-8: gaining a character is refused
+        {utf16le(u"b \u00e9\r\na\u20ac\r\nq 1\r\n"), "auto"},
+        {utf16be(u"z\nb\u00e9\na"), "auto"},
+        {many, "auto"},
+        {many.substr(0, many.size() - 1), "auto", false},
+    };
+    for (std::size_t k = 0; k < recipes.size(); ++k) {
+        std::string lines;
+        for (const auto& words : recipes[k])
+            lines += tabulex::shellCommandLine(words) + "\n";
+        const fs::path recipe = file("mixed" + std::to_string(k) + ".tbr", lines);
+        for (const Input& input : inputs) {
+            SCOPED_TRACE(lines + "over " + input.bytes.substr(0, 30));
+            Process whole = start({"recipe", "--file", recipe.string()}, [] {
+                setenv("LC_ALL", "C", 1);
+                setenv("TABULEX_WHOLE_TEXT", "1", 1);
+            });
+            const Result expected = finish(whole, input.bytes);
+            const Result parts = runIn({"recipe", "--file", recipe.string()}, input.bytes);
+            EXPECT_EQ(parts.code, expected.code);
+            EXPECT_TRUE(sameBytes(parts.out, expected.out));
+            EXPECT_EQ(parts.err, expected.err);
+
+            Result piped{0, input.bytes, ""};
+            std::string encoding = "auto";
+            for (const auto& words : recipes[k]) {
+                std::vector<std::string> command = words;
+                command.insert(command.end(), {"--encoding", encoding});
+                const Result step = runIn(command, piped.out);
+                piped = {step.code, step.code == 0 ? step.out : "", piped.err + step.err};
+                if (step.code != 0)
+                    break;
+                encoding = step.err.find(kNotice) != std::string::npos ? "utf-8" : input.encoding;
+            }
+            EXPECT_EQ(parts.code, piped.code) << piped.err;
+            if (input.pipeAlike)
+                EXPECT_TRUE(sameBytes(parts.out, piped.out));
+            EXPECT_EQ(parts.err.find(kNotice) != std::string::npos,
+                      piped.err.find(kNotice) != std::string::npos);
+        }
+    }
+}
+
+// An empty last row without a break, which the bytes between two parts cannot show, is kept as
+// the whole-text run keeps it (piped, the next command would read the break before it as the
+// text's final break and lose the row). And the break of a last row without one, which a
+// reordering gives it once it moves, is the one the text before gave it.
+TEST_F(RecipeCli, PartsKeepWhatTheBytesBetweenThemCannotShow)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"delete-all-letters\nsort\nappend-data --data E\n", "b\n1\nc"},
+        {"delete-all-letters\nreverse-order\n", "b\n1\nc"},
+        {"delete-all-letters\nalign-columns\nreverse-order\nall-capital-letters\n", "b\r\n1\r\nc"},
+        {"sort --descending\nall-capital-letters\nreverse-order\n", "a\r\nc\nb"},
+        {"sort\ndelete-lines-per-data --list-file list.txt\nreverse-order\n", "q\r\nb\r\nz\nq"},
+        {"delete-all-letters\nsort\n", utf16be(u"z\nb\u00e9\na")},
+    };
+    file("list.txt", "z\n");
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const fs::path recipe = file("kept" + std::to_string(k) + ".tbr", cases[k].first);
+        SCOPED_TRACE(cases[k].first);
+        Process whole = start({"recipe", "--file", recipe.string()}, [] {
+            setenv("LC_ALL", "C", 1);
+            setenv("TABULEX_WHOLE_TEXT", "1", 1);
+        });
+        const Result expected = finish(whole, cases[k].second);
+        const Result parts = runIn({"recipe", "--file", recipe.string()}, cases[k].second);
+        EXPECT_EQ(parts.code, 0) << parts.err;
+        EXPECT_EQ(parts.out, expected.out);
+    }
+    const fs::path recipe = file("kept.tbr", cases[0].first);
+    EXPECT_EQ(runIn({"recipe", "--file", recipe.string()}, cases[0].second).out, " E\n E\n1 E");
+}
+
+// A refusal in a later part writes nothing, to -o (left as it was) as to standard output, after
+// earlier parts ran to their end; the messages are those of the whole-text run.
+TEST_F(RecipeCli, ARefusalAfterWholeTextStepsWritesNothing)
+{
+    const std::string output = file("out.txt", "untouched").string();
+    std::string input;
+    for (int i = 0; i < 20000; ++i)
+        input += "row " + std::to_string(i % 97) + "\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        // A whole-text step refused after streaming and whole-text steps ran.
+        {"sort\nmark-duplicate-lines\ndelete-column --start 1 --end 2\nshuffle-data\nall-capital-letters\n",
+         "Step 4 (shuffle-data): Begin row count must be greater than one.\n"},
+        // A streaming step refused while the decoded step before it hands its result on.
+        {"align-columns\nappend-data --data x --from 3 --to 2\n", "Step 2 (append-data): " + std::string(kRestraint)},
+        // A streaming step refused at the text's end, which has fewer rows than it needs.
+        {"reverse-order\ndelete-column --start 1 --end 2 --from 30000\nsort\n",
+         "Step 2 (delete-column): " + std::string(kRestraint)},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const fs::path recipe = file("late" + std::to_string(k) + ".tbr", cases[k].first);
+        SCOPED_TRACE(cases[k].first);
+        for (const bool wholeText : {false, true}) {
+            Process p = start({"recipe", "--file", recipe.string(), "-o", output}, [wholeText] {
+                if (wholeText)
+                    setenv("TABULEX_WHOLE_TEXT", "1", 1);
+            });
+            const Result r = finish(p, input);
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.err, cases[k].second);
+            EXPECT_EQ(slurp(output), "untouched");
+        }
+        const Result toStdout = runIn({"recipe", "--file", recipe.string()}, input);
+        EXPECT_EQ(toStdout.code, 2);
+        EXPECT_EQ(toStdout.out, "");
+        EXPECT_EQ(toStdout.err, cases[k].second);
+    }
+}
+
+// A stop while the parts of a recipe wait for more input ends every one of them: exit 3, -o left
+// as it was.
+TEST_F(RecipeCli, AStopEndsEveryPartOfARecipe)
+{
+    const std::string output = file("out.txt", "untouched").string();
+    const fs::path recipe = file("parts.tbr", "delete-column --start 1 --end 2\nsort\nall-small-letters\n"
+                                              "align-columns\nremove-blank-lines\n");
+    Process p = start({"recipe", "--file", recipe.string(), "-o", output});
+    const std::string some = "b x\nA y\n";
+    ASSERT_EQ(write(p.in, some.data(), some.size()), static_cast<ssize_t>(some.size()));
+    ASSERT_TRUE(catchesInterrupt(p.pid));
+    kill(p.pid, SIGINT);
+    char buf[256];
+    std::string err;
+    for (ssize_t n; (n = read(p.err, buf, sizeof buf)) > 0;)
+        err.append(buf, static_cast<std::size_t>(n));
+    close(p.in);
+    close(p.out);
+    close(p.err);
+    const Result stopped = exitStatus(p.pid);
+    EXPECT_EQ(stopped.code, 3);
+    EXPECT_EQ(err, "Processing stopped!\n");
+    EXPECT_EQ(slurp(output), "untouched");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // no file left behind
 }
