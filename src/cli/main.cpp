@@ -921,8 +921,12 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
             }
             MemorySurface editor;
             MemorySurface spreadsheet;
-            Session session(editor, spreadsheet, *part.host);
-            session.undoSnapshot.setEnabled(false);
+            // A chain runs each of its steps in a session of its own; a step alone runs in this one.
+            std::optional<Session> session;
+            if (!part.chain) {
+                session.emplace(editor, spreadsheet, *part.host);
+                session->undoSnapshot.setEnabled(false);
+            }
             const StreamedRun result =
                 streamRowsFrom(source, req, pipe.get(), keepsWindows1252, sameBytesEitherReading, [&](RowStream& rows) {
                     if (part.chain) {
@@ -931,9 +935,9 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
                     }
                     if (stepLines)
                         printStepLine(part.first + 1, total);
-                    session.rowStream = &rows;
-                    const Outcome outcome = cli::runStep(session, *steps[part.first]);
-                    session.rowStream = nullptr;
+                    session->rowStream = &rows;
+                    const Outcome outcome = cli::runStep(*session, *steps[part.first]);
+                    session->rowStream = nullptr;
                     return outcome;
                 });
             part.outcome = result.outcome;
