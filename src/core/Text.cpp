@@ -61,45 +61,6 @@ int decodeSequence(const unsigned char* p, const unsigned char* end, Char& c)
     return extra + 1;
 }
 
-// Decodes strict UTF-8 into `out`; returns false at the first invalid sequence. The characters
-// are written through a pointer into a buffer sized for the worst case, and ASCII runs go eight
-// bytes at a time.
-bool decodeUtf8(std::string_view bytes, Line& out)
-{
-    out.resize(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    Char* o = out.data();
-    while (p < end) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            for (int k = 0; k < 8; ++k)
-                o[k] = p[k];
-            o += 8;
-            p += 8;
-        }
-        if (p == end)
-            break;
-        if (*p < 0x80) {
-            *o++ = *p++;
-            continue;
-        }
-        Char c;
-        const int len = decodeSequence(p, end, c);
-        if (len == 0) {
-            out.resize(static_cast<std::size_t>(o - out.data()));
-            return false;
-        }
-        *o++ = c;
-        p += len;
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return true;
-}
-
 }  // namespace
 
 void widenAscii(std::string_view bytes, Line& out)
@@ -139,10 +100,53 @@ bool isAscii(LineView text)
 
 void decodeValidUtf8(std::string_view bytes, Line& out)
 {
-    if (isAscii(bytes))
+    if (isAscii(bytes)) {
         widenAscii(bytes, out);
-    else
-        decodeUtf8(bytes, out);
+        return;
+    }
+    // The bytes are known to be UTF-8: each lead byte tells its length, nothing is checked but
+    // that a character cut at the end reads no further than the bytes.
+    out.resize(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    Char* o = out.data();
+    while (p < end) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = p[k];
+            o += 8;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+            continue;
+        }
+        int extra;
+        Char c;
+        if (b < 0xE0) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if (b < 0xF0) {
+            extra = 2;
+            c = b & 0x0F;
+        } else {
+            extra = 3;
+            c = b & 0x07;
+        }
+        ++p;
+        for (; extra > 0 && p < end; --extra)
+            c = (c << 6) | (*p++ & 0x3F);
+        *o++ = c;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 bool fitsWindows1252(LineView text)
@@ -647,243 +651,6 @@ void LineBreaks::trim()
 bool LineBreaks::operator==(const LineBreaks& other) const
 {
     return common_ == other.common_ && kinds_ == other.kinds_;
-}
-
-// ----- TextDecoder -----
-
-void TextDecoder::noteBreak(LineBreak kind)
-{
-    // Called right after the line that the break ends was taken.
-    const auto k = static_cast<int>(kind);
-    ++breakCounts_[k];
-    if (firstBreak_ < 0)
-        firstBreak_ = k;
-    if (kinds_.empty() && k != firstBreak_)
-        kinds_.assign(lines_.size() - 1, static_cast<LineBreak>(firstBreak_));
-    if (!kinds_.empty())
-        kinds_.push_back(kind);
-}
-
-void TextDecoder::switchToWindows1252()
-{
-    windows1252_ = true;
-    for (std::size_t idx : nonAsciiLines_) {
-        // These lines were valid UTF-8, so their UTF-8 form is exactly the bytes read.
-        std::string bytes = toUtf8(lines_[idx]);
-        decodeWindows1252(bytes, lines_[idx]);
-    }
-    nonAsciiLines_.clear();
-    nonAsciiLines_.shrink_to_fit();
-}
-
-void TextDecoder::takeLine(std::string_view bytes)
-{
-    if (lines_.empty() && !windows1252_ && bytes.substr(0, 3) == kUtf8ByteOrderMark) {
-        bom_ = true;
-        bytes.remove_prefix(3);
-    }
-    Line line;
-    if (isAscii(bytes)) {
-        widenAscii(bytes, line);
-    } else if (!windows1252_ && decodeUtf8(bytes, line)) {
-        nonAsciiLines_.push_back(lines_.size());
-    } else {
-        if (!windows1252_)
-            switchToWindows1252();
-        decodeWindows1252(bytes, line);
-    }
-    lines_.push_back(std::move(line));
-}
-
-void TextDecoder::feed(std::string_view bytes)
-{
-    if (bytes.empty())
-        return;
-    if (!started_) {
-        // The first two bytes tell whether the text is UTF-16.
-        const std::size_t take = std::min(bytes.size(), 2 - head_.size());
-        head_.append(bytes.substr(0, take));
-        bytes.remove_prefix(take);
-        if (head_.size() < 2)
-            return;
-        started_ = true;
-        if (head_ == "\xFF\xFE")
-            utf16_ = 1;
-        else if (head_ == "\xFE\xFF")
-            utf16_ = 2;
-        std::string head;
-        head.swap(head_);
-        feedBytes(head);
-    }
-    feedBytes(bytes);
-}
-
-void TextDecoder::feedBytes(std::string_view bytes)
-{
-    if (bytes.empty())
-        return;
-    if (utf16_ != 0) {
-        // UTF-16 is rare: its bytes are kept and decoded as a whole at the end.
-        pending_.append(bytes);
-        return;
-    }
-    std::size_t i = 0;
-    if (pendingCr_) {
-        pendingCr_ = false;
-        if (bytes[0] == '\n') {
-            noteBreak(LineBreak::CrLf);
-            i = 1;
-        } else {
-            noteBreak(LineBreak::Cr);
-        }
-    }
-    const char* data = bytes.data();
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const std::size_t j = findLineBreak(bytes, i);
-        if (j == n) {
-            pending_.append(data + i, n - i);
-            endsWithBreak_ = false;
-            return;
-        }
-        if (pending_.empty()) {
-            takeLine(std::string_view(data + i, j - i));
-        } else {
-            pending_.append(data + i, j - i);
-            takeLine(pending_);
-            pending_.clear();
-        }
-        endsWithBreak_ = true;
-        if (data[j] == '\n') {
-            noteBreak(LineBreak::Lf);
-            i = j + 1;
-        } else if (j + 1 < n) {
-            if (data[j + 1] == '\n') {
-                noteBreak(LineBreak::CrLf);
-                i = j + 2;
-            } else {
-                noteBreak(LineBreak::Cr);
-                i = j + 1;
-            }
-        } else {
-            pendingCr_ = true;  // the LF of a CR LF may come with the next piece
-            i = j + 1;
-        }
-    }
-}
-
-bool TextDecoder::finishUtf16(DecodedText& out)
-{
-    const std::string& b = pending_;
-    if (b.size() % 2 != 0)
-        return false;  // not whole UTF-16 units: read as bytes instead
-    const bool le = utf16_ == 1;
-    std::u32string text;
-    text.reserve(b.size() / 2);
-    auto unit = [&](std::size_t i) -> char32_t {
-        const auto lo = static_cast<unsigned char>(b[le ? i : i + 1]);
-        const auto hi = static_cast<unsigned char>(b[le ? i + 1 : i]);
-        return static_cast<char32_t>(hi << 8 | lo);
-    };
-    for (std::size_t i = 2; i < b.size(); i += 2) {
-        char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 2 < b.size()) {
-            const char32_t v = unit(i + 2);
-            if (v >= 0xDC00 && v <= 0xDFFF) {
-                u = 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00);
-                i += 2;
-            }
-        }
-        // A lone surrogate stays as its own value, so it is written back as it was.
-        text.push_back(u);
-    }
-    out.format.encoding = le ? Encoding::Utf16Le : Encoding::Utf16Be;
-    out.format.byteOrderMark = true;
-    out.format.finalBreak = text.empty() || text.back() == U'\n' || text.back() == U'\r';
-    // The most common break, counted first so that the last line's record is right.
-    std::size_t counts[3] = {0, 0, 0};
-    int first = -1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        int k = -1;
-        if (text[i] == U'\r') {
-            k = (i + 1 < text.size() && text[i + 1] == U'\n') ? 0 : 2;
-            i += k == 0 ? 1 : 0;
-        } else if (text[i] == U'\n') {
-            k = 1;
-        }
-        if (k >= 0) {
-            ++counts[k];
-            if (first < 0)
-                first = k;
-        }
-    }
-    LineBreak common = LineBreak::CrLf;
-    if (first >= 0) {
-        int best = first;
-        for (int k = 0; k < 3; ++k)
-            if (counts[k] > counts[best])
-                best = k;
-        common = static_cast<LineBreak>(best);
-    }
-    TextLines lines = splitTextLines(text, common);
-    out.lines = std::move(lines.lines);
-    out.breaks = std::move(lines.breaks);
-    return true;
-}
-
-DecodedText TextDecoder::finish()
-{
-    DecodedText out;
-    if (!started_ && !head_.empty()) {
-        // Fewer than two bytes in all.
-        started_ = true;
-        std::string head;
-        head.swap(head_);
-        feedBytes(head);
-    }
-    if (utf16_ != 0) {
-        if (finishUtf16(out)) {
-            *this = TextDecoder();
-            return out;
-        }
-        // Not UTF-16 after all: the kept bytes are read as any other text.
-        std::string bytes;
-        bytes.swap(pending_);
-        utf16_ = 0;
-        feedBytes(bytes);
-    }
-    if (pendingCr_) {
-        pendingCr_ = false;
-        noteBreak(LineBreak::Cr);
-    }
-    LineBreak common = LineBreak::CrLf;
-    if (firstBreak_ >= 0) {
-        int best = firstBreak_;
-        for (int k = 0; k < 3; ++k)
-            if (breakCounts_[k] > breakCounts_[best])
-                best = k;
-        common = static_cast<LineBreak>(best);
-    }
-    if (!endsWithBreak_) {
-        takeLine(pending_);
-        pending_.clear();
-        if (!kinds_.empty())
-            kinds_.push_back(common);  // a last line without a break gets the common one if it needs one
-    }
-    out.format.encoding = windows1252_ ? Encoding::Windows1252 : Encoding::Utf8;
-    out.format.byteOrderMark = bom_;
-    out.format.finalBreak = endsWithBreak_;
-    out.breaks = kinds_.empty() ? LineBreaks(common) : LineBreaks::fromKinds(std::move(kinds_), common);
-    out.lines = std::move(lines_);
-    *this = TextDecoder();
-    return out;
-}
-
-DecodedText decodeText(std::string_view bytes)
-{
-    TextDecoder d;
-    d.feed(bytes);
-    return d.finish();
 }
 
 // ----- TextEncoder -----
