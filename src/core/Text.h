@@ -128,6 +128,9 @@ private:
     int first_ = -1;
 };
 
+// 1: the bytes start with the byte order mark of UTF-16 LE, 2: of UTF-16 BE, 0: neither.
+int utf16ByteOrder(std::string_view bytes);
+
 // The reading of a text's bytes, fed in pieces: it decides the encoding, the byte order mark
 // and the rows with their breaks, for every store and decoder of a whole text. A text that
 // starts with a UTF-16 byte order mark (LE or BE; looked for only when the encoding is not
@@ -169,7 +172,8 @@ public:
     void readConverted();
     // The end of the text: the last row goes out; returns the break record.
     LineBreaks finish(Rows& rows);
-    // The end of a text fed with feedHeld().
+    // The end of a text fed with feedHeld(). Called alone, it reads bytes already known not to be
+    // UTF-16 as a whole.
     LineBreaks finishHeld(std::string_view all, Rows& rows);
     // Known after finish().
     bool finalBreak() const { return endsWithBreak_; }

@@ -44,6 +44,12 @@ LineBreaks BreakRecord::finish(bool lastOpen)
 
 // ----- TextReader -----
 
+int utf16ByteOrder(std::string_view bytes)
+{
+    const std::string_view head = bytes.substr(0, 2);
+    return head == "\xFF\xFE" ? 1 : head == "\xFE\xFF" ? 2 : 0;
+}
+
 TextReader::TextReader(Reading reading) : reading_(reading), windows1252_(reading == Reading::Windows1252) {}
 
 bool TextReader::lookAtHead(std::string_view head)
@@ -52,10 +58,7 @@ bool TextReader::lookAtHead(std::string_view head)
     // A declared encoding looks for no UTF-16 byte order mark.
     if (reading_ != Reading::Auto)
         return false;
-    if (head == "\xFF\xFE")
-        utf16_ = 1;
-    else if (head == "\xFE\xFF")
-        utf16_ = 2;
+    utf16_ = utf16ByteOrder(head);
     return utf16_ != 0;
 }
 
