@@ -144,36 +144,11 @@ void limitMemoryToWhatIsFree()
     setrlimit(RLIMIT_AS, &rl);
 }
 
-using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
-
-// Writes the pieces `produce` hands over to standard output. The first write that fails ends
-// the run, as it ends cat: an endless input into a full disk must not go on.
-void writeStdout(const Producer& produce)
-{
-    produce([&](std::string_view piece) {
-        if (stopRequested())
-            throw Interrupted();
-        while (!piece.empty()) {
-            if (stopRequested())
-                throw Interrupted();
-            ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR) {
-                if (stopRequested())
-                    throw Interrupted();
-                continue;
-            }
-            if (n <= 0)
-                throw FileError(cannotCreateMessage("(standard output)"));
-            piece.remove_prefix(static_cast<std::size_t>(n));
-        }
-    });
-}
-
 // Writes the result to standard output or, through a temporary file, to -o.
-void writeOutput(const std::string& output, const Producer& produce)
+void writeOutput(const std::string& output, const Writer& produce)
 {
     if (output.empty() || output == "-")
-        writeStdout(produce);
+        writeStdout(produce, stopRequested);
     else
         writeFileAtomically(output, produce, stopRequested);
 }

@@ -134,15 +134,8 @@ ByteOutput::~ByteOutput()
 
 void ByteOutput::write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw FileError(cannotCreateMessage(path_));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (!writeAll(fd_, bytes))
+        throw FileError(cannotCreateMessage(path_));
 }
 
 void ByteOutput::truncate(long long size)
