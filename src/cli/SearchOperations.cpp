@@ -229,7 +229,7 @@ public:
             return Outcome::Refused;
         }
         return copyThrough(in, out, host, stop, [this](ops::ByteInput& src, const ops::ByteSink& sink,
-                                                       const ops::BytePoll& poll, const StopCheck& check) {
+                                                       const ops::Poll& poll, const StopCheck& check) {
             ops::breakUpStream(src, length_, sink, poll, check);
         });
     }
@@ -264,7 +264,7 @@ public:
             return Outcome::Refused;
         }
         return copyThrough(in, out, host, stop, [&](ops::ByteInput& src, const ops::ByteSink& sink,
-                                                    const ops::BytePoll& poll, const StopCheck& check) {
+                                                    const ops::Poll& poll, const StopCheck& check) {
             ops::replaceByteStream(src, *find, *replace, sink, poll, check);
         });
     }

@@ -223,36 +223,21 @@ CompactText readCompactText(std::string_view bytes, Reading reading = Reading::A
 template <class Sink, class BreakFor>
 void CompactText::writeRows(const std::uint32_t* order, std::size_t count, BreakFor&& breakFor, Sink&& sink) const
 {
-    std::string chunk;
-    constexpr std::size_t chunkSize = 1 << 16;
-    chunk.reserve(chunkSize + 256);
+    ChunkedWriter writer(sink);
+    std::string& chunk = writer.buffer();
     chunk += byteOrderMarkBytes(format_);
     const bool utf16 = format_.encoding == Encoding::Utf16Le || format_.encoding == Encoding::Utf16Be;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t r = order ? order[k] : k;
-        if (utf16) {
+        if (utf16)
             appendRow(r, chunk);
-        } else {
-            const std::string_view bytes = row(r);
-            if (bytes.size() > chunkSize) {
-                // A long row goes out as it is, not through the chunk.
-                if (!chunk.empty())
-                    sink(std::string_view(chunk));
-                chunk.clear();
-                sink(bytes);
-            } else {
-                chunk += bytes;
-            }
-        }
+        else
+            writer.put(row(r));
         if (k + 1 < count || format_.finalBreak)
             appendLineBreak(chunk, breakFor(k), format_.encoding);
-        if (chunk.size() >= chunkSize) {
-            sink(std::string_view(chunk));
-            chunk.clear();
-        }
+        writer.flushIfFull();
     }
-    if (!chunk.empty())
-        sink(std::string_view(chunk));
+    writer.flush();
 }
 
 }  // namespace tabulex

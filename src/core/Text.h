@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ChunkedWriter.h"
+
 namespace tabulex {
 
 using Char = char32_t;
@@ -420,9 +422,8 @@ int charToWindows1252(Char c);
 template <class Sink>
 void TextEncoder::write(Sink&& sink) const
 {
-    std::string chunk;
-    constexpr std::size_t chunkSize = 1 << 16;
-    chunk.reserve(chunkSize + 256);
+    ChunkedWriter writer(sink);
+    std::string& chunk = writer.buffer();
     chunk += byteOrderMarkBytes(format_);
     const bool single = format_.encoding == Encoding::Utf8 || format_.encoding == Encoding::Windows1252;
     const bool uniform = !breaks_.mixed();
@@ -435,13 +436,9 @@ void TextEncoder::write(Sink&& sink) const
             else
                 encodeBreak(breaks_.at(i), chunk);
         }
-        if (chunk.size() >= chunkSize) {
-            sink(std::string_view(chunk));
-            chunk.clear();
-        }
+        writer.flushIfFull();
     }
-    if (!chunk.empty())
-        sink(std::string_view(chunk));
+    writer.flush();
 }
 
 }  // namespace tabulex

@@ -408,19 +408,17 @@ bool looksLikeRtf(std::string_view bytes)
 
 void writeRtf(const Lines& lines, const std::function<void(std::string_view)>& sink)
 {
-    std::string chunk(kRtfHeader);
-    constexpr std::size_t chunkSize = 1 << 16;
+    ChunkedWriter writer(sink);
+    std::string& chunk = writer.buffer();
+    chunk += kRtfHeader;
     for (const Line& line : lines) {
         for (Char c : line)
             appendRtfChar(chunk, c);
         chunk += "\\par\r\n";
-        if (chunk.size() >= chunkSize) {
-            sink(chunk);
-            chunk.clear();
-        }
+        writer.flushIfFull();
     }
     chunk += "}\r\n";
-    sink(chunk);
+    writer.flush();
 }
 
 std::string rtfFromLines(const Lines& lines)

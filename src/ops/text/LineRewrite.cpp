@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/ChunkedWriter.h"
+
 namespace tabulex::ops {
 
 RewriteOutcome rewriteLines(Lines& lines, LineBreaks& breaks, LineRewrite& rewrite,
@@ -105,9 +107,10 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
           const std::function<void(std::string_view)>* sink, const StopCheck& stop,
           const ByteRewriteOptions& options, std::size_t offset, bool* stopped)
 {
-    std::string out;
-    if (sink)
-        out.reserve(kPiece + 4096);
+    // Without a sink the block is only a scratch buffer for each line.
+    const std::function<void(std::string_view)> nowhere = [](std::string_view) {};
+    ChunkedWriter writer(sink ? *sink : nowhere, kPiece);
+    std::string& out = writer.buffer();
     Line line;
     Lines pieces;
     bool changed = false;
@@ -125,8 +128,8 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
                 // What was rewritten stays; the rest goes out as it is.
                 *stopped = true;
                 if (sink) {
-                    out += content.substr(i);
-                    (*sink)(out);
+                    writer.put(content.substr(i));
+                    writer.flush();
                 }
                 return changed;
             }
@@ -184,15 +187,13 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
         i = after;
         if (!sink)
             out.clear();
-        else if (out.size() >= kPiece) {
-            (*sink)(out);
-            out.clear();
-        }
+        else
+            writer.flushIfFull();
         if (!sink && rewrite.finished())
             break;
     }
-    if (sink && !out.empty())
-        (*sink)(out);
+    if (sink)
+        writer.flush();
     return changed;
 }
 
