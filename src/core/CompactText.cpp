@@ -100,28 +100,8 @@ namespace {
 // Appends a code point as UTF-8, a surrogate in its three-byte form.
 void appendGeneralized(PageArray<char>& out, Char c)
 {
-    char b[4];
-    std::size_t n;
-    if (c < 0x80) {
-        b[0] = static_cast<char>(c);
-        n = 1;
-    } else if (c < 0x800) {
-        b[0] = static_cast<char>(0xC0 | (c >> 6));
-        b[1] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 2;
-    } else if (c < 0x10000) {
-        b[0] = static_cast<char>(0xE0 | (c >> 12));
-        b[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        b[2] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 3;
-    } else {
-        b[0] = static_cast<char>(0xF0 | (c >> 18));
-        b[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        b[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        b[3] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 4;
-    }
-    out.append(b, n);
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(encodeUtf8(c, bytes)));
 }
 
 }  // namespace

@@ -195,6 +195,30 @@ int charToWindows1252(Char c)
     return -1;
 }
 
+int encodeUtf8(Char c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
 void appendUtf8(std::string& out, Char c)
 {
     // A lone UTF-16 surrogate (from a UTF-16 text) or a value beyond Unicode has no UTF-8 form:
@@ -203,19 +227,10 @@ void appendUtf8(std::string& out, Char c)
         c = 0xFFFD;
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        return;
     }
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(encodeUtf8(c, bytes)));
 }
 
 void appendUtf8(std::string& out, LineView text)
@@ -701,20 +716,14 @@ std::string_view byteOrderMarkBytes(const TextFormat& format)
 
 void appendUtf16(std::string& out, LineView text, bool littleEndian)
 {
-    auto unit = [&](char32_t u) {
+    const auto unit = [&](char16_t u) {
         const char lo = static_cast<char>(u & 0xFF);
-        const char hi = static_cast<char>((u >> 8) & 0xFF);
+        const char hi = static_cast<char>(u >> 8);
         out.push_back(littleEndian ? lo : hi);
         out.push_back(littleEndian ? hi : lo);
     };
-    for (Char c : text) {
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
+    for (Char c : text)
+        forEachUtf16Unit(c, unit);
 }
 
 void appendLineBreak(std::string& out, LineBreak kind, Encoding encoding)

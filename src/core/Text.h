@@ -231,6 +231,18 @@ DecodedText decodeText(std::string_view bytes);
 
 // The byte order mark a text in `format` is written with (nothing when it has none).
 std::string_view byteOrderMarkBytes(const TextFormat& format);
+// Calls unit(char16_t) with a character's UTF-16 units: a surrogate pair beyond U+FFFF, else
+// the one unit (a lone surrogate stays as it is).
+template <class Unit>
+void forEachUtf16Unit(Char c, Unit&& unit)
+{
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+        unit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        unit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+        unit(static_cast<char16_t>(c));
+    }
+}
 // Appends a line as UTF-16 units, little- or big-endian; a lone surrogate goes out as it is.
 void appendUtf16(std::string& out, LineView text, bool littleEndian);
 // Appends a line break as a text in `encoding` holds it.
@@ -296,6 +308,10 @@ TextLines splitTextLines(std::u32string_view text, LineBreak common);
 Line fromUtf8(std::string_view bytes);
 std::string toUtf8(LineView text);
 void appendUtf8(std::string& out, Char c);
+// Writes a character's UTF-8 bytes to `out` (room for four) and returns their number. A
+// surrogate gets its three-byte form (as the rows of a UTF-16 text are held); appendUtf8 writes
+// U+FFFD for it instead.
+int encodeUtf8(Char c, char* out);
 // Appends a whole line as UTF-8 (ASCII lines take a vectorised path).
 void appendUtf8(std::string& out, LineView text);
 // The lines of a UTF-8 text such as an editor's buffer: split at CR LF, CR or LF (a final empty

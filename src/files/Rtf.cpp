@@ -63,13 +63,7 @@ void appendRtfChar(std::string& out, Char c)
     }
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = kReplacement;
-    if (c <= 0xFFFF) {
-        appendUnicodeUnit(out, static_cast<std::uint16_t>(c));
-    } else {
-        const char32_t v = c - 0x10000;
-        appendUnicodeUnit(out, static_cast<std::uint16_t>(0xD800 + (v >> 10)));
-        appendUnicodeUnit(out, static_cast<std::uint16_t>(0xDC00 + (v & 0x3FF)));
-    }
+    forEachUtf16Unit(c, [&](char16_t u) { appendUnicodeUnit(out, static_cast<std::uint16_t>(u)); });
 }
 
 // ----- Reading -----
