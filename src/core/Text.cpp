@@ -20,6 +20,20 @@ constexpr char32_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Where a run of ASCII bytes from `p` ends, looked at eight bytes at a time: the first word that
+// holds a byte beyond ASCII, or fewer than eight bytes left, ends the search.
+const unsigned char* skipAsciiWords(const unsigned char* p, const unsigned char* end)
+{
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        p += 8;
+    }
+    return p;
+}
+
 void narrowAscii(const Char* __restrict src, std::size_t n, char* __restrict dst)
 {
     for (std::size_t i = 0; i < n; ++i)
@@ -111,16 +125,8 @@ void decodeValidUtf8(std::string_view bytes, Line& out)
     const auto* end = p + bytes.size();
     Char* o = out.data();
     while (p < end) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            for (int k = 0; k < 8; ++k)
-                o[k] = p[k];
-            o += 8;
-            p += 8;
-        }
+        for (const unsigned char* run = skipAsciiWords(p, end); p < run;)
+            *o++ = *p++;
         if (p == end)
             break;
         const unsigned char b = *p;
@@ -340,13 +346,7 @@ namespace {
 const unsigned char* firstNotUtf8Scalar(const unsigned char* p, const unsigned char* end)
 {
     while (p < end) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
+        p = skipAsciiWords(p, end);
         if (p == end)
             break;
         if (*p < 0x80) {
@@ -562,6 +562,10 @@ Line fromUtf8(std::string_view bytes)
     Line out;
     if (isAscii(bytes)) {
         widenAscii(bytes, out);
+        return out;
+    }
+    if (isValidUtf8(bytes)) {
+        decodeValidUtf8(bytes, out);
         return out;
     }
     // Valid sequences as UTF-8; any byte that does not start one as Windows-1252.
