@@ -477,7 +477,7 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytes
                     exitNow(Done);
                 }
             } else {
-                text = req.reading == Reading::Auto ? decodeText(bytes) : readCompactText(bytes, req.reading).decodeAll();
+                text = decodeText(bytes, req.reading);
             }
         }
 

@@ -212,6 +212,8 @@ private:
 // rules of TextReader.
 class TextDecoder {
 public:
+    // `reading`: by the reading rule, or in a declared encoding (see TextReader).
+    explicit TextDecoder(Reading reading = Reading::Auto) : reading_(reading), reader_(reading) {}
     void feed(std::string_view bytes);
     DecodedText finish();
 
@@ -223,11 +225,12 @@ private:
         bool windows1252 = false;
     };
 
+    Reading reading_ = Reading::Auto;
     TextReader reader_;
     Decoded decoded_;
 };
 
-DecodedText decodeText(std::string_view bytes);
+DecodedText decodeText(std::string_view bytes, Reading reading = Reading::Auto);
 
 // The byte order mark a text in `format` is written with (nothing when it has none).
 std::string_view byteOrderMarkBytes(const TextFormat& format);

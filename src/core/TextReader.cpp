@@ -290,7 +290,7 @@ DecodedText TextDecoder::finish()
         if (bytes.size() % 2 == 0) {
             // A UTF-16 text goes through the compact store, where UTF-16 is converted.
             out = readCompactText(bytes).decodeAll();
-            *this = TextDecoder();
+            *this = TextDecoder(reading_);
             return out;
         }
         // Not whole UTF-16 units: the kept bytes are read as any other text.
@@ -301,13 +301,13 @@ DecodedText TextDecoder::finish()
     out.format.byteOrderMark = reader_.byteOrderMark();
     out.format.finalBreak = reader_.finalBreak();
     out.lines = std::move(decoded_.lines);
-    *this = TextDecoder();
+    *this = TextDecoder(reading_);
     return out;
 }
 
-DecodedText decodeText(std::string_view bytes)
+DecodedText decodeText(std::string_view bytes, Reading reading)
 {
-    TextDecoder d;
+    TextDecoder d(reading);
     d.feed(bytes);
     return d.finish();
 }
