@@ -143,6 +143,8 @@ int utf16ByteOrder(std::string_view bytes);
 // dropped and remembered. Rows end at CR LF, CR or LF; a final empty piece is not a row.
 class TextReader {
 public:
+    // What a row's bytes are: ASCII or valid UTF-8 while the text is read as UTF-8; once it is
+    // Windows-1252, every row (ASCII or not) is Windows-1252.
     enum class RowKind { Ascii, Utf8, Windows1252 };
     // Receives each row as it ends: its bytes without the break (and without a byte order mark),
     // where they begin in the bytes held (see feedHeld), and what the bytes are.

@@ -71,10 +71,10 @@ void TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
             bytes.remove_prefix(kUtf8ByteOrderMark.size());
             begin += kUtf8ByteOrderMark.size();
         }
-        if (isAscii(bytes)) {
-            kind = RowKind::Ascii;
-        } else if (windows1252_) {
+        if (windows1252_) {
             kind = RowKind::Windows1252;
+        } else if (isAscii(bytes)) {
+            kind = RowKind::Ascii;
         } else if (!isValidUtf8(bytes)) {
             if (reading_ == Reading::Utf8)
                 throw NotUtf8Text(rows_ + 1, NotUtf8Text::Basis::Declared);
@@ -271,7 +271,10 @@ void TextDecoder::Decoded::row(std::string_view bytes, std::size_t, TextReader::
             }
             std::vector<std::size_t>().swap(nonAscii);
         }
-        decodeWindows1252(bytes, line);
+        if (isAscii(bytes))
+            widenAscii(bytes, line);
+        else
+            decodeWindows1252(bytes, line);
         break;
     }
     lines.push_back(std::move(line));
