@@ -34,6 +34,22 @@ const unsigned char* skipAsciiWords(const unsigned char* p, const unsigned char*
     return p;
 }
 
+// Copies the run of ASCII bytes from `p` as characters to `o`, eight bytes at a time, moving both;
+// stops at the first word that holds a byte beyond ASCII or when fewer than eight bytes are left.
+inline void copyAsciiWords(const unsigned char*& p, const unsigned char* end, Char*& o)
+{
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        for (int k = 0; k < 8; ++k)
+            o[k] = p[k];
+        o += 8;
+        p += 8;
+    }
+}
+
 void narrowAscii(const Char* __restrict src, std::size_t n, char* __restrict dst)
 {
     for (std::size_t i = 0; i < n; ++i)
@@ -114,10 +130,14 @@ bool isAscii(LineView text)
 
 void decodeValidUtf8(std::string_view bytes, Line& out)
 {
-    if (isAscii(bytes)) {
+    if (isAscii(bytes))
         widenAscii(bytes, out);
-        return;
-    }
+    else
+        decodeValidUtf8BeyondAscii(bytes, out);
+}
+
+void decodeValidUtf8BeyondAscii(std::string_view bytes, Line& out)
+{
     // The bytes are known to be UTF-8: each lead byte tells its length, nothing is checked but
     // that a character cut at the end reads no further than the bytes.
     out.resize(bytes.size());
@@ -125,8 +145,7 @@ void decodeValidUtf8(std::string_view bytes, Line& out)
     const auto* end = p + bytes.size();
     Char* o = out.data();
     while (p < end) {
-        for (const unsigned char* run = skipAsciiWords(p, end); p < run;)
-            *o++ = *p++;
+        copyAsciiWords(p, end, o);
         if (p == end)
             break;
         const unsigned char b = *p;
@@ -153,6 +172,33 @@ void decodeValidUtf8(std::string_view bytes, Line& out)
         *o++ = c;
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+bool decodeStrictUtf8(std::string_view bytes, Line& out)
+{
+    out.resize(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    Char* o = out.data();
+    while (p < end) {
+        copyAsciiWords(p, end, o);
+        if (p == end)
+            break;
+        if (*p < 0x80) {
+            *o++ = *p++;
+            continue;
+        }
+        Char c;
+        const int len = decodeSequence(p, end, c);
+        if (len == 0) {
+            out.resize(static_cast<std::size_t>(o - out.data()));
+            return false;
+        }
+        *o++ = c;
+        p += len;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return true;
 }
 
 bool fitsWindows1252(LineView text)

@@ -151,6 +151,10 @@ public:
     class Rows {
     public:
         virtual void row(std::string_view bytes, std::size_t begin, RowKind kind) = 0;
+        // A row beyond ASCII while the text is read as UTF-8: taken as a UTF-8 row when it is
+        // valid UTF-8, else false (and nothing taken). A receiver that decodes the row may check
+        // it while it decodes.
+        virtual bool utf8Row(std::string_view bytes, std::size_t begin);
 
     protected:
         ~Rows() = default;
@@ -222,6 +226,7 @@ public:
 private:
     struct Decoded : TextReader::Rows {
         void row(std::string_view bytes, std::size_t begin, TextReader::RowKind kind) override;
+        bool utf8Row(std::string_view bytes, std::size_t begin) override;
         tabulex::Lines lines;
         std::vector<std::size_t> nonAscii;  // lines decoded as UTF-8 that hold non-ASCII
         bool windows1252 = false;
@@ -423,6 +428,11 @@ void appendAscii(std::string& out, LineView text);
 // Reads bytes that are known to be valid UTF-8 (isValidUtf8) into `out` (its buffer is reused).
 // A surrogate in its three-byte form is read as its own value (the rows of a UTF-16 text).
 void decodeValidUtf8(std::string_view bytes, Line& out);
+// The same for bytes known to hold some byte beyond ASCII (no check for ASCII alone first).
+void decodeValidUtf8BeyondAscii(std::string_view bytes, Line& out);
+// Reads bytes as strict UTF-8 (isValidUtf8's rule) into `out`, checking as it goes: false at the
+// first sequence that is not UTF-8 (`out` then holds what came before it).
+bool decodeStrictUtf8(std::string_view bytes, Line& out);
 // Whether Windows-1252 holds every character of a line.
 bool fitsWindows1252(LineView text);
 // Whether every line fitsWindows1252.

@@ -62,6 +62,14 @@ bool TextReader::lookAtHead(std::string_view head)
     return utf16_ != 0;
 }
 
+bool TextReader::Rows::utf8Row(std::string_view bytes, std::size_t begin)
+{
+    if (!isValidUtf8(bytes))
+        return false;
+    row(bytes, begin, RowKind::Utf8);
+    return true;
+}
+
 void TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
 {
     RowKind kind = RowKind::Utf8;
@@ -75,11 +83,15 @@ void TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
             kind = RowKind::Windows1252;
         } else if (isAscii(bytes)) {
             kind = RowKind::Ascii;
-        } else if (!isValidUtf8(bytes)) {
+        } else {
+            ++rows_;
+            if (rows.utf8Row(bytes, begin))
+                return;
             if (reading_ == Reading::Utf8)
-                throw NotUtf8Text(rows_ + 1, NotUtf8Text::Basis::Declared);
+                throw NotUtf8Text(rows_, NotUtf8Text::Basis::Declared);
             windows1252_ = true;
-            kind = RowKind::Windows1252;
+            rows.row(bytes, begin, RowKind::Windows1252);
+            return;
         }
     }
     ++rows_;
@@ -258,7 +270,7 @@ void TextDecoder::Decoded::row(std::string_view bytes, std::size_t, TextReader::
         widenAscii(bytes, line);
         break;
     case TextReader::RowKind::Utf8:
-        decodeValidUtf8(bytes, line);
+        decodeValidUtf8BeyondAscii(bytes, line);
         nonAscii.push_back(lines.size());
         break;
     case TextReader::RowKind::Windows1252:
@@ -278,6 +290,17 @@ void TextDecoder::Decoded::row(std::string_view bytes, std::size_t, TextReader::
         break;
     }
     lines.push_back(std::move(line));
+}
+
+bool TextDecoder::Decoded::utf8Row(std::string_view bytes, std::size_t)
+{
+    // Checked while it is decoded, in one pass.
+    Line line;
+    if (!decodeStrictUtf8(bytes, line))
+        return false;
+    nonAscii.push_back(lines.size());
+    lines.push_back(std::move(line));
+    return true;
 }
 
 void TextDecoder::feed(std::string_view bytes)
