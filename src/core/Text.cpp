@@ -136,45 +136,36 @@ void decodeValidUtf8(std::string_view bytes, Line& out)
         decodeValidUtf8BeyondAscii(bytes, out);
 }
 
-void decodeValidUtf8BeyondAscii(std::string_view bytes, Line& out)
+namespace {
+
+// Reads one character of UTF-8 known to be well formed (a surrogate in its three-byte form
+// included) that starts beyond ASCII at p: each lead byte tells its length, nothing is checked
+// but that a character cut at the end reads no further than the bytes. Returns its length.
+int decodeKnownSequence(const unsigned char* p, const unsigned char* end, Char& c)
 {
-    // The bytes are known to be UTF-8: each lead byte tells its length, nothing is checked but
-    // that a character cut at the end reads no further than the bytes.
-    out.resize(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    Char* o = out.data();
-    while (p < end) {
-        copyAsciiWords(p, end, o);
-        if (p == end)
-            break;
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            *o++ = b;
-            ++p;
-            continue;
-        }
-        int extra;
-        Char c;
-        if (b < 0xE0) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if (b < 0xF0) {
-            extra = 2;
-            c = b & 0x0F;
-        } else {
-            extra = 3;
-            c = b & 0x07;
-        }
-        ++p;
-        for (; extra > 0 && p < end; --extra)
-            c = (c << 6) | (*p++ & 0x3F);
-        *o++ = c;
+    const unsigned char b = *p;
+    int extra;
+    if (b < 0xE0) {
+        extra = 1;
+        c = b & 0x1F;
+    } else if (b < 0xF0) {
+        extra = 2;
+        c = b & 0x0F;
+    } else {
+        extra = 3;
+        c = b & 0x07;
     }
-    out.resize(static_cast<std::size_t>(o - out.data()));
+    int length = 1;
+    for (; extra > 0 && p + length < end; --extra, ++length)
+        c = (c << 6) | (p[length] & 0x3F);
+    return length;
 }
 
-bool decodeStrictUtf8(std::string_view bytes, Line& out)
+// Decodes UTF-8 into `out` through a pointer into a buffer sized for the worst case, ASCII runs
+// eight bytes at a time. `Strict`: each sequence is checked, false at the first that is not
+// UTF-8; otherwise the bytes are known to be UTF-8.
+template <bool Strict>
+bool decodeUtf8Into(std::string_view bytes, Line& out)
 {
     out.resize(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -189,8 +180,8 @@ bool decodeStrictUtf8(std::string_view bytes, Line& out)
             continue;
         }
         Char c;
-        const int len = decodeSequence(p, end, c);
-        if (len == 0) {
+        const int len = Strict ? decodeSequence(p, end, c) : decodeKnownSequence(p, end, c);
+        if (Strict && len == 0) {
             out.resize(static_cast<std::size_t>(o - out.data()));
             return false;
         }
@@ -199,6 +190,18 @@ bool decodeStrictUtf8(std::string_view bytes, Line& out)
     }
     out.resize(static_cast<std::size_t>(o - out.data()));
     return true;
+}
+
+}  // namespace
+
+void decodeValidUtf8BeyondAscii(std::string_view bytes, Line& out)
+{
+    decodeUtf8Into<false>(bytes, out);
+}
+
+bool decodeStrictUtf8(std::string_view bytes, Line& out)
+{
+    return decodeUtf8Into<true>(bytes, out);
 }
 
 bool fitsWindows1252(LineView text)
