@@ -1,6 +1,6 @@
-// Decoding a UTF-8 text: the whole-text decoder, and the decoder of one row against the plain
-// loop of fromUtf8 that pushes one character at a time (as the decoder did before it wrote
-// through a pointer and copied ASCII runs eight bytes at a time). Then the check that a text is
+// Decoding a UTF-8 text: the whole-text decoder, and the decoder of one row into a reused buffer
+// against fromUtf8, the lenient reader of an editor's row, which builds a new line each time (and
+// pushes one character at a time where a row is not valid UTF-8). Then the check that a text is
 // UTF-8 (a file's first pass while it streams) against the check one character at a time, as
 // it was before it went 32 bytes at a time.
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ void rowByRow(benchmark::State& state, bool plain)
     for (auto _ : state) {
         forEachByteLine(text, [&](std::string_view row) {
             if (plain)
-                line = fromUtf8(row);  // one push_back per character beyond an ASCII row
+                line = fromUtf8(row);  // a new line per row
             else
                 decodeValidUtf8(row, line);
             benchmark::DoNotOptimize(line.data());

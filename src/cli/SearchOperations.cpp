@@ -34,20 +34,6 @@ CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::st
     return opt;
 }
 
-void writeStdout(std::string_view bytes, const StopCheck& stop)
-{
-    while (!bytes.empty()) {
-        if (stop && stop())
-            throw Interrupted();
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw FileError(cannotCreateMessage("(standard output)"));
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
-
 // Runs a line rewrite over INPUT (standard input when missing or "-") and writes the result to
 // standard output, or to FILE through a temporary file and a rename. Standard output gets the
 // result only once it is complete, so a stopped run writes nothing there either.
@@ -86,7 +72,7 @@ void rewriteTextFile(const std::string& input, const std::string& output, Host& 
         result.reserve(bytes.size() + bytes.size() / 8);
         produce([&](std::string_view piece) { result += piece; });
         std::string().swap(bytes);
-        writeStdout(result, check);
+        writeStdout([&](const auto& sink) { sink(result); }, check);
     } else {
         writeFileAtomically(output, produce, check);
     }
@@ -243,7 +229,7 @@ public:
             return Outcome::Refused;
         }
         return copyThrough(in, out, host, stop, [this](ops::ByteInput& src, const ops::ByteSink& sink,
-                                                       const ops::BytePoll& poll, const StopCheck& check) {
+                                                       const ops::Poll& poll, const StopCheck& check) {
             ops::breakUpStream(src, length_, sink, poll, check);
         });
     }
@@ -278,7 +264,7 @@ public:
             return Outcome::Refused;
         }
         return copyThrough(in, out, host, stop, [&](ops::ByteInput& src, const ops::ByteSink& sink,
-                                                    const ops::BytePoll& poll, const StopCheck& check) {
+                                                    const ops::Poll& poll, const StopCheck& check) {
             ops::replaceByteStream(src, *find, *replace, sink, poll, check);
         });
     }

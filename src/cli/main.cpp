@@ -150,36 +150,11 @@ void limitMemoryToWhatIsFree()
     setrlimit(RLIMIT_AS, &rl);
 }
 
-using Producer = std::function<void(const std::function<void(std::string_view)>&)>;
-
-// Writes the pieces `produce` hands over to standard output. The first write that fails ends
-// the run, as it ends cat: an endless input into a full disk must not go on.
-void writeStdout(const Producer& produce)
-{
-    produce([&](std::string_view piece) {
-        if (stopRequested())
-            throw Interrupted();
-        while (!piece.empty()) {
-            if (stopRequested())
-                throw Interrupted();
-            ssize_t n = ::write(STDOUT_FILENO, piece.data(), piece.size());
-            if (n < 0 && errno == EINTR) {
-                if (stopRequested())
-                    throw Interrupted();
-                continue;
-            }
-            if (n <= 0)
-                throw FileError(cannotCreateMessage("(standard output)"));
-            piece.remove_prefix(static_cast<std::size_t>(n));
-        }
-    });
-}
-
 // Writes the result to standard output or, through a temporary file, to -o.
-void writeOutput(const std::string& output, const Producer& produce)
+void writeOutput(const std::string& output, const Writer& produce)
 {
     if (output.empty() || output == "-")
-        writeStdout(produce);
+        writeStdout(produce, stopRequested);
     else
         writeFileAtomically(output, produce, stopRequested);
 }
@@ -583,7 +558,7 @@ StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PartPip
                 options.inputWaits = [file] { return file->wouldWait(); };
             options.flushEachRow = !passed && (req.output.empty() || req.output == "-") && ::isatty(STDOUT_FILENO) == 1;
         }
-        const Producer produce = [&](const std::function<void(std::string_view)>& sink) {
+        const Writer produce = [&](const std::function<void(std::string_view)>& sink) {
             StreamedText text(source.read, sink, std::move(options));
             result.outcome = run(text);
             if (result.outcome != Outcome::Completed)
@@ -729,7 +704,7 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytes
                     exitNow(Done);
                 }
             } else {
-                text = req.reading == Reading::Auto ? decodeText(bytes) : readCompactText(bytes, req.reading).decodeAll();
+                text = decodeText(bytes, req.reading);
             }
         }
 

@@ -99,66 +99,11 @@ void releasePrefix(void* data, std::size_t bytes)
 
 namespace {
 
-// Reads one character of UTF-8 that may hold surrogates in their three-byte form (the rows of
-// a UTF-16 text with a lone surrogate). The bytes were written by this program, so they are
-// well formed.
-const unsigned char* decodeGeneralized(const unsigned char* p, const unsigned char* end, Char& c)
-{
-    const unsigned char b = *p++;
-    int extra = 0;
-    if (b < 0x80) {
-        c = b;
-    } else if (b < 0xE0) {
-        c = b & 0x1F;
-        extra = 1;
-    } else if (b < 0xF0) {
-        c = b & 0x0F;
-        extra = 2;
-    } else {
-        c = b & 0x07;
-        extra = 3;
-    }
-    for (; extra > 0 && p < end; --extra)
-        c = (c << 6) | (*p++ & 0x3F);
-    return p;
-}
-
 // Appends a code point as UTF-8, a surrogate in its three-byte form.
 void appendGeneralized(PageArray<char>& out, Char c)
 {
-    char b[4];
-    std::size_t n;
-    if (c < 0x80) {
-        b[0] = static_cast<char>(c);
-        n = 1;
-    } else if (c < 0x800) {
-        b[0] = static_cast<char>(0xC0 | (c >> 6));
-        b[1] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 2;
-    } else if (c < 0x10000) {
-        b[0] = static_cast<char>(0xE0 | (c >> 12));
-        b[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        b[2] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 3;
-    } else {
-        b[0] = static_cast<char>(0xF0 | (c >> 18));
-        b[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        b[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        b[3] = static_cast<char>(0x80 | (c & 0x3F));
-        n = 4;
-    }
-    out.append(b, n);
-}
-
-LineBreak mostCommon(const std::size_t counts[3], int first)
-{
-    if (first < 0)
-        return LineBreak::CrLf;
-    int best = first;
-    for (int k = 0; k < 3; ++k)
-        if (counts[k] > counts[best])
-            best = k;
-    return static_cast<LineBreak>(best);
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(encodeUtf8(c, bytes)));
 }
 
 }  // namespace
@@ -195,29 +140,12 @@ void CompactText::decodeRow(std::size_t r, Line& out) const
         widenAscii(bytes, out);
         return;
     }
-    switch (format_.encoding) {
-    case Encoding::Windows1252:
+    // The rows of a UTF-16 text are UTF-8 written here, a lone surrogate in its three-byte form,
+    // which the decoder of valid UTF-8 reads as it is.
+    if (format_.encoding == Encoding::Windows1252)
         decodeWindows1252(bytes, out);
-        return;
-    case Encoding::Utf8:
+    else
         decodeValidUtf8(bytes, out);
-        return;
-    case Encoding::Utf16Le:
-    case Encoding::Utf16Be:
-        break;
-    }
-    if (isValidUtf8(bytes)) {
-        decodeValidUtf8(bytes, out);
-        return;
-    }
-    out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        Char c;
-        p = decodeGeneralized(p, end, c);
-        out.push_back(c);
-    }
 }
 
 void CompactText::endWithEmptyRow()
@@ -267,21 +195,12 @@ void CompactTextBuilder::feed(std::string_view bytes)
     if (bytes.empty())
         return;
     text_.bytes_.append(bytes.data(), bytes.size());
-    if (!decided_) {
-        if (text_.bytes_.size() < 2)
-            return;
-        decided_ = true;
-        // A declared encoding looks for no UTF-16 byte order mark.
-        const std::string_view head =
-            reading_ == Reading::Auto ? std::string_view(text_.bytes_.data(), 2) : std::string_view();
-        if (head == "\xFF\xFE")
-            utf16_ = 1;
-        else if (head == "\xFE\xFF")
-            utf16_ = 2;
-    }
-    // A UTF-16 text (rare) is kept as it is and converted as a whole at the end.
-    if (utf16_ == 0)
-        scan(false);
+    reader_.feedHeld(std::string_view(text_.bytes_.data(), text_.bytes_.size()), *this);
+}
+
+void CompactTextBuilder::row(std::string_view, std::size_t begin, TextReader::RowKind)
+{
+    addStart(begin);
 }
 
 void CompactTextBuilder::addStart(std::size_t at)
@@ -292,71 +211,11 @@ void CompactTextBuilder::addStart(std::size_t at)
     text_.starts_.push_back(static_cast<std::uint32_t>(at));
 }
 
-void CompactTextBuilder::endRow(std::size_t end, int breakKind, std::size_t next)
-{
-    std::size_t begin = rowStart_;
-    const char* data = text_.bytes_.data();
-    if (!converted_) {
-        if (rows_ == 0 && end - begin >= 3 && std::string_view(data + begin, 3) == kUtf8ByteOrderMark) {
-            text_.format_.byteOrderMark = true;
-            begin += 3;
-        }
-        if (!windows1252_) {
-            const std::string_view row(data + begin, end - begin);
-            if (!isAscii(row) && !isValidUtf8(row)) {
-                if (reading_ == Reading::Utf8)
-                    throw NotUtf8Text(rows_ + 1, NotUtf8Text::Basis::Declared);
-                windows1252_ = true;
-            }
-        }
-    }
-    addStart(begin);
-    ++rows_;
-    rowStart_ = next;
-    if (breakKind < 0)
-        return;
-    // The same record TextDecoder keeps: every row's break, once two kinds have been met.
-    ++breakCounts_[breakKind];
-    if (firstBreak_ < 0)
-        firstBreak_ = breakKind;
-    if (kinds_.empty() && breakKind != firstBreak_)
-        kinds_.assign(rows_ - 1, static_cast<LineBreak>(firstBreak_));
-    if (!kinds_.empty())
-        kinds_.push_back(static_cast<LineBreak>(breakKind));
-}
-
-void CompactTextBuilder::scan(bool atEnd)
-{
-    const std::string_view all(text_.bytes_.data(), text_.bytes_.size());
-    const std::size_t n = all.size();
-    while (scanned_ < n) {
-        const std::size_t j = findLineBreak(all, scanned_);
-        if (j == n) {
-            scanned_ = n;
-            return;
-        }
-        if (all[j] == '\n') {
-            endRow(j, static_cast<int>(LineBreak::Lf), j + 1);
-        } else if (j + 1 < n) {
-            if (all[j + 1] == '\n')
-                endRow(j, static_cast<int>(LineBreak::CrLf), j + 2);
-            else
-                endRow(j, static_cast<int>(LineBreak::Cr), j + 1);
-        } else if (atEnd) {
-            endRow(j, static_cast<int>(LineBreak::Cr), j + 1);
-        } else {
-            scanned_ = j;  // the LF of a CR LF may come with the next piece
-            return;
-        }
-        scanned_ = rowStart_;
-    }
-}
-
 void CompactTextBuilder::convertUtf16()
 {
     PageArray<char> raw;
     raw.swap(text_.bytes_);
-    const bool le = utf16_ == 1;
+    const bool le = reader_.utf16() == 1;
     const auto* b = reinterpret_cast<const unsigned char*>(raw.data());
     const std::size_t size = raw.size();
     auto unit = [&](std::size_t i) -> Char { return le ? (b[i + 1] << 8 | b[i]) : (b[i] << 8 | b[i + 1]); };
@@ -374,34 +233,29 @@ void CompactTextBuilder::convertUtf16()
         appendGeneralized(text_.bytes_, u);
     }
     raw.reset();
-    converted_ = true;
     text_.format_.encoding = le ? Encoding::Utf16Le : Encoding::Utf16Be;
     text_.format_.byteOrderMark = true;
+    reader_.readConverted();
 }
 
 CompactText CompactTextBuilder::finish()
 {
-    decided_ = true;
-    if (utf16_ != 0) {
+    if (reader_.utf16() != 0) {
         // Whole UTF-16 units, else the bytes are read as any other text.
         if (text_.bytes_.size() % 2 == 0)
             convertUtf16();
-        utf16_ = 0;
+        else
+            reader_.notUtf16(*this);
     }
-    scan(true);
-    const bool partial = rowStart_ < text_.bytes_.size();
-    const LineBreak common = mostCommon(breakCounts_, firstBreak_);
-    if (partial) {
-        endRow(text_.bytes_.size(), -1, text_.bytes_.size());
-        if (!kinds_.empty())
-            kinds_.push_back(common);
-    }
+    const bool converted = text_.format_.encoding == Encoding::Utf16Le || text_.format_.encoding == Encoding::Utf16Be;
+    text_.breaks_ = reader_.finishHeld(std::string_view(text_.bytes_.data(), text_.bytes_.size()), *this);
     addStart(text_.bytes_.size());
-    text_.format_.finalBreak = !partial;
-    if (!converted_)
-        text_.format_.encoding = windows1252_ ? Encoding::Windows1252 : Encoding::Utf8;
-    text_.breaks_ = kinds_.empty() ? LineBreaks(common) : LineBreaks::fromKinds(std::move(kinds_), common);
-    TABULEX_CHECK(text_.rowCount() == rows_ && text_.wellFormed());
+    text_.format_.finalBreak = reader_.finalBreak();
+    if (!converted) {
+        text_.format_.encoding = reader_.windows1252() ? Encoding::Windows1252 : Encoding::Utf8;
+        text_.format_.byteOrderMark = reader_.byteOrderMark();
+    }
+    TABULEX_CHECK(text_.wellFormed());
     CompactText out = std::move(text_);
     *this = CompactTextBuilder();
     return out;

@@ -217,41 +217,25 @@ private:
     TextFormat format_;
 };
 
-// Builds a CompactText from pieces of bytes, with exactly TextDecoder's rules: UTF-16 by its
-// byte order mark; UTF-8 while valid, else the whole text Windows-1252; a UTF-8 byte order mark
-// dropped and remembered; CR LF, CR or LF; a final empty piece is not a line.
-class CompactTextBuilder {
+// Builds a CompactText from pieces of bytes, read by TextReader: rows are positions in the one
+// buffer, and a UTF-16 text is converted to UTF-8 (a lone surrogate in its three-byte form).
+class CompactTextBuilder : private TextReader::Rows {
 public:
     // The number of bytes to come, when known: the buffer is sized once.
     void expect(std::size_t bytes) { text_.bytes_.reserve(bytes); }
     // Reads the text in a declared encoding instead of by the rule: no UTF-16 byte order mark is
     // looked for; declared UTF-8, a row that is not throws NotUtf8Text (from feed or finish).
-    void setReading(Reading reading)
-    {
-        reading_ = reading;
-        windows1252_ = reading == Reading::Windows1252;
-    }
+    void setReading(Reading reading) { reader_ = TextReader(reading); }
     void feed(std::string_view bytes);
     CompactText finish();
 
 private:
-    void scan(bool atEnd);
-    void endRow(std::size_t end, int breakKind, std::size_t next);
+    void row(std::string_view bytes, std::size_t begin, TextReader::RowKind kind) override;
     void addStart(std::size_t at);
     void convertUtf16();
 
     CompactText text_;
-    std::size_t scanned_ = 0;    // bytes split into rows so far
-    std::size_t rowStart_ = 0;   // where the row being read begins
-    bool decided_ = false;       // the first two bytes have been looked at
-    int utf16_ = 0;              // 1: UTF-16 LE, 2: UTF-16 BE
-    bool converted_ = false;     // the rows are UTF-8 converted from UTF-16
-    bool windows1252_ = false;
-    Reading reading_ = Reading::Auto;
-    std::size_t rows_ = 0;
-    std::size_t breakCounts_[3] = {0, 0, 0};
-    int firstBreak_ = -1;
-    std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met
+    TextReader reader_;
 };
 
 CompactText readCompactText(std::string_view bytes, Reading reading = Reading::Auto);
@@ -259,36 +243,21 @@ CompactText readCompactText(std::string_view bytes, Reading reading = Reading::A
 template <class Sink, class BreakFor>
 void CompactText::writeRows(const std::uint32_t* order, std::size_t count, BreakFor&& breakFor, Sink&& sink) const
 {
-    std::string chunk;
-    constexpr std::size_t chunkSize = 1 << 16;
-    chunk.reserve(chunkSize + 256);
+    ChunkedWriter writer(sink);
+    std::string& chunk = writer.buffer();
     chunk += byteOrderMarkBytes(format_);
     const bool utf16 = format_.encoding == Encoding::Utf16Le || format_.encoding == Encoding::Utf16Be;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t r = order ? order[k] : k;
-        if (utf16) {
+        if (utf16)
             appendRow(r, chunk);
-        } else {
-            const std::string_view bytes = row(r);
-            if (bytes.size() > chunkSize) {
-                // A long row goes out as it is, not through the chunk.
-                if (!chunk.empty())
-                    sink(std::string_view(chunk));
-                chunk.clear();
-                sink(bytes);
-            } else {
-                chunk += bytes;
-            }
-        }
+        else
+            writer.put(row(r));
         if (k + 1 < count || format_.finalBreak)
             appendLineBreak(chunk, breakFor(k), format_.encoding);
-        if (chunk.size() >= chunkSize) {
-            sink(std::string_view(chunk));
-            chunk.clear();
-        }
+        writer.flushIfFull();
     }
-    if (!chunk.empty())
-        sink(std::string_view(chunk));
+    writer.flush();
 }
 
 }  // namespace tabulex

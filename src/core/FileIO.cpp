@@ -142,45 +142,6 @@ namespace {
 
 std::atomic<const char*> g_temporaryFile{nullptr};
 
-using Writer = std::function<void(const std::function<void(std::string_view)>&)>;
-
-// Writes all bytes; false on an error (a write that takes nothing, as a full disk may, is one).
-// A signal breaks a blocked write off, and the stop check then decides whether to go on.
-bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
-{
-    while (!bytes.empty()) {
-        // A signal may also cut a write short without an error: the stop is checked each time.
-        if (stop && stop())
-            throw Interrupted();
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                if (stop && stop())
-                    throw Interrupted();
-                continue;
-            }
-            return false;
-        }
-        if (n == 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Runs the writer with a sink that writes to `fd`. The first write that fails ends the writer
-// with FileError "Cannot create file SHOWN" (an endless input must not go on into a full disk);
-// a stop throws Interrupted.
-void writeThrough(int fd, const std::string& shown, const Writer& writer, const StopCheck& stop)
-{
-    writer([&](std::string_view piece) {
-        if (stop && stop())
-            throw Interrupted();
-        if (!writeAll(fd, piece, stop))
-            throw FileError(cannotCreateMessage(shown));
-    });
-}
-
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -413,6 +374,43 @@ void writeTextFile(const std::string& path, const Lines& lines, const LineBreaks
 {
     TextEncoder encoder(lines, breaks, format);
     writeFileAtomically(path, [&](const auto& sink) { encoder.write(sink); }, stop);
+}
+
+bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
+{
+    while (!bytes.empty()) {
+        // A signal may also cut a write short without an error: the stop is checked each time.
+        if (stop && stop())
+            throw Interrupted();
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) {
+                if (stop && stop())
+                    throw Interrupted();
+                continue;
+            }
+            return false;
+        }
+        if (n == 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void writeThrough(int fd, const std::string& shown, const Writer& writer, const StopCheck& stop)
+{
+    writer([&](std::string_view piece) {
+        if (stop && stop())
+            throw Interrupted();
+        if (!writeAll(fd, piece, stop))
+            throw FileError(cannotCreateMessage(shown));
+    });
+}
+
+void writeStdout(const Writer& writer, const StopCheck& stop)
+{
+    writeThrough(STDOUT_FILENO, "(standard output)", writer, stop);
 }
 
 }  // namespace tabulex

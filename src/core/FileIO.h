@@ -91,6 +91,19 @@ void writeFileAtomically(const std::string& path,
                          const std::function<void(const std::function<void(std::string_view)>&)>& writer,
                          const StopCheck& stop = {});
 void writeFileBytes(const std::string& path, std::string_view bytes);
+
+// What writes a result: it hands its bytes in pieces to the sink it receives.
+using Writer = std::function<void(const std::function<void(std::string_view)>&)>;
+// Writes all bytes to `fd`; false on an error (a write that takes nothing, as a full disk may,
+// is one). A signal breaks a blocked write off, and the stop check then decides whether to go
+// on (a stop throws Interrupted).
+bool writeAll(int fd, std::string_view bytes, const StopCheck& stop = {});
+// Runs the writer with a sink that writes to `fd`. The first write that fails ends the writer
+// with FileError "Cannot create file SHOWN" (an endless input must not go on into a full disk,
+// as it does not with cat); a stop throws Interrupted.
+void writeThrough(int fd, const std::string& shown, const Writer& writer, const StopCheck& stop);
+// writeThrough to standard output.
+void writeStdout(const Writer& writer, const StopCheck& stop);
 void writeTextFile(const std::string& path, const Lines& lines, const LineBreaks& breaks,
                    const TextFormat& format, const StopCheck& stop = {});
 

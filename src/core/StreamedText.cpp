@@ -128,7 +128,7 @@ void StreamedText::start()
     }
     while (in_.size() < 2 && readMore()) {
     }
-    if (!in_.starts_with("\xFF\xFE") && !in_.starts_with("\xFE\xFF"))
+    if (utf16ByteOrder(in_) == 0)
         return;
     // UTF-16 is rare and only known to be UTF-16 when its length proves even: read as a whole.
     encoding_ = Encoding::Whole;
@@ -277,9 +277,7 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
     lastHadBreak_ = breakLength != 0;
     if (lastHadBreak_) {
         const LineBreak kind = in_[end] == '\n' ? LineBreak::Lf : breakLength == 2 ? LineBreak::CrLf : LineBreak::Cr;
-        ++breakCounts_[static_cast<int>(kind)];
-        if (firstBreak_ < 0)
-            firstBreak_ = static_cast<int>(kind);
+        breakTally_.note(kind);
         breaks_.push_back(lineBreakBytes(kind));
     } else {
         breaks_.push_back(std::string_view());
@@ -404,18 +402,6 @@ void StreamedText::putAsciiBytes(std::string_view bytes)
         flush();
 }
 
-LineBreak StreamedText::commonBreak() const
-{
-    // As the whole text's decoding counts: the first break seen, unless another is more common.
-    if (firstBreak_ < 0)
-        return LineBreak::CrLf;
-    int best = firstBreak_;
-    for (int k = 0; k < 3; ++k)
-        if (breakCounts_[k] > breakCounts_[best])
-            best = k;
-    return static_cast<LineBreak>(best);
-}
-
 void StreamedText::append(const Line& line)
 {
     if (!started_)
@@ -425,7 +411,7 @@ void StreamedText::append(const Line& line)
         wholeKinds_.push_back(whole_.breaks.common());
         return;
     }
-    const std::string_view common = lineBreakBytes(commonBreak());
+    const std::string_view common = lineBreakBytes(breakTally_.common());
     const bool rowWritten = markWritten_;  // the mark goes before the first row written
     writeMarkOnce();
     // The row that was last gets the common break; the new last row takes over its lack of one.

@@ -150,7 +150,6 @@ private:
     void writePendingBreak();
     // Bytes of ASCII alone, where the rows before them went.
     void putAsciiBytes(std::string_view bytes);
-    LineBreak commonBreak() const;
     // Reads a block (at most `most` bytes) more into in_; false at the end of the input.
     bool readMore(std::size_t most = static_cast<std::size_t>(-1));
     // Decides the encoding of a text still open; reads ahead from a pipe.
@@ -202,10 +201,9 @@ private:
     bool byteOrderMark_ = false;
     Encoding encoding_ = Encoding::Open;
     std::deque<std::string_view> breaks_;  // the breaks of the rows taken and not yet put
-    // How many rows ended with each kind of break, and the kind seen first (-1: none), for the
-    // text's most common break; whether the last row taken had a break.
-    std::size_t breakCounts_[3] = {0, 0, 0};
-    int firstBreak_ = -1;
+    // The breaks of the rows taken, for the text's most common break; whether the last row taken
+    // had a break.
+    BreakTally breakTally_;
     bool lastHadBreak_ = true;
     bool emptyRowTaken_ = false;  // the empty last row of Options::endsWithEmptyRow
 

@@ -22,6 +22,36 @@ constexpr char32_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Where a run of ASCII bytes from `p` ends, looked at eight bytes at a time: the first word that
+// holds a byte beyond ASCII, or fewer than eight bytes left, ends the search.
+const unsigned char* skipAsciiWords(const unsigned char* p, const unsigned char* end)
+{
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        p += 8;
+    }
+    return p;
+}
+
+// Copies the run of ASCII bytes from `p` as characters to `o`, eight bytes at a time, moving both;
+// stops at the first word that holds a byte beyond ASCII or when fewer than eight bytes are left.
+inline void copyAsciiWords(const unsigned char*& p, const unsigned char* end, Char*& o)
+{
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ULL)
+            break;
+        for (int k = 0; k < 8; ++k)
+            o[k] = p[k];
+        o += 8;
+        p += 8;
+    }
+}
+
 void narrowAscii(const Char* __restrict src, std::size_t n, char* __restrict dst)
 {
     for (std::size_t i = 0; i < n; ++i)
@@ -61,45 +91,6 @@ int decodeSequence(const unsigned char* p, const unsigned char* end, Char& c)
     if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         return 0;
     return extra + 1;
-}
-
-// Decodes strict UTF-8 into `out`; returns false at the first invalid sequence. The characters
-// are written through a pointer into a buffer sized for the worst case, and ASCII runs go eight
-// bytes at a time.
-bool decodeUtf8(std::string_view bytes, Line& out)
-{
-    out.resize(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    Char* o = out.data();
-    while (p < end) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            for (int k = 0; k < 8; ++k)
-                o[k] = p[k];
-            o += 8;
-            p += 8;
-        }
-        if (p == end)
-            break;
-        if (*p < 0x80) {
-            *o++ = *p++;
-            continue;
-        }
-        Char c;
-        const int len = decodeSequence(p, end, c);
-        if (len == 0) {
-            out.resize(static_cast<std::size_t>(o - out.data()));
-            return false;
-        }
-        *o++ = c;
-        p += len;
-    }
-    out.resize(static_cast<std::size_t>(o - out.data()));
-    return true;
 }
 
 }  // namespace
@@ -144,7 +135,75 @@ void decodeValidUtf8(std::string_view bytes, Line& out)
     if (isAscii(bytes))
         widenAscii(bytes, out);
     else
-        decodeUtf8(bytes, out);
+        decodeValidUtf8BeyondAscii(bytes, out);
+}
+
+namespace {
+
+// Reads one character of UTF-8 known to be well formed (a surrogate in its three-byte form
+// included) that starts beyond ASCII at p: each lead byte tells its length, nothing is checked
+// but that a character cut at the end reads no further than the bytes. Returns its length.
+int decodeKnownSequence(const unsigned char* p, const unsigned char* end, Char& c)
+{
+    const unsigned char b = *p;
+    int extra;
+    if (b < 0xE0) {
+        extra = 1;
+        c = b & 0x1F;
+    } else if (b < 0xF0) {
+        extra = 2;
+        c = b & 0x0F;
+    } else {
+        extra = 3;
+        c = b & 0x07;
+    }
+    int length = 1;
+    for (; extra > 0 && p + length < end; --extra, ++length)
+        c = (c << 6) | (p[length] & 0x3F);
+    return length;
+}
+
+// Decodes UTF-8 into `out` through a pointer into a buffer sized for the worst case, ASCII runs
+// eight bytes at a time. `Strict`: each sequence is checked, false at the first that is not
+// UTF-8; otherwise the bytes are known to be UTF-8.
+template <bool Strict>
+bool decodeUtf8Into(std::string_view bytes, Line& out)
+{
+    out.resize(bytes.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    Char* o = out.data();
+    while (p < end) {
+        copyAsciiWords(p, end, o);
+        if (p == end)
+            break;
+        if (*p < 0x80) {
+            *o++ = *p++;
+            continue;
+        }
+        Char c;
+        const int len = Strict ? decodeSequence(p, end, c) : decodeKnownSequence(p, end, c);
+        if (Strict && len == 0) {
+            out.resize(static_cast<std::size_t>(o - out.data()));
+            return false;
+        }
+        *o++ = c;
+        p += len;
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    return true;
+}
+
+}  // namespace
+
+void decodeValidUtf8BeyondAscii(std::string_view bytes, Line& out)
+{
+    decodeUtf8Into<false>(bytes, out);
+}
+
+bool decodeStrictUtf8(std::string_view bytes, Line& out)
+{
+    return decodeUtf8Into<true>(bytes, out);
 }
 
 bool fitsWindows1252(LineView text)
@@ -193,6 +252,30 @@ int charToWindows1252(Char c)
     return -1;
 }
 
+int encodeUtf8(Char c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
 void appendUtf8(std::string& out, Char c)
 {
     // A lone UTF-16 surrogate (from a UTF-16 text) or a value beyond Unicode has no UTF-8 form:
@@ -201,19 +284,10 @@ void appendUtf8(std::string& out, Char c)
         c = 0xFFFD;
     if (c < 0x80) {
         out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        return;
     }
+    char bytes[4];
+    out.append(bytes, static_cast<std::size_t>(encodeUtf8(c, bytes)));
 }
 
 void appendUtf8(std::string& out, LineView text)
@@ -323,13 +397,7 @@ namespace {
 const unsigned char* firstNotUtf8Scalar(const unsigned char* p, const unsigned char* end)
 {
     while (p < end) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ULL)
-                break;
-            p += 8;
-        }
+        p = skipAsciiWords(p, end);
         if (p == end)
             break;
         if (*p < 0x80) {
@@ -547,6 +615,10 @@ Line fromUtf8(std::string_view bytes)
         widenAscii(bytes, out);
         return out;
     }
+    if (isValidUtf8(bytes)) {
+        decodeValidUtf8(bytes, out);
+        return out;
+    }
     // Valid sequences as UTF-8; any byte that does not start one as Windows-1252.
     out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -654,243 +726,6 @@ bool LineBreaks::operator==(const LineBreaks& other) const
     return common_ == other.common_ && kinds_ == other.kinds_;
 }
 
-// ----- TextDecoder -----
-
-void TextDecoder::noteBreak(LineBreak kind)
-{
-    // Called right after the line that the break ends was taken.
-    const auto k = static_cast<int>(kind);
-    ++breakCounts_[k];
-    if (firstBreak_ < 0)
-        firstBreak_ = k;
-    if (kinds_.empty() && k != firstBreak_)
-        kinds_.assign(lines_.size() - 1, static_cast<LineBreak>(firstBreak_));
-    if (!kinds_.empty())
-        kinds_.push_back(kind);
-}
-
-void TextDecoder::switchToWindows1252()
-{
-    windows1252_ = true;
-    for (std::size_t idx : nonAsciiLines_) {
-        // These lines were valid UTF-8, so their UTF-8 form is exactly the bytes read.
-        std::string bytes = toUtf8(lines_[idx]);
-        decodeWindows1252(bytes, lines_[idx]);
-    }
-    nonAsciiLines_.clear();
-    nonAsciiLines_.shrink_to_fit();
-}
-
-void TextDecoder::takeLine(std::string_view bytes)
-{
-    if (lines_.empty() && !windows1252_ && bytes.substr(0, 3) == kUtf8ByteOrderMark) {
-        bom_ = true;
-        bytes.remove_prefix(3);
-    }
-    Line line;
-    if (isAscii(bytes)) {
-        widenAscii(bytes, line);
-    } else if (!windows1252_ && decodeUtf8(bytes, line)) {
-        nonAsciiLines_.push_back(lines_.size());
-    } else {
-        if (!windows1252_)
-            switchToWindows1252();
-        decodeWindows1252(bytes, line);
-    }
-    lines_.push_back(std::move(line));
-}
-
-void TextDecoder::feed(std::string_view bytes)
-{
-    if (bytes.empty())
-        return;
-    if (!started_) {
-        // The first two bytes tell whether the text is UTF-16.
-        const std::size_t take = std::min(bytes.size(), 2 - head_.size());
-        head_.append(bytes.substr(0, take));
-        bytes.remove_prefix(take);
-        if (head_.size() < 2)
-            return;
-        started_ = true;
-        if (head_ == "\xFF\xFE")
-            utf16_ = 1;
-        else if (head_ == "\xFE\xFF")
-            utf16_ = 2;
-        std::string head;
-        head.swap(head_);
-        feedBytes(head);
-    }
-    feedBytes(bytes);
-}
-
-void TextDecoder::feedBytes(std::string_view bytes)
-{
-    if (bytes.empty())
-        return;
-    if (utf16_ != 0) {
-        // UTF-16 is rare: its bytes are kept and decoded as a whole at the end.
-        pending_.append(bytes);
-        return;
-    }
-    std::size_t i = 0;
-    if (pendingCr_) {
-        pendingCr_ = false;
-        if (bytes[0] == '\n') {
-            noteBreak(LineBreak::CrLf);
-            i = 1;
-        } else {
-            noteBreak(LineBreak::Cr);
-        }
-    }
-    const char* data = bytes.data();
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const std::size_t j = findLineBreak(bytes, i);
-        if (j == n) {
-            pending_.append(data + i, n - i);
-            endsWithBreak_ = false;
-            return;
-        }
-        if (pending_.empty()) {
-            takeLine(std::string_view(data + i, j - i));
-        } else {
-            pending_.append(data + i, j - i);
-            takeLine(pending_);
-            pending_.clear();
-        }
-        endsWithBreak_ = true;
-        if (data[j] == '\n') {
-            noteBreak(LineBreak::Lf);
-            i = j + 1;
-        } else if (j + 1 < n) {
-            if (data[j + 1] == '\n') {
-                noteBreak(LineBreak::CrLf);
-                i = j + 2;
-            } else {
-                noteBreak(LineBreak::Cr);
-                i = j + 1;
-            }
-        } else {
-            pendingCr_ = true;  // the LF of a CR LF may come with the next piece
-            i = j + 1;
-        }
-    }
-}
-
-bool TextDecoder::finishUtf16(DecodedText& out)
-{
-    const std::string& b = pending_;
-    if (b.size() % 2 != 0)
-        return false;  // not whole UTF-16 units: read as bytes instead
-    const bool le = utf16_ == 1;
-    std::u32string text;
-    text.reserve(b.size() / 2);
-    auto unit = [&](std::size_t i) -> char32_t {
-        const auto lo = static_cast<unsigned char>(b[le ? i : i + 1]);
-        const auto hi = static_cast<unsigned char>(b[le ? i + 1 : i]);
-        return static_cast<char32_t>(hi << 8 | lo);
-    };
-    for (std::size_t i = 2; i < b.size(); i += 2) {
-        char32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 2 < b.size()) {
-            const char32_t v = unit(i + 2);
-            if (v >= 0xDC00 && v <= 0xDFFF) {
-                u = 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00);
-                i += 2;
-            }
-        }
-        // A lone surrogate stays as its own value, so it is written back as it was.
-        text.push_back(u);
-    }
-    out.format.encoding = le ? Encoding::Utf16Le : Encoding::Utf16Be;
-    out.format.byteOrderMark = true;
-    out.format.finalBreak = text.empty() || text.back() == U'\n' || text.back() == U'\r';
-    // The most common break, counted first so that the last line's record is right.
-    std::size_t counts[3] = {0, 0, 0};
-    int first = -1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        int k = -1;
-        if (text[i] == U'\r') {
-            k = (i + 1 < text.size() && text[i + 1] == U'\n') ? 0 : 2;
-            i += k == 0 ? 1 : 0;
-        } else if (text[i] == U'\n') {
-            k = 1;
-        }
-        if (k >= 0) {
-            ++counts[k];
-            if (first < 0)
-                first = k;
-        }
-    }
-    LineBreak common = LineBreak::CrLf;
-    if (first >= 0) {
-        int best = first;
-        for (int k = 0; k < 3; ++k)
-            if (counts[k] > counts[best])
-                best = k;
-        common = static_cast<LineBreak>(best);
-    }
-    TextLines lines = splitTextLines(text, common);
-    out.lines = std::move(lines.lines);
-    out.breaks = std::move(lines.breaks);
-    return true;
-}
-
-DecodedText TextDecoder::finish()
-{
-    DecodedText out;
-    if (!started_ && !head_.empty()) {
-        // Fewer than two bytes in all.
-        started_ = true;
-        std::string head;
-        head.swap(head_);
-        feedBytes(head);
-    }
-    if (utf16_ != 0) {
-        if (finishUtf16(out)) {
-            *this = TextDecoder();
-            return out;
-        }
-        // Not UTF-16 after all: the kept bytes are read as any other text.
-        std::string bytes;
-        bytes.swap(pending_);
-        utf16_ = 0;
-        feedBytes(bytes);
-    }
-    if (pendingCr_) {
-        pendingCr_ = false;
-        noteBreak(LineBreak::Cr);
-    }
-    LineBreak common = LineBreak::CrLf;
-    if (firstBreak_ >= 0) {
-        int best = firstBreak_;
-        for (int k = 0; k < 3; ++k)
-            if (breakCounts_[k] > breakCounts_[best])
-                best = k;
-        common = static_cast<LineBreak>(best);
-    }
-    if (!endsWithBreak_) {
-        takeLine(pending_);
-        pending_.clear();
-        if (!kinds_.empty())
-            kinds_.push_back(common);  // a last line without a break gets the common one if it needs one
-    }
-    out.format.encoding = windows1252_ ? Encoding::Windows1252 : Encoding::Utf8;
-    out.format.byteOrderMark = bom_;
-    out.format.finalBreak = endsWithBreak_;
-    out.breaks = kinds_.empty() ? LineBreaks(common) : LineBreaks::fromKinds(std::move(kinds_), common);
-    out.lines = std::move(lines_);
-    *this = TextDecoder();
-    return out;
-}
-
-DecodedText decodeText(std::string_view bytes)
-{
-    TextDecoder d;
-    d.feed(bytes);
-    return d.finish();
-}
-
 // ----- TextEncoder -----
 
 TextEncoder::TextEncoder(const Lines& lines, const LineBreaks& breaks, TextFormat format)
@@ -939,20 +774,14 @@ std::string_view byteOrderMarkBytes(const TextFormat& format)
 
 void appendUtf16(std::string& out, LineView text, bool littleEndian)
 {
-    auto unit = [&](char32_t u) {
+    const auto unit = [&](char16_t u) {
         const char lo = static_cast<char>(u & 0xFF);
-        const char hi = static_cast<char>((u >> 8) & 0xFF);
+        const char hi = static_cast<char>(u >> 8);
         out.push_back(littleEndian ? lo : hi);
         out.push_back(littleEndian ? hi : lo);
     };
-    for (Char c : text) {
-        if (c >= 0x10000 && c <= 0x10FFFF) {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            unit(c);
-        }
-    }
+    for (Char c : text)
+        forEachUtf16Unit(c, unit);
 }
 
 void appendLineBreak(std::string& out, LineBreak kind, Encoding encoding)

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ChunkedWriter.h"
+
 namespace tabulex {
 
 using Char = char32_t;
@@ -99,41 +101,162 @@ struct DecodedText {
     TextFormat format;
 };
 
-// Turns bytes into lines incrementally, so a large file never has to be held twice.
-// A text that starts with a UTF-16 byte order mark (LE or BE) is read as UTF-16. Other bytes
-// are taken as UTF-8 while they are valid UTF-8; at the first invalid sequence the whole text
-// (what came before included) is read as Windows-1252 instead, byte for byte.
+// The most common line break of a text, counted as its rows end: on a tie, the kind met first;
+// CR LF for a text without any.
+class BreakTally {
+public:
+    void note(LineBreak kind)
+    {
+        const auto k = static_cast<int>(kind);
+        ++counts_[k];
+        if (first_ < 0)
+            first_ = k;
+    }
+    LineBreak common() const;
+
+private:
+    std::size_t counts_[3] = {0, 0, 0};
+    int first_ = -1;
+};
+
+// Every row's break as a text is read, with the tally: nothing per row while all are alike.
+class BreakRecord {
+public:
+    // Row `row` (the rows come in order) ended with `kind`.
+    void note(std::size_t row, LineBreak kind);
+    LineBreak common() const { return tally_.common(); }
+    // The record of the text; `lastOpen`: a last row without a break follows the rows noted.
+    LineBreaks finish(bool lastOpen);
+
+private:
+    BreakTally tally_;
+    std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met
+    int first_ = -1;
+};
+
+// 1: the bytes start with the byte order mark of UTF-16 LE, 2: of UTF-16 BE, 0: neither.
+int utf16ByteOrder(std::string_view bytes);
+
+// The reading of a text's bytes, fed in pieces: it decides the encoding, the byte order mark
+// and the rows with their breaks, for every store and decoder of a whole text. A text that
+// starts with a UTF-16 byte order mark (LE or BE; looked for only when the encoding is not
+// declared) is UTF-16: its bytes are left to the caller, who converts them whole at the end.
+// Other bytes are taken as UTF-8 while they are valid UTF-8; at the first row that is not, the
+// whole text (what came before included) is Windows-1252, byte for byte. A declared UTF-8 text
+// throws NotUtf8Text at a row that is not. A UTF-8 byte order mark before the first row is
+// dropped and remembered. Rows end at CR LF, CR or LF; a final empty piece is not a row.
+class TextReader {
+public:
+    // What a row's bytes are: ASCII or valid UTF-8 while the text is read as UTF-8; once it is
+    // Windows-1252, every row (ASCII or not) is Windows-1252.
+    enum class RowKind { Ascii, Utf8, Windows1252 };
+    // Receives each row as it ends: its bytes without the break (and without a byte order mark),
+    // where they begin in the bytes held (see feedHeld), and what the bytes are.
+    class Rows {
+    public:
+        virtual void row(std::string_view bytes, std::size_t begin, RowKind kind) = 0;
+        // A row beyond ASCII while the text is read as UTF-8: taken as a UTF-8 row when it is
+        // valid UTF-8, else false (and nothing taken). A receiver that decodes the row may check
+        // it while it decodes.
+        virtual bool utf8Row(std::string_view bytes, std::size_t begin);
+
+    protected:
+        ~Rows() = default;
+    };
+
+    explicit TextReader(Reading reading = Reading::Auto);
+
+    // A piece of the text; a row cut between pieces is gathered here. The bytes of a UTF-16 text
+    // are kept here too (utf16Bytes).
+    void feed(std::string_view piece, Rows& rows);
+    // For a caller that holds every byte fed, in one buffer: `all` is all of them so far, and the
+    // rows' `begin` are positions in it. Nothing is gathered or kept here.
+    void feedHeld(std::string_view all, Rows& rows);
+    // 1: the text is UTF-16 LE, 2: UTF-16 BE, 0: not (or not known yet).
+    int utf16() const { return utf16_; }
+    // The bytes of a UTF-16 text fed with feed(), byte order mark included.
+    std::string& utf16Bytes() { return pending_; }
+    // The text proved not to be UTF-16 (not whole units): its bytes are read as any other text.
+    // With feed(), the kept bytes are read now; with feedHeld(), the caller feeds them again.
+    void notUtf16(Rows& rows);
+    // The bytes to come are rows of a UTF-16 text converted to UTF-8 (which may hold surrogates),
+    // to be split into rows alone, fed with feedHeld() from the start of a new buffer.
+    void readConverted();
+    // The end of the text: the last row goes out; returns the break record.
+    LineBreaks finish(Rows& rows);
+    // The end of a text fed with feedHeld(). Called alone, it reads bytes already known not to be
+    // UTF-16 as a whole.
+    LineBreaks finishHeld(std::string_view all, Rows& rows);
+    // Known after finish().
+    bool finalBreak() const { return endsWithBreak_; }
+    bool byteOrderMark() const { return byteOrderMark_; }
+    bool windows1252() const { return windows1252_; }
+    // The text's most common break among the rows that ended so far.
+    LineBreak commonBreak() const { return record_.common(); }
+    std::size_t rowCount() const { return rows_; }
+
+private:
+    bool lookAtHead(std::string_view head);
+    void endRow(std::string_view bytes, std::size_t begin, Rows& rows);
+    void noteBreak(LineBreak kind) { record_.note(rows_ - 1, kind); }
+    void feedGathered(std::string_view bytes, Rows& rows);
+    void scanHeld(std::string_view all, bool atEnd, Rows& rows);
+
+    Reading reading_;
+    int utf16_ = 0;
+    bool headSeen_ = false;      // the first two bytes have been looked at
+    bool converted_ = false;     // the rows are converted from UTF-16: no checks
+    bool windows1252_ = false;
+    bool byteOrderMark_ = false;
+    bool endsWithBreak_ = true;  // nothing yet, or the text so far ends with a line break
+    bool pendingCr_ = false;     // feed(): the last byte fed was CR; an LF may follow
+    std::string head_;           // feed(): the first bytes, until it is known whether they are UTF-16
+    std::string pending_;        // feed(): bytes of the row not yet ended (or of a UTF-16 text)
+    std::size_t scanned_ = 0;    // feedHeld(): bytes split into rows so far
+    std::size_t rowStart_ = 0;   // feedHeld(): where the row being read begins
+    std::size_t rows_ = 0;
+    BreakRecord record_;
+};
+
+// Turns bytes into lines incrementally, so a large file never has to be held twice, by the
+// rules of TextReader.
 class TextDecoder {
 public:
+    // `reading`: by the reading rule, or in a declared encoding (see TextReader).
+    explicit TextDecoder(Reading reading = Reading::Auto) : reading_(reading), reader_(reading) {}
     void feed(std::string_view bytes);
     DecodedText finish();
 
 private:
-    void feedBytes(std::string_view bytes);
-    void takeLine(std::string_view bytes);
-    void switchToWindows1252();
-    void noteBreak(LineBreak kind);
-    bool finishUtf16(DecodedText& out);
+    struct Decoded : TextReader::Rows {
+        void row(std::string_view bytes, std::size_t begin, TextReader::RowKind kind) override;
+        bool utf8Row(std::string_view bytes, std::size_t begin) override;
+        tabulex::Lines lines;
+        std::vector<std::size_t> nonAscii;  // lines decoded as UTF-8 that hold non-ASCII
+        bool windows1252 = false;
+    };
 
-    Lines lines_;
-    std::string pending_;       // bytes of the line not yet ended
-    std::string head_;          // the first bytes, until it is known whether they are UTF-16
-    bool started_ = false;      // the first bytes have been looked at
-    int utf16_ = 0;             // 1: UTF-16 LE, 2: UTF-16 BE (bytes kept in pending_ until finish)
-    bool pendingCr_ = false;    // the last byte fed was CR; an LF may follow
-    bool bom_ = false;          // a UTF-8 byte order mark was dropped from the first line
-    bool windows1252_ = false;  // the text has proved not to be UTF-8
-    bool endsWithBreak_ = true;  // nothing yet, or the text so far ends with a line break
-    std::size_t breakCounts_[3] = {0, 0, 0};
-    int firstBreak_ = -1;             // the kind of the first break met
-    std::vector<LineBreak> kinds_;    // every line's break, once two kinds have been met
-    std::vector<std::size_t> nonAsciiLines_;  // lines decoded as UTF-8 that hold non-ASCII
+    Reading reading_ = Reading::Auto;
+    TextReader reader_;
+    Decoded decoded_;
 };
 
-DecodedText decodeText(std::string_view bytes);
+DecodedText decodeText(std::string_view bytes, Reading reading = Reading::Auto);
 
 // The byte order mark a text in `format` is written with (nothing when it has none).
 std::string_view byteOrderMarkBytes(const TextFormat& format);
+// Calls unit(char16_t) with a character's UTF-16 units: a surrogate pair beyond U+FFFF, else
+// the one unit (a lone surrogate stays as it is).
+template <class Unit>
+void forEachUtf16Unit(Char c, Unit&& unit)
+{
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+        unit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        unit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+        unit(static_cast<char16_t>(c));
+    }
+}
 // Appends a line as UTF-16 units, little- or big-endian; a lone surrogate goes out as it is.
 void appendUtf16(std::string& out, LineView text, bool littleEndian);
 // Appends a line break as a text in `encoding` holds it.
@@ -199,6 +322,10 @@ TextLines splitTextLines(std::u32string_view text, LineBreak common);
 Line fromUtf8(std::string_view bytes);
 std::string toUtf8(LineView text);
 void appendUtf8(std::string& out, Char c);
+// Writes a character's UTF-8 bytes to `out` (room for four) and returns their number. A
+// surrogate gets its three-byte form (as the rows of a UTF-16 text are held); appendUtf8 writes
+// U+FFFD for it instead.
+int encodeUtf8(Char c, char* out);
 // Appends a whole line as UTF-8 (ASCII lines take a vectorised path).
 void appendUtf8(std::string& out, LineView text);
 // The lines of a UTF-8 text such as an editor's buffer: split at CR LF, CR or LF (a final empty
@@ -303,7 +430,13 @@ void widenAscii(std::string_view bytes, Line& out);
 // Appends a line known to be ASCII, a character a byte.
 void appendAscii(std::string& out, LineView text);
 // Reads bytes that are known to be valid UTF-8 (isValidUtf8) into `out` (its buffer is reused).
+// A surrogate in its three-byte form is read as its own value (the rows of a UTF-16 text).
 void decodeValidUtf8(std::string_view bytes, Line& out);
+// The same for bytes known to hold some byte beyond ASCII (no check for ASCII alone first).
+void decodeValidUtf8BeyondAscii(std::string_view bytes, Line& out);
+// Reads bytes as strict UTF-8 (isValidUtf8's rule) into `out`, checking as it goes: false at the
+// first sequence that is not UTF-8 (`out` then holds what came before it).
+bool decodeStrictUtf8(std::string_view bytes, Line& out);
 // Whether Windows-1252 holds every character of a line.
 bool fitsWindows1252(LineView text);
 // Whether every line fitsWindows1252.
@@ -324,9 +457,8 @@ int charToWindows1252(Char c);
 template <class Sink>
 void TextEncoder::write(Sink&& sink) const
 {
-    std::string chunk;
-    constexpr std::size_t chunkSize = 1 << 16;
-    chunk.reserve(chunkSize + 256);
+    ChunkedWriter writer(sink);
+    std::string& chunk = writer.buffer();
     chunk += byteOrderMarkBytes(format_);
     const bool single = format_.encoding == Encoding::Utf8 || format_.encoding == Encoding::Windows1252;
     const bool uniform = !breaks_.mixed();
@@ -339,13 +471,9 @@ void TextEncoder::write(Sink&& sink) const
             else
                 encodeBreak(breaks_.at(i), chunk);
         }
-        if (chunk.size() >= chunkSize) {
-            sink(std::string_view(chunk));
-            chunk.clear();
-        }
+        writer.flushIfFull();
     }
-    if (!chunk.empty())
-        sink(std::string_view(chunk));
+    writer.flush();
 }
 
 }  // namespace tabulex

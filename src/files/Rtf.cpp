@@ -63,13 +63,7 @@ void appendRtfChar(std::string& out, Char c)
     }
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
         c = kReplacement;
-    if (c <= 0xFFFF) {
-        appendUnicodeUnit(out, static_cast<std::uint16_t>(c));
-    } else {
-        const char32_t v = c - 0x10000;
-        appendUnicodeUnit(out, static_cast<std::uint16_t>(0xD800 + (v >> 10)));
-        appendUnicodeUnit(out, static_cast<std::uint16_t>(0xDC00 + (v & 0x3FF)));
-    }
+    forEachUtf16Unit(c, [&](char16_t u) { appendUnicodeUnit(out, static_cast<std::uint16_t>(u)); });
 }
 
 // ----- Reading -----
@@ -408,19 +402,17 @@ bool looksLikeRtf(std::string_view bytes)
 
 void writeRtf(const Lines& lines, const std::function<void(std::string_view)>& sink)
 {
-    std::string chunk(kRtfHeader);
-    constexpr std::size_t chunkSize = 1 << 16;
+    ChunkedWriter writer(sink);
+    std::string& chunk = writer.buffer();
+    chunk += kRtfHeader;
     for (const Line& line : lines) {
         for (Char c : line)
             appendRtfChar(chunk, c);
         chunk += "\\par\r\n";
-        if (chunk.size() >= chunkSize) {
-            sink(chunk);
-            chunk.clear();
-        }
+        writer.flushIfFull();
     }
     chunk += "}\r\n";
-    sink(chunk);
+    writer.flush();
 }
 
 std::string rtfFromLines(const Lines& lines)

@@ -157,15 +157,8 @@ private:
     void append(LineView text)
     {
         utf16_.clear();
-        for (Char c : text) {
-            if (c < 0x10000) {
-                utf16_.push_back(static_cast<UChar>(c));
-            } else {
-                c -= 0x10000;
-                utf16_.push_back(static_cast<UChar>(0xD800 + (c >> 10)));
-                utf16_.push_back(static_cast<UChar>(0xDC00 + (c & 0x3FF)));
-            }
-        }
+        for (Char c : text)
+            forEachUtf16Unit(c, [this](char16_t u) { utf16_.push_back(static_cast<UChar>(u)); });
         if (utf16_.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
             throw std::length_error("line too long for the collation");
         const auto length = static_cast<int32_t>(utf16_.size());

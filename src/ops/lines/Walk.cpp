@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ChunkedWriter.h"
 #include "ops/lines/Search.h"
 
 namespace tabulex::ops {
@@ -10,7 +11,6 @@ namespace tabulex::ops {
 namespace {
 
 constexpr Char kTagMark = 0xFFFFFFFFu;
-constexpr std::size_t kBlock = 1 << 16;
 
 }  // namespace
 
@@ -30,22 +30,18 @@ std::optional<std::size_t> rowOfTag(LineView line)
 void writeTaggedLines(const std::function<std::string_view(std::size_t)>& row, const Lines& lines,
                       std::string_view lineBreak, bool finalBreak, const std::function<void(std::string_view)>& sink)
 {
-    std::string out;
-    out.reserve(2 * kBlock);
+    ChunkedWriter writer(sink);
+    std::string& out = writer.buffer();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (const auto tagged = rowOfTag(lines[i]))
             out += row(*tagged);
         else
-            out += toUtf8(lines[i]);
+            appendUtf8(out, LineView(lines[i]));
         if (i + 1 < lines.size() || finalBreak)
             out += lineBreak;
-        if (out.size() >= kBlock) {
-            sink(out);
-            out.clear();
-        }
+        writer.flushIfFull();
     }
-    if (!out.empty())
-        sink(out);
+    writer.flush();
 }
 
 void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
@@ -58,18 +54,7 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
         return;
     const bool finalBreak = text.back() == '\r' || text.back() == '\n';
 
-    std::string gathered;
-    gathered.reserve(kBlock);
-    const auto put = [&](std::string_view run) {
-        if (gathered.size() + run.size() > kBlock && !gathered.empty()) {
-            sink(gathered);
-            gathered.clear();
-        }
-        if (run.size() >= kBlock)
-            sink(run);
-        else
-            gathered += run;
-    };
+    ChunkedWriter writer(sink);
     std::size_t row = 0, runStart = 0, runEnd = 0;
     forEachByteLine(text, [&](std::string_view line) {
         if (row >= last)
@@ -80,16 +65,15 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
             end += breakLengthAt(text, end);
         if (keep[row]) {
             if (runEnd != start) {
-                put(text.substr(runStart, runEnd - runStart));
+                writer.put(text.substr(runStart, runEnd - runStart));
                 runStart = start;
             }
             runEnd = end;
         }
         ++row;
     });
-    put(text.substr(runStart, runEnd - runStart));
-    if (!gathered.empty())
-        sink(gathered);
+    writer.put(text.substr(runStart, runEnd - runStart));
+    writer.flush();
 }
 
 void keepFlagged(Lines& lines, const std::vector<char>& keep)

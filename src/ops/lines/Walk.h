@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "core/OperationRunner.h"
+#include "ops/Poll.h"
 
 namespace tabulex::ops {
-
-// Called once per row of a walk with the row's index; false means the run was stopped.
-using Poll = std::function<bool(long long row)>;
 
 // Keeps the lines whose flag is set, in order, moving each at most once.
 void keepFlagged(Lines& lines, const std::vector<char>& keep);

@@ -134,15 +134,8 @@ ByteOutput::~ByteOutput()
 
 void ByteOutput::write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw FileError(cannotCreateMessage(path_));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    if (!writeAll(fd_, bytes))
+        throw FileError(cannotCreateMessage(path_));
 }
 
 void ByteOutput::truncate(long long size)
@@ -167,7 +160,7 @@ namespace {
 // Reads the input block by block and hands each block to `take`; the poll comes after every read
 // (the last, empty one too), before the block is used.
 template <class Take>
-bool forEachBlock(ByteInput& input, const BytePoll& poll, const StopCheck& stop, Take&& take)
+bool forEachBlock(ByteInput& input, const Poll& poll, const StopCheck& stop, Take&& take)
 {
     std::vector<char> block(kByteBlock);
     long long done = 0;
@@ -184,7 +177,7 @@ bool forEachBlock(ByteInput& input, const BytePoll& poll, const StopCheck& stop,
 
 }  // namespace
 
-bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const BytePoll& poll,
+bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const Poll& poll,
                    const StopCheck& stop)
 {
     // The record length may be far larger than the file: at most a block of a record is held.
@@ -226,7 +219,7 @@ long long wholeRecordsSize(long long written, long long recordLength)
 }
 
 bool replaceByteStream(ByteInput& input, unsigned char find, unsigned char replace, const ByteSink& sink,
-                       const BytePoll& poll, const StopCheck& stop)
+                       const Poll& poll, const StopCheck& stop)
 {
     const auto f = static_cast<char>(find);
     const auto r = static_cast<char>(replace);
@@ -300,7 +293,7 @@ Outcome runBreakUpFile(Session& session, const std::string& input, const std::st
         session.host().warn(*message);
         return Outcome::Refused;
     }
-    return runByteTool(session, input, output, progress, [&](ByteInput& in, const ByteSink& sink, const BytePoll& poll) {
+    return runByteTool(session, input, output, progress, [&](ByteInput& in, const ByteSink& sink, const Poll& poll) {
         return breakUpStream(in, recordLength, sink, poll);
     }, [recordLength](long long written) { return wholeRecordsSize(written, recordLength); });
 }
@@ -313,7 +306,7 @@ Outcome runReplaceByteInFile(Session& session, const std::string& input, const s
         session.host().warn(*message);
         return Outcome::Refused;
     }
-    return runByteTool(session, input, output, progress, [&](ByteInput& in, const ByteSink& sink, const BytePoll& poll) {
+    return runByteTool(session, input, output, progress, [&](ByteInput& in, const ByteSink& sink, const Poll& poll) {
         return replaceByteStream(in, *find, *replace, sink, poll);
     });
 }

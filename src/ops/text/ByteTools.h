@@ -9,6 +9,7 @@
 
 #include "core/FileIO.h"
 #include "core/OperationRunner.h"
+#include "ops/Poll.h"
 
 namespace tabulex::ops {
 
@@ -50,21 +51,21 @@ private:
 
 // Where the output goes, piece by piece.
 using ByteSink = std::function<void(std::string_view)>;
-// Asked after each block with the count of bytes read so far; false stops before that block is
-// written.
-using BytePoll = std::function<bool(long long bytesRead)>;
 
+// The poll of the byte tools is asked after each block with the count of bytes read so far;
+// false stops before that block is written.
+//
 // Break Up File: records of `recordLength` bytes, each followed by CR LF; a last piece shorter
 // than a record ends the output without one. Returns false when stopped by the poll; the sink
 // has then been given whole records only, when a record fits in a block (kByteBlock). A longer
 // record is passed on in pieces: cut the output back to wholeRecordsSize after a stop.
-bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const BytePoll& poll,
+bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const Poll& poll,
                    const StopCheck& stop = {});
 // Of `written` bytes of Break Up File's output, how many make whole records (CR LF included).
 long long wholeRecordsSize(long long written, long long recordLength);
 // Replace Byte in File: every byte equal to `find` written as `replace`.
 bool replaceByteStream(ByteInput& input, unsigned char find, unsigned char replace, const ByteSink& sink,
-                       const BytePoll& poll, const StopCheck& stop = {});
+                       const Poll& poll, const StopCheck& stop = {});
 
 // An output file created (or emptied) at once and written directly, so what was written stays
 // when a run stops or fails (the window's way). Throws FileError "Cannot create file NAME".

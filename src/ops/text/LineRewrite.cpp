@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/ChunkedWriter.h"
+
 namespace tabulex::ops {
 
 RewriteOutcome rewriteLines(Lines& lines, LineBreaks& breaks, LineRewrite& rewrite,
@@ -66,39 +68,12 @@ namespace {
 
 constexpr std::size_t kPiece = 1 << 20;
 
-// Decodes a line known to be valid UTF-8, reusing the buffer.
-void decodeValidUtf8(std::string_view bytes, Line& out)
-{
-    out.clear();
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++p;
-        } else if (b < 0xE0) {
-            out.push_back(static_cast<Char>((b & 0x1F) << 6 | (p[1] & 0x3F)));
-            p += 2;
-        } else if (b < 0xF0) {
-            out.push_back(static_cast<Char>((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F)));
-            p += 3;
-        } else {
-            out.push_back(static_cast<Char>((b & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 |
-                                            (p[3] & 0x3F)));
-            p += 4;
-        }
-    }
-}
-
 void encode(LineView line, bool utf8, std::string& out)
 {
-    if (utf8) {
+    if (utf8)
         appendUtf8(out, line);
-        return;
-    }
-    for (Char c : line)
-        out.push_back(static_cast<char>(charToWindows1252(c)));
+    else
+        appendWindows1252(out, line);
 }
 
 struct Layout {
@@ -108,36 +83,21 @@ struct Layout {
     LineBreak common = LineBreak::CrLf;
 };
 
-Layout layoutOf(std::string_view content, bool bom, bool editorText, Reading reading)
+// The text read by the one reader of texts, for its encoding, byte order mark and most common
+// break; the rows themselves are walked afterwards. An editor's text keeps a leading byte order
+// mark as characters, and a row that is not UTF-8 leaves it UTF-8, read leniently.
+Layout layoutOf(std::string_view bytes, bool editorText, Reading reading)
 {
+    struct : TextReader::Rows {
+        void row(std::string_view, std::size_t, TextReader::RowKind) override {}
+    } rows;
+    TextReader reader(editorText ? Reading::Auto : reading);
+    const LineBreaks breaks = reader.finishHeld(bytes, rows);
     Layout l;
-    l.bom = bom;
-    l.valid = reading != Reading::Windows1252 && isValidUtf8(content);
+    l.bom = !editorText && reader.byteOrderMark();
+    l.valid = !reader.windows1252();
     l.utf8 = l.valid || editorText;
-    // The most common break; on a tie, the first kind met.
-    std::size_t counts[3] = {0, 0, 0};
-    int first = -1;
-    for (std::size_t i = 0; i < content.size();) {
-        const std::size_t j = findLineBreak(content, i);
-        if (j == content.size())
-            break;
-        int k;
-        if (content[j] == '\n')
-            k = 1;
-        else
-            k = (j + 1 < content.size() && content[j + 1] == '\n') ? 0 : 2;
-        ++counts[k];
-        if (first < 0)
-            first = k;
-        i = j + (k == 0 ? 2 : 1);
-    }
-    if (first >= 0) {
-        int best = first;
-        for (int k = 0; k < 3; ++k)
-            if (counts[k] > counts[best])
-                best = k;
-        l.common = static_cast<LineBreak>(best);
-    }
+    l.common = breaks.common();
     return l;
 }
 
@@ -147,9 +107,10 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
           const std::function<void(std::string_view)>* sink, const StopCheck& stop,
           const ByteRewriteOptions& options, std::size_t offset, bool* stopped)
 {
-    std::string out;
-    if (sink)
-        out.reserve(kPiece + 4096);
+    // Without a sink the block is only a scratch buffer for each line.
+    const std::function<void(std::string_view)> nowhere = [](std::string_view) {};
+    ChunkedWriter writer(sink ? *sink : nowhere, kPiece);
+    std::string& out = writer.buffer();
     Line line;
     Lines pieces;
     bool changed = false;
@@ -167,8 +128,8 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
                 // What was rewritten stays; the rest goes out as it is.
                 *stopped = true;
                 if (sink) {
-                    out += content.substr(i);
-                    (*sink)(out);
+                    writer.put(content.substr(i));
+                    writer.flush();
                 }
                 return changed;
             }
@@ -226,15 +187,13 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
         i = after;
         if (!sink)
             out.clear();
-        else if (out.size() >= kPiece) {
-            (*sink)(out);
-            out.clear();
-        }
+        else
+            writer.flushIfFull();
         if (!sink && rewrite.finished())
             break;
     }
-    if (sink && !out.empty())
-        (*sink)(out);
+    if (sink)
+        writer.flush();
     return changed;
 }
 
@@ -242,18 +201,17 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
 
 bool isUtf16Text(std::string_view bytes)
 {
-    const std::string_view head = bytes.substr(0, 2);
-    return (head == "\xFF\xFE" || head == "\xFE\xFF") && bytes.size() % 2 == 0;
+    return utf16ByteOrder(bytes) != 0 && bytes.size() % 2 == 0;
 }
 
 ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
                                const std::function<void(std::string_view)>& sink, const StopCheck& stop,
                                const ByteRewriteOptions& options)
 {
-    const bool bom = !options.editorText && bytes.substr(0, 3) == kUtf8ByteOrderMark;
-    const std::size_t offset = bom ? 3 : 0;
+    const Layout layout = layoutOf(bytes, options.editorText, options.reading);
+    const bool bom = layout.bom;
+    const std::size_t offset = bom ? kUtf8ByteOrderMark.size() : 0;
     const std::string_view content = bytes.substr(offset);
-    const Layout layout = layoutOf(content, bom, options.editorText, options.reading);
     ByteRewriteReport report;
     bool outUtf8 = layout.utf8;
     if (!layout.utf8 && rewrite.mayAddNon1252()) {
