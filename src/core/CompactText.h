@@ -264,6 +264,7 @@ void CompactText::writeRows(const std::uint32_t* order, std::size_t count, Break
     chunk.reserve(chunkSize + 256);
     chunk += byteOrderMarkBytes(format_);
     const bool utf16 = format_.encoding == Encoding::Utf16Le || format_.encoding == Encoding::Utf16Be;
+    LineBreak before = LineBreak::Lf;  // the break written last
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t r = order ? order[k] : k;
         if (utf16) {
@@ -280,8 +281,10 @@ void CompactText::writeRows(const std::uint32_t* order, std::size_t count, Break
                 chunk += bytes;
             }
         }
-        if (k + 1 < count || format_.finalBreak)
-            appendLineBreak(chunk, breakFor(k), format_.encoding);
+        if (k + 1 < count || format_.finalBreak) {
+            before = separateBreak(before, row(r).empty(), breakFor(k));
+            appendLineBreak(chunk, before, format_.encoding);
+        }
         if (chunk.size() >= chunkSize) {
             sink(std::string_view(chunk));
             chunk.clear();

@@ -826,12 +826,16 @@ bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing&
     const bool emptyLastLine = emptyLastLineOf(text.lines, finalBreak);
     std::size_t row = 0;
     const std::size_t n = text.lines.size();
+    LineBreak written = LineBreak::Lf;  // the break written last
     const bool ok = buildAndShow([&](std::string& piece) {
         for (; row < n && piece.size() < kPieceBytes; ++row) {
+            const bool empty = text.lines[row].empty();
             appendUtf8(piece, LineView(text.lines[row]));
             Line().swap(text.lines[row]);
-            if (row + 1 < n || finalBreak)
-                piece += lineBreakBytes(text.breaks.at(row));
+            if (row + 1 < n || finalBreak) {
+                written = separateBreak(written, empty, text.breaks.at(row));
+                piece += lineBreakBytes(written);
+            }
         }
         return row < n;
     }, keepGoing, emptyLastLine);

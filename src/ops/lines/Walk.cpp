@@ -60,7 +60,20 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
 
     std::string gathered;
     gathered.reserve(kBlock);
+    bool afterLoneCr = false;  // the bytes put so far end with a lone CR
     const auto put = [&](std::string_view run) {
+        // A run that follows a lone CR from another place of the text: its first empty rows go
+        // out with lone CRs, so that no CR LF forms.
+        if (const std::size_t n = emptyRowsToSeparate(afterLoneCr ? "\r" : "", run)) {
+            if (gathered.size() + n > kBlock && !gathered.empty()) {
+                sink(gathered);
+                gathered.clear();
+            }
+            gathered.append(n, '\r');
+            run.remove_prefix(n);
+        }
+        if (!run.empty())
+            afterLoneCr = run.back() == '\r';
         if (gathered.size() + run.size() > kBlock && !gathered.empty()) {
             sink(gathered);
             gathered.clear();
