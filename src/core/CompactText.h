@@ -267,10 +267,13 @@ void CompactText::writeRows(const std::uint32_t* order, std::size_t count, Break
     LineBreak before = LineBreak::Lf;  // the break written last
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t r = order ? order[k] : k;
+        bool empty;
         if (utf16) {
             appendRow(r, chunk);
+            empty = row(r).empty();
         } else {
             const std::string_view bytes = row(r);
+            empty = bytes.empty();
             if (bytes.size() > chunkSize) {
                 // A long row goes out as it is, not through the chunk.
                 if (!chunk.empty())
@@ -282,7 +285,7 @@ void CompactText::writeRows(const std::uint32_t* order, std::size_t count, Break
             }
         }
         if (k + 1 < count || format_.finalBreak) {
-            before = separateBreak(before, row(r).empty(), breakFor(k));
+            before = separateBreak(before, empty, breakFor(k));
             appendLineBreak(chunk, before, format_.encoding);
         }
         if (chunk.size() >= chunkSize) {
