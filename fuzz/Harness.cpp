@@ -262,6 +262,16 @@ std::string checkBreaksKept(const DecodedText& in, const Lines& out, const LineB
     return {};
 }
 
+// The number of rows bytes written in `encoding` read back as.
+std::size_t rowsOf(std::string_view bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be)
+        return decodeText(bytes).lines.size();
+    std::size_t rows = 0;
+    forEachByteLine(bytes, [&rows](std::string_view) { ++rows; });
+    return rows;
+}
+
 // Runs a text or message operation over the decoded lines, as for a text that is not UTF-8.
 RunResult runOverLines(const std::vector<std::string>& args, std::string_view bytes, std::string_view fileBytes)
 {
@@ -290,8 +300,13 @@ RunResult runOverLines(const std::vector<std::string>& args, std::string_view by
                        holdsUtf8MultiByteSequences(editor.view());
         // Equal rows that trade places carry their own breaks with them: the lines are the same,
         // the breaks not.
+        // The bytes read back as the rows the run gave (an empty last row without a break aside,
+        // which no bytes show).
+        const std::size_t rows = editor.view().size() - (emptyLastLineOf(editor.view(), in.format.finalBreak) ? 1 : 0);
         if (editor.view() == in.lines && editor.breaks() == in.breaks && r.output != bytes)
             r.failure = "a run that changed no line did not give the input back byte for byte";
+        else if (rowsOf(r.output, encoder.effectiveFormat().encoding) != rows)
+            r.failure = "the bytes written read back as another number of rows";
         else
             r.failure = checkBreaksKept(in, editor.view(), editor.breaks(), fileBytes);
     }

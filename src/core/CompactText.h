@@ -247,14 +247,22 @@ void CompactText::writeRows(const std::uint32_t* order, std::size_t count, Break
     std::string& chunk = writer.buffer();
     chunk += byteOrderMarkBytes(format_);
     const bool utf16 = format_.encoding == Encoding::Utf16Le || format_.encoding == Encoding::Utf16Be;
+    LineBreak before = LineBreak::Lf;  // the break written last
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t r = order ? order[k] : k;
-        if (utf16)
+        bool empty;
+        if (utf16) {
             appendRow(r, chunk);
-        else
-            writer.put(row(r));
-        if (k + 1 < count || format_.finalBreak)
-            appendLineBreak(chunk, breakFor(k), format_.encoding);
+            empty = row(r).empty();
+        } else {
+            const std::string_view bytes = row(r);
+            empty = bytes.empty();
+            writer.put(bytes);
+        }
+        if (k + 1 < count || format_.finalBreak) {
+            before = separateBreak(before, empty, breakFor(k));
+            appendLineBreak(chunk, before, format_.encoding);
+        }
         writer.flushIfFull();
     }
     writer.flush();

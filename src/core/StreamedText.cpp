@@ -359,6 +359,7 @@ void StreamedText::putAscii(std::string_view bytes)
     if (encoding_ == Encoding::Open && holdWhileRefusable_ && !keeps1252_)
         decide();
     writePendingBreak();
+    pendingEmpty_ = bytes.empty();
     putAsciiBytes(bytes);
     pendingBreak_ = rowBreak;
     if (options_.flushEachRow)
@@ -380,7 +381,8 @@ void StreamedText::drop()
 void StreamedText::writePendingBreak()
 {
     if (!pendingBreak_.empty()) {
-        putAsciiBytes(pendingBreak_);
+        writtenBreak_ = separateBreak(writtenBreak_, pendingEmpty_, pendingBreak_);
+        putAsciiBytes(writtenBreak_);
         pendingBreak_ = std::string_view();
     }
 }
@@ -434,6 +436,7 @@ void StreamedText::putRow(const Line& line, std::string_view rowBreak)
         refuseIfUnfaithful();
     }
     writePendingBreak();
+    pendingEmpty_ = line.empty();
     if (holding_) {
         appendUtf8(held_, line);
         pendingBreak_ = rowBreak;

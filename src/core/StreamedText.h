@@ -214,6 +214,8 @@ private:
     bool holding_ = false;
     bool markWritten_ = false;
     std::string_view pendingBreak_;
+    bool pendingEmpty_ = false;       // the row put last, whose break is pending, is empty
+    std::string_view writtenBreak_;   // the break written last, as written
     bool utf8Instead_ = false;
     // Tracked while a refusal can come: a row put holds a character Windows-1252 lacks, and a
     // row put, read as Windows-1252 bytes, holds a valid UTF-8 multi-byte sequence.

@@ -17,6 +17,8 @@ void MemorySurface::setText(TextLines text)
     lines_ = std::move(text.lines);
     breaks_ = std::move(text.breaks);
     breaks_.truncate(lines_.size());
+    // The rows held are the rows the text's bytes read back as, as in an editor.
+    separateBreaks(lines_, breaks_);
     caret_ = {};
     ++changes_;
     notifyChanged();
@@ -25,6 +27,7 @@ void MemorySurface::setText(TextLines text)
 void MemorySurface::replaceLine(std::size_t row, const Line& text)
 {
     lines_.at(row) = text;
+    separateBreaks(lines_, breaks_, row);
     ++changes_;
     notifyChanged();
 }

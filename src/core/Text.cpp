@@ -370,8 +370,10 @@ std::string keptForm(std::string_view shown, bool emptyLastLine, LineBreak commo
     kept.assign(shown);
     if (!endsWithLineBreak(shown))
         kept += brk;
-    if (emptyLastLine)
-        kept += brk;
+    if (emptyLastLine) {
+        const bool afterLoneCr = kept.ends_with('\r');
+        kept += separateBreak(afterLoneCr ? lineBreakBytes(LineBreak::Cr) : std::string_view(), true, brk);
+    }
     return kept;
 }
 
@@ -383,9 +385,16 @@ std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks)
     std::string out;
     out.reserve(size);
     const std::string_view common = lineBreakBytes(breaks.common());
+    const bool mixed = breaks.mixed();
+    LineBreak before = LineBreak::Lf;  // the break written last
     for (std::size_t i = 0; i < lines.size(); ++i) {
         appendUtf8(out, lines[i]);
-        out += breaks.mixed() ? lineBreakBytes(breaks.at(i)) : common;
+        if (mixed) {
+            before = separateBreak(before, lines[i].empty(), breaks.at(i));
+            out += lineBreakBytes(before);
+        } else {
+            out += common;
+        }
     }
     return out;
 }
@@ -689,6 +698,22 @@ void LineBreaks::set(std::size_t row, LineBreak kind)
     kinds_[row] = kind;
     trim();
     TABULEX_CHECK(trimmed() && at(row) == kind);
+}
+
+void separateBreaks(const Lines& lines, LineBreaks& breaks, std::size_t from)
+{
+    if (!breaks.mixed() || from >= lines.size())
+        return;
+    LineBreak before = from > 0 ? breaks.at(from - 1) : LineBreak::Lf;
+    for (std::size_t row = from; row < lines.size(); ++row) {
+        const LineBreak kind = breaks.at(row);
+        const LineBreak written = separateBreak(before, lines[row].empty(), kind);
+        if (written != kind)
+            breaks.set(row, written);
+        else if (row > from && from > 0)
+            return;
+        before = written;
+    }
 }
 
 void LineBreaks::truncate(std::size_t rows)

@@ -46,6 +46,32 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // The bytes of a line break in a single-byte or UTF-8 text.
 std::string_view lineBreakBytes(LineBreak kind);
 
+// The break a row goes out with, given the break written just before it (as written). Rows that
+// move or go can put an empty row with an LF break right after a lone CR: the bytes CR LF would
+// read back as one break, and a row would be lost. Such a row's break goes out as a lone CR, the
+// kind of the break before it: the row reads back as an empty row again, a row with text keeps
+// its own break, and the writer needs to look back one break only, never ahead. Every writer of
+// rows with their own breaks goes through this.
+inline LineBreak separateBreak(LineBreak before, bool emptyRow, LineBreak kind)
+{
+    return kind == LineBreak::Lf && emptyRow && before == LineBreak::Cr ? LineBreak::Cr : kind;
+}
+// The same over the bytes of breaks ("" for no break).
+inline std::string_view separateBreak(std::string_view before, bool emptyRow, std::string_view kind)
+{
+    return kind == "\n" && emptyRow && before == "\r" ? before : kind;
+}
+// For bytes of rows with their breaks copied as they stand after bytes that end with `before`:
+// how many of their first bytes are empty rows with an LF break that separateBreak turns into
+// lone CRs.
+inline std::size_t emptyRowsToSeparate(std::string_view before, std::string_view rows)
+{
+    if (before != "\r")
+        return 0;
+    const std::size_t n = rows.find_first_not_of('\n');
+    return n == std::string_view::npos ? rows.size() : n;
+}
+
 // How a text was stored, so that writing it back gives the same kind of bytes.
 struct TextFormat {
     Encoding encoding = Encoding::Utf8;
@@ -88,6 +114,12 @@ private:
     LineBreak common_ = LineBreak::CrLf;
     std::vector<LineBreak> kinds_;  // one per line up to the last one that differs, else empty
 };
+
+// Gives the rows from `from` on the breaks separateBreak writes them with, so that lines held
+// between two runs are the rows their bytes read back as. With `from` past the first row, the
+// rows before it are taken as done, and the walk ends at the first row after `from` that keeps
+// its break; nothing to do where the breaks are all alike.
+void separateBreaks(const Lines& lines, LineBreaks& breaks, std::size_t from = 0);
 
 // Lines with their breaks.
 struct TextLines {
@@ -463,13 +495,16 @@ void TextEncoder::write(Sink&& sink) const
     const bool single = format_.encoding == Encoding::Utf8 || format_.encoding == Encoding::Windows1252;
     const bool uniform = !breaks_.mixed();
     const std::string_view common = lineBreakBytes(breaks_.common());
+    LineBreak before = LineBreak::Lf;  // the break written last
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         encodeLine(lines_[i], chunk);
         if (i + 1 < lines_.size() || format_.finalBreak) {
-            if (single && uniform)
+            if (single && uniform) {
                 chunk += common;
-            else
-                encodeBreak(breaks_.at(i), chunk);
+            } else {
+                before = separateBreak(before, lines_[i].empty(), breaks_.at(i));
+                encodeBreak(before, chunk);
+            }
         }
         writer.flushIfFull();
     }

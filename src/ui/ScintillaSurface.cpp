@@ -826,12 +826,16 @@ bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing&
     const bool emptyLastLine = emptyLastLineOf(text.lines, finalBreak);
     std::size_t row = 0;
     const std::size_t n = text.lines.size();
+    LineBreak written = LineBreak::Lf;  // the break written last
     const bool ok = buildAndShow([&](std::string& piece) {
         for (; row < n && piece.size() < kPieceBytes; ++row) {
+            const bool empty = text.lines[row].empty();
             appendUtf8(piece, LineView(text.lines[row]));
             Line().swap(text.lines[row]);
-            if (row + 1 < n || finalBreak)
-                piece += lineBreakBytes(text.breaks.at(row));
+            if (row + 1 < n || finalBreak) {
+                written = separateBreak(written, empty, text.breaks.at(row));
+                piece += lineBreakBytes(written);
+            }
         }
         return row < n;
     }, keepGoing, emptyLastLine);
@@ -911,8 +915,17 @@ void ScintillaSurface::replaceLine(std::size_t row, const Line& text)
         throw std::out_of_range("no such line");
     std::string bytes;
     appendUtf8(bytes, LineView(text));
-    replaceRange(send(QsciScintillaBase::SCI_POSITIONFROMLINE, row),
-                 send(QsciScintillaBase::SCI_GETLINEENDPOSITION, row), bytes);
+    const auto start = static_cast<std::size_t>(send(QsciScintillaBase::SCI_POSITIONFROMLINE, row));
+    const auto end = static_cast<std::size_t>(send(QsciScintillaBase::SCI_GETLINEENDPOSITION, row));
+    // A line emptied right after a lone CR: its LF break, and those of the empty lines after it,
+    // go as lone CRs, as a whole text is written, so that no CR LF joins two lines into one.
+    std::size_t separated = 0;
+    if (bytes.empty() && start > 0) {
+        const std::string_view all = buffer();
+        separated = emptyRowsToSeparate(all.substr(start - 1, 1), all.substr(end));
+        bytes.append(separated, '\r');
+    }
+    replaceRange(static_cast<long>(start), static_cast<long>(end + separated), bytes);
 }
 
 std::size_t ScintillaSurface::textLength() const

@@ -3,6 +3,7 @@
 #include "CliRunner.h"
 #include "core/Pseudorandom.h"
 #include "core/RandomRows.h"
+#include "core/Text.h"
 #include "core/Utf16Text.h"
 
 #include <cstdlib>
@@ -76,5 +77,69 @@ TEST_F(Cli, ReorderingsOverTheRowsAsReadGiveTheBytesOfTheRunOverTheLines)
             EXPECT_EQ(asRead.err, whole.err);
             EXPECT_TRUE(asRead.out == whole.out) << "the outputs differ";
         }
+    }
+}
+
+namespace {
+
+// The rows the bytes read back as, each followed by LF.
+std::string rowsReadBack(const std::string& bytes)
+{
+    std::string out;
+    for (const tabulex::Line& row : tabulex::linesFromUtf8(bytes))
+        out += tabulex::toUtf8(row) + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Cli, AnEmptyRowWithAnLfBreakBroughtAfterALoneCrStaysARow)
+{
+    // Rows "", "qq" (CR), "X", "", "Y" (LF): every command here brings an empty row with an LF
+    // break, or several, right after "qq"'s lone CR, where CR LF would read back as one break.
+    const std::string text = "\nqq\rX\n\nY\n";
+    const std::string items = file("items.txt", "X\n").string();
+    const std::string recipe = file("steps.tbr", "find-replace --find X --replace ''\nreverse-order\n").string();
+    const struct {
+        std::vector<std::string> args;
+        std::string rows;  // as the result reads back
+    } cases[] = {
+        {{"reverse-order"}, "Y\n\nX\nqq\n\n"},
+        {{"sort", "--descending"}, "Y\nX\nqq\n\n\n"},
+        {{"delete-row", "--first-row", "3", "--every", "2"}, "\nqq\n\n"},
+        {{"delete-lines-per-data", "--list-file", items}, "\nqq\n\nY\n"},
+        {{"delete-column", "--start", "1", "--end", "2"}, "\nq\n\n\n\n"},
+        {{"find-replace", "--find", "X", "--replace", ""}, "\nqq\n\n\nY\n"},
+        {{"recipe", "--file", recipe}, "Y\n\n\nqq\n\n"},
+    };
+    const fs::path in = dir / "in.txt";
+    spit(in, text);
+    // Many times over, so that the pairs fall on every place of the blocks written.
+    std::string large;
+    for (int i = 0; i < 20000; ++i)
+        large += text;
+    const fs::path largeIn = dir / "large.txt";
+    spit(largeIn, large);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        std::vector<std::string> fromFile = c.args;
+        fromFile.push_back(in.string());
+        const Result streamed = runInC(c.args, text, false);
+        const Result stored = runInC(fromFile, "", false);
+        const Result whole = runInC(c.args, text, true);
+        ASSERT_EQ(streamed.code, 0) << streamed.err;
+        EXPECT_EQ(rowsReadBack(streamed.out), c.rows);
+        EXPECT_TRUE(stored.out == streamed.out) << "the outputs differ";
+        EXPECT_TRUE(whole.out == streamed.out) << "the outputs differ";
+        // The rows with text keep their own breaks.
+        EXPECT_NE(streamed.out.find("q\r"), std::string::npos);
+
+        fromFile.back() = largeIn.string();
+        const Result largeStreamed = runInC(c.args, large, false);
+        const Result largeStored = runInC(fromFile, "", false);
+        const Result largeWhole = runInC(c.args, large, true);
+        EXPECT_TRUE(largeStored.out == largeStreamed.out) << "the outputs differ";
+        EXPECT_TRUE(largeWhole.out == largeStreamed.out) << "the outputs differ";
+        EXPECT_EQ(largeStreamed.out.find("\r\n"), std::string::npos);
     }
 }

@@ -276,6 +276,41 @@ TEST(Text, TheEditorsBytesAndTheKeptTextKeepHowTheTextEnds)
     // A last line without a break gets the common one when kept.
     EXPECT_EQ(keptForm("a\r\nb", false, LineBreak::Cr), "a\r\nb\r");
     EXPECT_FALSE(finalBreakOf("a\nb", false));
+    // An empty last line after a lone CR is kept with a lone CR: CR LF would be one break.
+    EXPECT_EQ(keptForm("a\r", true, LineBreak::Lf), "a\r\r");
+    bool empty = false;
+    EXPECT_EQ(shownForm("a\r\r", false, empty), "a\r");
+    EXPECT_TRUE(empty);
+}
+
+// Rows that moved can bring an empty row with an LF break right after a lone CR: written so, the
+// pair would read back as one CR LF break. The empty row goes out with a lone CR instead.
+TEST(Text, AnEmptyRowWithAnLfBreakAfterALoneCrIsWrittenApart)
+{
+    const Lines lines = {U"qq", U"", U"", U"x", U"", U"y"};
+    const LineBreaks breaks =
+        LineBreaks::fromKinds({LineBreak::Cr, LineBreak::Lf, LineBreak::Lf, LineBreak::Cr, LineBreak::CrLf, LineBreak::Lf},
+                              LineBreak::Lf);
+    EXPECT_EQ(utf8WithLineBreaks(lines, breaks), "qq\r\r\rx\r\r\ny\n");
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Windows1252, Encoding::Utf16Le, Encoding::Utf16Be}) {
+        SCOPED_TRACE(static_cast<int>(encoding));
+        TextFormat format;
+        format.encoding = encoding;
+        const DecodedText back = decodeText(encodeText(lines, breaks, format));
+        EXPECT_EQ(back.lines, lines);
+    }
+    // Held so, the rows' breaks are the ones written; a row that changes later is put right too.
+    LineBreaks held = breaks;
+    separateBreaks(lines, held);
+    EXPECT_EQ(utf8WithLineBreaks(lines, held), utf8WithLineBreaks(lines, breaks));
+    EXPECT_EQ(held.at(1), LineBreak::Cr);
+    EXPECT_EQ(held.at(4), LineBreak::CrLf);
+    Lines changed = lines;
+    changed[3] = U"";
+    LineBreaks after = held;
+    after.set(3, LineBreak::Lf);
+    separateBreaks(changed, after, 3);
+    EXPECT_EQ(after.at(3), LineBreak::Cr);
 }
 
 TEST(Text, Utf8HelpersReadInvalidBytesAsWindows1252)

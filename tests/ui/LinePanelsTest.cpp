@@ -288,6 +288,26 @@ TEST_F(LinePanelsTest, SortReverseShuffleAndReplicate)
     EXPECT_EQ(text(), (Texts{"a", "b"}));
 }
 
+TEST_F(LinePanelsTest, AnEmptyRowBroughtAfterALoneCrStaysARowInTheEditor)
+{
+    // Sorted in descending order, the empty rows (LF) come after "qq" (CR): CR LF would be one
+    // break.
+    const std::string bytes = "\nqq\rX\n\nY\n";
+    const std::size_t threshold = ScintillaSurface::pieceThreshold();
+    for (const std::size_t pieces : {threshold, std::size_t(1)}) {
+        SCOPED_TRACE(pieces);
+        ScintillaSurface::setPieceThreshold(pieces);
+        select(28);
+        w->editorSurface().setUtf8(bytes);
+        run("SpeedButton66");
+        EXPECT_EQ(w->editorSurface().utf8View(), "Y\nX\nqq\r\r\r");
+        EXPECT_EQ(text(), (Texts{"Y", "X", "qq", "", ""}));
+        click(QStringLiteral("SpeedButton4"));
+        EXPECT_EQ(w->editorSurface().utf8View(), bytes);
+    }
+    ScintillaSurface::setPieceThreshold(threshold);
+}
+
 TEST_F(LinePanelsTest, DuplicateAndBlankLines)
 {
     select(103);

@@ -96,6 +96,29 @@ TEST_F(SurfaceTest, OneNotificationPerChangeAndNoneOfScintillasOwnUndo)
     EXPECT_THROW(surface.replaceLine(5000, U"x"), std::out_of_range);
 }
 
+TEST_F(SurfaceTest, ALineEmptiedRightAfterALoneCrStaysALine)
+{
+    struct Case {
+        const char* bytes;
+        std::size_t row;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"qq\rX\n\nY\n", 1, "qq\r\r\rY\n"},  // its LF and the empty lines' after it go as CRs
+        {"qq\rX\r\nY", 1, "qq\r\r\nY"},     // a CR LF stays
+        {"qq\nX\n\n", 1, "qq\n\n\n"},       // no lone CR before it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        surface.setUtf8(c.bytes);
+        const std::size_t count = surface.lineCount();
+        surface.replaceLine(c.row, U"");
+        EXPECT_EQ(surface.utf8View(), c.after);
+        EXPECT_EQ(surface.lineCount(), count);
+        EXPECT_EQ(surface.line(c.row), U"");
+    }
+}
+
 // The editors' font, whatever fonts the machine has: an installed family (not a substitute)
 // whose characters all have one advance, so the columns line up with a ruler; a proportional
 // family is told apart by its advances, in the editor too.

@@ -55,6 +55,19 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
     const bool finalBreak = text.back() == '\r' || text.back() == '\n';
 
     ChunkedWriter writer(sink);
+    bool afterLoneCr = false;  // the bytes put so far end with a lone CR
+    const auto put = [&](std::string_view run) {
+        // A run that follows a lone CR from another place of the text: its first empty rows go
+        // out with lone CRs, so that no CR LF forms.
+        if (const std::size_t n = emptyRowsToSeparate(afterLoneCr ? "\r" : "", run)) {
+            writer.buffer().append(n, '\r');
+            writer.flushIfFull();
+            run.remove_prefix(n);
+        }
+        if (!run.empty())
+            afterLoneCr = run.back() == '\r';
+        writer.put(run);
+    };
     std::size_t row = 0, runStart = 0, runEnd = 0;
     forEachByteLine(text, [&](std::string_view line) {
         if (row >= last)
@@ -65,14 +78,14 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
             end += breakLengthAt(text, end);
         if (keep[row]) {
             if (runEnd != start) {
-                writer.put(text.substr(runStart, runEnd - runStart));
+                put(text.substr(runStart, runEnd - runStart));
                 runStart = start;
             }
             runEnd = end;
         }
         ++row;
     });
-    writer.put(text.substr(runStart, runEnd - runStart));
+    put(text.substr(runStart, runEnd - runStart));
     writer.flush();
 }
 

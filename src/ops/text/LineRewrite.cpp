@@ -119,6 +119,7 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
     const bool direct = rewrite.worksOnBytes() && !transcode;
     std::size_t nextCheck = 0;
     std::size_t row = 0;
+    std::string_view written;  // the break written last
     for (std::size_t i = 0; i < content.size(); ++row) {
         if (i >= nextCheck) {
             nextCheck = i + kPiece;
@@ -128,7 +129,9 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
                 // What was rewritten stays; the rest goes out as it is.
                 *stopped = true;
                 if (sink) {
-                    writer.put(content.substr(i));
+                    const std::size_t n = emptyRowsToSeparate(written, content.substr(i));
+                    out.append(n, '\r');
+                    writer.put(content.substr(i + n));
                     writer.flush();
                 }
                 return changed;
@@ -143,8 +146,14 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
         const std::string_view bytes = content.substr(i, j - i);
         const std::string_view lineBreak = content.substr(j, after - j);
         const bool last = after == content.size();
+        // Writes a line's break after the line written from `from` on.
+        const auto putBreak = [&](std::size_t from, std::string_view kind) {
+            written = separateBreak(written, out.size() == from, kind);
+            out += written;
+        };
         if (direct) {
             // The bytes are rewritten as they stand; an unchanged line is copied.
+            const std::size_t from = out.size();
             const bool rewritten = !rewrite.finished() && rewrite.rewriteLineBytes(bytes, row, last, out);
             if (rewritten) {
                 changed = true;
@@ -153,7 +162,7 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
             } else {
                 out += bytes;
             }
-            out += lineBreak;
+            putBreak(from, lineBreak);
         } else {
             bool rewritten = false;
             if (!rewrite.finished()) {
@@ -171,17 +180,19 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
                 if (!sink)
                     return true;
                 for (std::size_t k = 0; k < pieces.size(); ++k) {
+                    const std::size_t from = out.size();
                     encode(pieces[k], outUtf8, out);
-                    out += k + 1 < pieces.size() ? common : lineBreak;
+                    putBreak(from, k + 1 < pieces.size() ? common : lineBreak);
                 }
             } else if (sink) {
+                const std::size_t from = out.size();
                 if (transcode) {
                     decodeWindows1252(bytes, line);
                     appendUtf8(out, LineView(line));
                 } else {
                     out += bytes;
                 }
-                out += lineBreak;
+                putBreak(from, lineBreak);
             }
         }
         i = after;

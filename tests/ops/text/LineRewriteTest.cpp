@@ -117,6 +117,9 @@ TEST(RewriteBytes, GivesWhatDecodingRewritingAndEncodingGive)
         EXPECT_EQ(utf8a, utf8b);
         SplitAtBar split, split2;
         EXPECT_EQ(viaBytes(bytes, split), viaLines(bytes, split2));
+        // Lines emptied where they follow a lone CR.
+        FindReplaceRewrite erase({U"a", U"", true}), erase2({U"a", U"", true});
+        EXPECT_EQ(viaBytes(bytes, erase), viaLines(bytes, erase2));
         ReplaceSpecialRewrite cr(special(U"X", "{CarriageReturn}", true), false),
             cr2(special(U"X", "{CarriageReturn}", true), false);
         EXPECT_EQ(viaBytes(bytes, cr), viaLines(bytes, cr2));
