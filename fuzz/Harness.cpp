@@ -263,10 +263,14 @@ std::string checkBreaksKept(const DecodedText& in, const Lines& out, const LineB
 }
 
 // The number of rows bytes written in `encoding` read back as.
-std::size_t rowsOf(std::string_view bytes, Encoding encoding)
+std::size_t rowsOf(std::string_view bytes, const TextFormat& format)
 {
-    if (encoding == Encoding::Utf16Le || encoding == Encoding::Utf16Be)
+    if (format.encoding == Encoding::Utf16Le || format.encoding == Encoding::Utf16Be)
         return decodeText(bytes).lines.size();
+    // A byte order mark written before the rows is no text of a row.
+    const std::string_view mark = byteOrderMarkBytes(format);
+    if (bytes.substr(0, mark.size()) == mark)
+        bytes.remove_prefix(mark.size());
     std::size_t rows = 0;
     forEachByteLine(bytes, [&rows](std::string_view) { ++rows; });
     return rows;
@@ -305,7 +309,7 @@ RunResult runOverLines(const std::vector<std::string>& args, std::string_view by
         const std::size_t rows = editor.view().size() - (emptyLastLineOf(editor.view(), in.format.finalBreak) ? 1 : 0);
         if (editor.view() == in.lines && editor.breaks() == in.breaks && r.output != bytes)
             r.failure = "a run that changed no line did not give the input back byte for byte";
-        else if (rowsOf(r.output, encoder.effectiveFormat().encoding) != rows)
+        else if (rowsOf(r.output, encoder.effectiveFormat()) != rows)
             r.failure = "the bytes written read back as another number of rows";
         else
             r.failure = checkBreaksKept(in, editor.view(), editor.breaks(), fileBytes);
