@@ -1,5 +1,15 @@
 # Shared by the command-line benchmarks (sourced): the input file and the two measurements.
-# Expects $work (a scratch folder) and $runs (how many runs a median takes).
+# Expects $runs (how many runs a median takes) and $work (a scratch folder; bench_setup makes one).
+
+# bench_setup: $cli (TABULEX_CLI, else the build's, built when missing), $before
+# (TABULEX_CLI_BEFORE: another build to compare with, or empty) and $work, removed at the end.
+bench_setup() {
+  cli=${TABULEX_CLI:-build/bin/tabulex-cli}
+  [ -x "$cli" ] || scripts/build.sh
+  before=${TABULEX_CLI_BEFORE:-}
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+}
 
 # make_input FILE LINES [WIDTH]: LINES lines of WIDTH (default 80) random printable characters,
 # 1,000 distinct ones repeated.

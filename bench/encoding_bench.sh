@@ -10,12 +10,8 @@ cd "$(dirname "$0")/.."
 megabytes=${1:-400}
 long=${2:-160}
 runs=${3:-1}
-cli=${TABULEX_CLI:-build/bin/tabulex-cli}
-[ -x "$cli" ] || scripts/build.sh
-before=${TABULEX_CLI_BEFORE:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 . bench/bench_lib.sh
+bench_setup
 
 input=$work/utf8.txt
 row='café line text 12345 abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij'

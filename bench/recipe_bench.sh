@@ -14,13 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 lines=${1:-1000000}
 runs=${2:-5}
-cli=${TABULEX_CLI:-build/bin/tabulex-cli}
-[ -x "$cli" ] || scripts/build.sh
-before=${TABULEX_CLI_BEFORE:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 . bench/bench_lib.sh
+bench_setup
 light=$work/light.txt
 make_input "$light" "$lines"
 # The same rows with a character beyond ASCII in front of each.

@@ -15,14 +15,9 @@ lines=${1:-1000000}
 runs=${2:-5}
 gigabytes=${3:-2}
 width=${4:-80}
-cli=${TABULEX_CLI:-build/bin/tabulex-cli}
-[ -x "$cli" ] || scripts/build.sh
-before=${TABULEX_CLI_BEFORE:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-input=$work/input.txt
-
 . bench/bench_lib.sh
+bench_setup
+input=$work/input.txt
 make_input "$input" "$lines" "$width"
 size=$(stat -c %s "$input")
 echo "input: $(wc -l < "$input") lines, $size bytes"

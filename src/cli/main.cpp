@@ -625,6 +625,21 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytes
     exitNow(Done);
 }
 
+// Finds the order in which a reordering puts the rows of `text`, the progress shown as it goes;
+// false when a stop came.
+bool orderStoredRows(cli::Operation& op, const CompactText& text, cli::CliHost& host, std::vector<std::uint32_t>& order)
+{
+    host.showProgress(static_cast<long long>(text.rowCount()));
+    const bool ordered = op.orderRows(text, order, [&host](long long row) {
+        if (stopRequested())
+            return false;
+        host.setProgress(row);
+        return true;
+    });
+    host.hideProgress();
+    return ordered && !stopRequested();
+}
+
 // An operation that only puts the rows in another order: the text is held in the compact store,
 // the order found from the rows as read, and the rows written from the store in that order,
 // each with the break a reordering walk over the lines keeps. Nothing is decoded.
@@ -635,16 +650,8 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytes
         // The store, the order and the rows' breaks: about twice the input at most.
         const CompactText text = readStore(req.input.empty() ? "-" : req.input, 2, req.reading);
         cli::CliHost host(op.name());
-        host.showProgress(static_cast<long long>(text.rowCount()));
         std::vector<std::uint32_t> order;
-        const bool ordered = op.orderRows(text, order, [&host](long long row) {
-            if (stopRequested())
-                return false;
-            host.setProgress(row);
-            return true;
-        });
-        host.hideProgress();
-        if (!ordered || stopRequested()) {
+        if (!orderStoredRows(op, text, host, order)) {
             host.warn(kStoppedMessage);
             exitNow(Stopped);
         }
@@ -933,16 +940,8 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
             source = TextSource();
             if (stepLines)
                 printStepLine(part.first + 1, total);
-            host.showProgress(static_cast<long long>(text.rowCount()));
             std::vector<std::uint32_t> order;
-            const bool ordered = op.orderRows(text, order, [&host](long long row) {
-                if (stopRequested())
-                    return false;
-                host.setProgress(row);
-                return true;
-            });
-            host.hideProgress();
-            if (!ordered || stopRequested())
+            if (!orderStoredRows(op, text, host, order))
                 throw Interrupted();
             part.ran = true;
             if (last) {

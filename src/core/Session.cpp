@@ -105,6 +105,20 @@ namespace {
 
 constexpr const char* kTypingStep = "Typing";
 
+// The text as it was before the typing the surface holds (`before`), or as it is after it, with
+// its final-break state; the surface's own record of the typing is then forgotten.
+std::pair<std::string, bool> takeEditedText(Surface& surface, bool before)
+{
+    std::string text;
+    bool finalBreak = true;
+    surface.withEditedText(before, [&text, &finalBreak](std::string_view shown, bool ends) {
+        text.assign(shown);
+        finalBreak = ends;
+    });
+    surface.forgetEdits();
+    return {std::move(text), finalBreak};
+}
+
 }  // namespace
 
 void Session::keepTyping(Surface& surface)
@@ -113,13 +127,7 @@ void Session::keepTyping(Surface& surface)
         return;
     // Copied first and packed after: packing lets the event loop run, and a key typed then is
     // an edit after this step.
-    std::string before;
-    bool finalBreak = true;
-    surface.withEditedText(true, [&before, &finalBreak](std::string_view text, bool ends) {
-        before.assign(text);
-        finalBreak = ends;
-    });
-    surface.forgetEdits();
+    const auto [before, finalBreak] = takeEditedText(surface, true);
     history.record(kTypingStep, before, 0, finalBreak);
 }
 
@@ -181,13 +189,7 @@ void Session::undo()
     // The typing undone so far becomes the step Redo gives back first, before Undo moves into
     // the steps before it.
     if (target.canRedoEdit()) {
-        std::string after;
-        bool finalBreak = true;
-        target.withEditedText(false, [&after, &finalBreak](std::string_view text, bool ends) {
-            after.assign(text);
-            finalBreak = ends;
-        });
-        target.forgetEdits();
+        const auto [after, finalBreak] = takeEditedText(target, false);
         history.recordUndone({kTypingStep, {}}, after, 0, finalBreak);
     }
     const auto restoreSnapshot = [this](Surface& s) {

@@ -122,8 +122,8 @@ public:
     void scratchPadClick(bool down);
 
     // Commands.
-    void undoClick();   // SpeedButton4: Undo
-    void redoClick();           // Redo
+    void undoClick();  // SpeedButton4: Undo
+    void redoClick();  // Redo
     // Copy as Command Line: the tabulex-cli command of the last run, quoted for a POSIX shell;
     // after Undo or Redo, that of the newest step the shown text is made of. Where that has
     // none, a beep and a word in the status bar.
@@ -187,6 +187,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Undo (`back`) or Redo, one step of the history, unless a run is going on.
+    void stepThroughHistory(bool back);
     void buildToolbar(QWidget* toolbar);
     QToolButton* addButton(QWidget* toolbar, const QString& name, const QString& hint, bool checkable);
     QWidget* buildRowToBar();

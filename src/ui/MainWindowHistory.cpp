@@ -56,18 +56,19 @@ QString menuText(QString text)
 
 void MainWindow::undoClick()
 {
-    if (refusedWhileRunning())
-        return;
-    whileBusy([this] { session_->undo(); });
-    lastRun_.reset();
-    updateUndoRedo();
+    stepThroughHistory(true);
 }
 
 void MainWindow::redoClick()
 {
+    stepThroughHistory(false);
+}
+
+void MainWindow::stepThroughHistory(bool back)
+{
     if (refusedWhileRunning())
         return;
-    whileBusy([this] { session_->redo(); });
+    whileBusy([this, back] { back ? session_->undo() : session_->redo(); });
     lastRun_.reset();
     updateUndoRedo();
 }

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,46 @@ inline Result run(const std::vector<std::string>& args, const std::string& input
 {
     Process p = start(args);
     return finish(p, input);
+}
+
+// What `endless ROW | tabulex-cli ARGS | head -3` sees: the output up to its third line break,
+// and whether the input had ended before that (it must not, for a command that streams). The
+// input is bounded at 256 MB so that a program that waits for the end cannot hang the test.
+struct HeadOfEndless {
+    std::string out;
+    bool endedBeforeOutput = false;
+};
+inline HeadOfEndless headOfEndlessInput(const std::vector<std::string>& args, const std::string& row)
+{
+    Process p = start(args);
+    std::atomic<bool> inputEnded{false};
+    std::thread writer([&] {
+        std::string block;
+        for (int i = 0; i < 10000; ++i)
+            block += row;
+        for (std::size_t sent = 0; sent < (std::size_t(256) << 20);) {
+            const ssize_t n = write(p.in, block.data(), block.size());
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
+        inputEnded = true;
+        close(p.in);
+    });
+    HeadOfEndless r;
+    char buf[4096];
+    while (std::count(r.out.begin(), r.out.end(), '\n') < 3) {
+        const ssize_t n = read(p.out, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        r.out.append(buf, static_cast<std::size_t>(n));
+    }
+    r.endedBeforeOutput = inputEnded;
+    close(p.out);  // head has its three lines and goes
+    close(p.err);
+    writer.join();
+    exitStatus(p.pid);
+    return r;
 }
 
 // Whether the process has a handler for the signal, read from /proc; waits up to 20 s for it.

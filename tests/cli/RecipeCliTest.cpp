@@ -263,37 +263,9 @@ TEST_F(RecipeCli, StreamedStepsGiveTheBytesOfTheWholeTextRun)
 TEST_F(RecipeCli, AnEndlessInputStreamsThroughTheChainInLittleMemory)
 {
     const fs::path recipe = file("r.tbr", "delete-column --start 2 --end 4\nall-capital-letters\nappend-data --data E\n");
-    Process p = start({"recipe", "--file", recipe.string()});
-    std::atomic<bool> inputEnded{false};
-    std::thread writer([&] {
-        std::string block;
-        for (int i = 0; i < 10000; ++i)
-            block += "abcdef\n";
-        // A bound, so that a program that waits for the end cannot hang the test.
-        for (std::size_t sent = 0; sent < (std::size_t(256) << 20);) {
-            const ssize_t n = write(p.in, block.data(), block.size());
-            if (n <= 0)
-                break;
-            sent += static_cast<std::size_t>(n);
-        }
-        inputEnded = true;
-        close(p.in);
-    });
-    std::string out;
-    char buf[4096];
-    while (std::count(out.begin(), out.end(), '\n') < 3) {
-        const ssize_t n = read(p.out, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    const bool endedBeforeOutput = inputEnded;
-    close(p.out);
-    close(p.err);
-    writer.join();
-    exitStatus(p.pid);
-    EXPECT_FALSE(endedBeforeOutput);
-    EXPECT_EQ(out.substr(0, 21), "ADEF E\nADEF E\nADEF E\n");
+    const HeadOfEndless head = headOfEndlessInput({"recipe", "--file", recipe.string()}, "abcdef\n");
+    EXPECT_FALSE(head.endedBeforeOutput);
+    EXPECT_EQ(head.out.substr(0, 21), "ADEF E\nADEF E\nADEF E\n");
     SKIP_UNDER_SANITIZERS("the peak memory of a run is measured");
 
     // 200 MB through five steps, read to its end: the peak is a small part of the text; also
@@ -325,6 +297,7 @@ TEST_F(RecipeCli, AnEndlessInputStreamsThroughTheChainInLittleMemory)
             close(q.in);
         });
         std::size_t rows = 0;
+        char buf[4096];
         for (ssize_t n; (n = read(q.out, buf, sizeof buf)) > 0;)
             rows += static_cast<std::size_t>(std::count(buf, buf + n, '\n'));
         feeder.join();

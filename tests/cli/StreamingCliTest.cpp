@@ -180,36 +180,8 @@ TEST_F(Cli, AnEndlessInputIsStreamedThroughHead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
-        Process p = start(c.args);
-        std::atomic<bool> inputEnded{false};
-        std::thread writer([&] {
-            std::string block;
-            for (int i = 0; i < 10000; ++i)
-                block += c.row;
-            // A bound, so that a program that waits for the end cannot hang the test.
-            for (std::size_t sent = 0; sent < (std::size_t(256) << 20);) {
-                const ssize_t n = write(p.in, block.data(), block.size());
-                if (n <= 0)
-                    break;
-                sent += static_cast<std::size_t>(n);
-            }
-            inputEnded = true;
-            close(p.in);
-        });
-        std::string out;
-        char buf[4096];
-        while (std::count(out.begin(), out.end(), '\n') < 3) {
-            const ssize_t n = read(p.out, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-        const bool endedBeforeOutput = inputEnded;
-        close(p.out);  // head has its three lines and goes
-        close(p.err);
-        writer.join();
-        exitStatus(p.pid);
-        EXPECT_FALSE(endedBeforeOutput);
+        const HeadOfEndless run = headOfEndlessInput(c.args, c.row);
+        EXPECT_FALSE(run.endedBeforeOutput);
         std::string head = c.head;
         if (head == std::string(3, '\0')) {
             // Three rows of the UTF-8 text as the command leaves them.
@@ -218,7 +190,7 @@ TEST_F(Cli, AnEndlessInputIsStreamedThroughHead)
             for (int i = 0; i < 3; ++i)
                 head += one.out;
         }
-        EXPECT_EQ(out.substr(0, head.size()), head);
+        EXPECT_EQ(run.out.substr(0, head.size()), head);
     }
 }
 
