@@ -294,7 +294,7 @@ RunResult runOverLines(const std::vector<std::string>& args, std::string_view by
     }
     if (r.outcome == Outcome::Stopped) {
         r.failure = "stopped without a stop request";
-    } else if (r.outcome == Outcome::Refused || cl.chosen->kind() == cli::Operation::Kind::Message) {
+    } else if (r.outcome == Outcome::Refused || cl.chosen->plan().shape == cli::Plan::Shape::Message) {
         if (editor.view() != in.lines || !(editor.breaks() == in.breaks))
             r.failure = r.outcome == Outcome::Refused ? "a refused run changed the text" : "a count changed the text";
     } else {
@@ -324,15 +324,17 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
 {
     CommandLine cl(args);
     cli::Operation& op = *cl.chosen;
-    const bool message = op.kind() == cli::Operation::Kind::Message;
-    if (!isValidUtf8(bytes) || (!message && !op.takesUtf8Bytes() && op.rows() == cli::Operation::Rows::ByText))
+    const cli::Plan plan = op.plan();
+    const cli::Path path = cli::choosePath(plan, {});
+    const bool message = plan.shape == cli::Plan::Shape::Message;
+    if (!isValidUtf8(bytes) || (path != cli::Path::Utf8Bytes && path != cli::Path::RowsByPosition))
         return std::nullopt;
     const std::string_view body = bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(3) : bytes;
     const std::string_view mark = bytes.substr(0, bytes.size() - body.size());
     RunResult r;
     std::string out(mark);
     const auto sink = [&out](std::string_view piece) { out += piece; };
-    if (!message && op.takesUtf8Bytes()) {
+    if (path == cli::Path::Utf8Bytes && !message) {
         op.runUtf8(body, sink, [] { return false; });
         r.output = out;
         return r;
@@ -349,7 +351,7 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
         return r;
     }
     const CompactText stored = readCompactText(bytes);
-    cli::RowsByPosition split = cli::splitRowsByPosition(stored, op.rows());
+    cli::RowsByPosition split = cli::splitRowsByPosition(stored, plan.rows);
     if (!split.usable)
         return std::nullopt;
     MemorySurface editor(TextLines{std::move(split.tags), {}});
@@ -359,7 +361,7 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
     r.outcome = op.run(session);
     if (r.outcome == Outcome::Completed) {
         out.clear();
-        cli::writeRowsByPosition(stored, split, op.rows(), editor.view(), sink);
+        cli::writeRowsByPosition(stored, split, plan.rows, editor.view(), sink);
         r.output = out;
     }
     return r;
@@ -372,7 +374,7 @@ std::optional<RunResult> runOverStoredRows(const std::vector<std::string>& args,
 {
     CommandLine cl(args);
     cli::Operation& op = *cl.chosen;
-    if (op.kind() != cli::Operation::Kind::Text || !op.ordersRowsAsRead())
+    if (cli::choosePath(op.plan(), {}) != cli::Path::StoredOrder)
         return std::nullopt;
     const CompactText store = readCompactText(bytes);
     std::vector<std::uint32_t> order;
@@ -401,7 +403,8 @@ std::optional<RunResult> runOverStream(const std::vector<std::string>& args, std
 {
     CommandLine cl(args);
     cli::Operation& op = *cl.chosen;
-    if (!op.streams())
+    const cli::Plan plan = op.plan();
+    if (cli::choosePath(plan, {}) != cli::Path::Streamed)
         return std::nullopt;
     RunResult r;
     BudgetHost host(op.name(), stepBudget(bytes.size() + fileBytes.size(), args));
@@ -413,9 +416,9 @@ std::optional<RunResult> runOverStream(const std::vector<std::string>& args, std
     // As the command line streams it; every other input is read as a file, whose rest is checked
     // for UTF-8 where it lies.
     StreamedText::Options options;
-    options.keepsWindows1252 = op.keepsWindows1252();
+    options.keepsWindows1252 = plan.keepsWindows1252;
     options.holdWhileRefusable = true;
-    options.sameBytesEitherReading = op.sameBytesEitherReading() && op.keepsWindows1252();
+    options.sameBytesEitherReading = plan.sameBytesEitherReading && plan.keepsWindows1252;
     if (bytes.size() % 2 == 0)
         options.readAt = [&bytes](char* buffer, std::size_t size, std::uint64_t offset) {
             const std::size_t from = std::min<std::size_t>(offset, bytes.size());
@@ -473,7 +476,7 @@ std::string runOverFiles(const std::vector<std::string>& args, std::string_view 
         return "stopped without a stop request";
     if (outcome == Outcome::Refused && fs::exists(output))
         return "a refused run wrote its output";
-    if (outcome == Outcome::Completed && cl.chosen->kind() == cli::Operation::Kind::Streamed) {
+    if (outcome == Outcome::Completed && cl.chosen->plan().shape == cli::Plan::Shape::OwnStream) {
         if (!fs::exists(output))
             return "a completed run wrote no output";
         // A stream that changed nothing gives the input back byte for byte.
@@ -572,7 +575,7 @@ std::string checkCommand(std::string_view bytes)
         if (cl.usageError || !cl.chosen || !cl.req.input.empty() || !cl.req.output.empty() ||
             !cl.fileOptionsAre(file) || largestSize(args) < 0)
             return {};
-        if (cl.chosen->kind() == cli::Operation::Kind::Files || cl.chosen->kind() == cli::Operation::Kind::Streamed)
+        if (cli::choosePath(cl.chosen->plan(), {}) == cli::Path::Files)
             return runOverFiles(args, text, fileBytes);
     }
     const std::string what = args.front() + ": ";

@@ -46,11 +46,11 @@ struct RowsByPosition {
     std::string_view lineBreak;  // the break every row has (CR LF when there is none)
     bool usable = false;         // the operation can run this way (else: decode the text)
 };
-RowsByPosition splitRowsByPosition(const CompactText& text, Operation::Rows kind);
+RowsByPosition splitRowsByPosition(const CompactText& text, Plan::Rows kind);
 
 // Writes the rows the operation gave back (`result`, tags and new lines) from the store's bytes,
 // a UTF-8 byte order mark first where the text had one.
-void writeRowsByPosition(const CompactText& text, const RowsByPosition& split, Operation::Rows kind,
+void writeRowsByPosition(const CompactText& text, const RowsByPosition& split, Plan::Rows kind,
                          const Lines& result, const std::function<void(std::string_view)>& sink);
 
 }  // namespace tabulex::cli

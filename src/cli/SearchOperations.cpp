@@ -82,15 +82,17 @@ class FindReplaceCommand : public Operation {
 public:
     std::string name() const override { return "find-replace"; }
     std::string description() const override { return "Replace every occurrence of FIND by REPLACE, left to right"; }
-    // An occurrence never spans a line break: each row is done on its own.
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
-    // ASCII items: no character beyond ASCII matches or folds to one of them.
-    bool sameBytesEitherReading() const override
+    Plan plan() const override
     {
-        return isAscii(std::string_view(find_)) && isAscii(std::string_view(replace_));
+        Plan p;
+        // An occurrence never spans a line break: each row is done on its own.
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(fromUtf8(replace_));
+        // ASCII items: no character beyond ASCII matches or folds to one of them.
+        p.sameBytesEitherReading = isAscii(std::string_view(find_)) && isAscii(std::string_view(replace_));
+        p.rowRestraint = false;
+        return p;
     }
-    bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--find", find_, "The text searched for, exactly as given (default empty: finds nothing)");
@@ -113,8 +115,13 @@ public:
     {
         return "Replace TEXT by a special character (or, with --reverse, the character by TEXT)";
     }
-    Kind kind() const override { return Kind::Streamed; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::OwnStream;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--text", text_,
@@ -213,8 +220,13 @@ public:
     {
         return "Copy INPUT to -o FILE as records of N bytes, each followed by CR LF";
     }
-    Kind kind() const override { return Kind::Files; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::Files;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--record-length", length_, "Bytes per record (default 0, which is refused)");
@@ -245,8 +257,13 @@ public:
     {
         return "Copy INPUT to -o FILE with every FIND byte written as the REPLACE byte";
     }
-    Kind kind() const override { return Kind::Files; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::Files;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addTokenOption(c, "--find", find_, "The byte to look for, a token name");
