@@ -13,6 +13,7 @@
 
 #include "cli/CliHost.h"
 #include "cli/CommandLine.h"
+#include "cli/StoredSurface.h"
 #include "core/CompactText.h"
 #include "core/FileIO.h"
 #include "core/Session.h"
@@ -317,6 +318,34 @@ RunResult runOverLines(const std::vector<std::string>& args, std::string_view by
     return r;
 }
 
+// Runs a text operation the way the command line runs it over the whole text: held in the
+// compact store behind a surface, written in the text's format from what the walk left.
+// Nothing for a message operation, which prints its result.
+std::optional<RunResult> runOverStore(const std::vector<std::string>& args, std::string_view bytes,
+                                      std::string_view fileBytes)
+{
+    CommandLine cl(args);
+    if (cl.chosen->plan().shape == cli::Plan::Shape::Message)
+        return std::nullopt;
+    RunResult r;
+    BudgetHost host(cl.chosen->name(), stepBudget(bytes.size() + fileBytes.size(), args));
+    cli::StoredSurface editor(readCompactText(bytes));
+    MemorySurface spreadsheet;
+    Session session(editor, spreadsheet, host);
+    restrain(session, cl.req);
+    r.outcome = cl.chosen->run(session);
+    if (r.outcome != Outcome::Completed)
+        return r;
+    try {
+        editor.prepareOutput();
+    } catch (const UnfaithfulResult&) {
+        r.unfaithful = true;
+        return r;
+    }
+    editor.write([&r](std::string_view piece) { r.output += piece; });
+    return r;
+}
+
 // Runs the operation the way the command line runs a valid UTF-8 text: over its bytes, over its
 // rows by position, or (a message operation) over a UTF-8 surface. Nothing when it has no such way.
 std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::string_view bytes,
@@ -583,6 +612,13 @@ std::string checkCommand(std::string_view bytes)
         const RunResult lines = runOverLines(args, text, fileBytes);
         if (!lines.failure.empty())
             return what + lines.failure;
+        if (const std::optional<RunResult> stored = runOverStore(args, text, fileBytes)) {
+            if (stored->outcome != lines.outcome || stored->unfaithful != lines.unfaithful)
+                return what + "its run over the stored text ended otherwise than its run over lines";
+            if (lines.outcome == Outcome::Completed && !lines.unfaithful && stored->output != lines.output)
+                return what + "its run over the stored text gave " + printable(stored->output) +
+                       ", its run over lines " + printable(lines.output);
+        }
         const std::optional<RunResult> utf8 = runOverUtf8(args, text, fileBytes);
         if (utf8 && utf8->outcome != lines.outcome)
             return what + "its UTF-8 run ended otherwise than its run over lines";
