@@ -109,14 +109,14 @@ CompactText storeFrom(const TextSource& source, unsigned perByte)
 
 CompactText readStore(const std::string& input, unsigned perByte, Reading reading)
 {
-    InputFile file(input, stopRequested);
+    InputFile file(input, keepGoing);
     return storeFrom(fileSource(file, reading), perByte);
 }
 
 std::string readMessageInput(const std::string& input)
 {
     const auto limit = g_freeMemory == 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(g_freeMemory / 2);
-    return readFileBytes(input, stopRequested, limit);
+    return readFileBytes(input, keepGoing, limit);
 }
 
 std::string_view withoutByteOrderMark(std::string_view bytes)

@@ -13,9 +13,9 @@ namespace tabulex::cli {
 void writeOutput(const std::string& output, const Writer& produce)
 {
     if (output.empty() || output == "-")
-        writeStdout(produce, stopRequested);
+        writeStdout(produce, keepGoing);
     else
-        writeFileAtomically(output, produce, stopRequested);
+        writeFileAtomically(output, produce, keepGoing);
 }
 
 [[noreturn]] void exitNow(int code)

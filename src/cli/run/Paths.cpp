@@ -164,7 +164,7 @@ namespace {
     }
     writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
         sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
-        op.runUtf8(body, sink, stopRequested);
+        op.runUtf8(body, sink, keepGoing);
     });
     exitNow(Done);
 }
@@ -239,7 +239,7 @@ StreamedRun streamRowsFrom(const TextSource& source, const Request& req,
 StreamedRun streamRows(const Request& req, const Plan& plan,
                        const std::function<Outcome(RowStream&)>& run)
 {
-    InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+    InputFile file(req.input.empty() ? "-" : req.input, keepGoing);
     return streamRowsFrom(fileSource(file, req.reading), req, nullptr, plan, run);
 }
 
@@ -275,7 +275,7 @@ bool orderStoredRows(Operation& op, const CompactText& text, CliHost& host, std:
     if (path == Path::Files)
         runFiles(op, req);
     try {
-        op.readOptionFiles(stopRequested);
+        op.readOptionFiles(keepGoing);
         // The options files may change the plan (the items of a list).
         const Plan plan = op.plan();
         switch (path) {

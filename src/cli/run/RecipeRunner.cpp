@@ -217,7 +217,7 @@ void runRecipeStreamed(RecipeSteps& steps, const Request& req)
         stepLine = [count = steps.size()](std::size_t number) { printStepLine(number, count); };
     std::unique_ptr<StepChain> chain;
     try {
-        chain = std::make_unique<StepChain>(chained, stopRequested, stepLine);
+        chain = std::make_unique<StepChain>(chained, keepGoing, stepLine);
     } catch (const std::system_error&) {
         return;
     }
@@ -306,7 +306,7 @@ void runRecipeInParts(RecipeSteps& steps, const Request& req)
         for (std::size_t i = part.first; i < part.first + part.count; ++i)
             chained.push_back(steps[i].get());
         try {
-            part.chain = std::make_unique<StepChain>(chained, stopRequested, stepLine, part.first + 1, total);
+            part.chain = std::make_unique<StepChain>(chained, keepGoing, stepLine, part.first + 1, total);
         } catch (const std::system_error&) {
             return;
         }
@@ -480,7 +480,7 @@ void runRecipeInParts(RecipeSteps& steps, const Request& req)
         return;
     }
     try {
-        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        InputFile file(req.input.empty() ? "-" : req.input, keepGoing);
         runRecorded(0, &file);
     } catch (...) {
         parts[0].error = std::current_exception();
@@ -556,7 +556,7 @@ void runRecipeInParts(RecipeSteps& steps, const Request& req)
         // Every step's block and list files are read before the text, so that no byte is
         // written when one cannot be read.
         for (auto& step : steps)
-            step->op->readOptionFiles(stopRequested);
+            step->op->readOptionFiles(keepGoing);
     } catch (...) {
         failForCurrentException(req);
     }

@@ -43,6 +43,11 @@ bool stopRequested()
     return g_signals.load() > 0;
 }
 
+bool keepGoing()
+{
+    return !stopRequested();
+}
+
 void attachStopRequest(StopRequest& stop)
 {
     g_stop.store(&stop);

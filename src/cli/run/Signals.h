@@ -12,6 +12,8 @@ void installSignalHandlers();
 void useLargePagesKeepingSignals(char** argv);
 // Whether a stop signal came.
 bool stopRequested();
+// The check the readers, writers and chains ask: true while no stop signal came.
+bool keepGoing();
 // Hands the stop signals to `stop` from now on (and a signal that came before at once).
 void attachStopRequest(StopRequest& stop);
 
