@@ -354,7 +354,8 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
     CommandLine cl(args);
     cli::Operation& op = *cl.chosen;
     const cli::Plan plan = op.plan();
-    const cli::Path path = cli::choosePath(plan, {});
+    // The path it takes when it does not stream or reorder the rows as read.
+    const cli::Path path = cli::choosePath(plan, {.wholeTextForced = true});
     const bool message = plan.shape == cli::Plan::Shape::Message;
     if (!isValidUtf8(bytes) || (path != cli::Path::Utf8Bytes && path != cli::Path::RowsByPosition))
         return std::nullopt;

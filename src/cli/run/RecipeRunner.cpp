@@ -245,13 +245,14 @@ void runRecipeStreamed(RecipeSteps& steps, const Request& req)
 }
 
 // A recipe with steps that need the whole text: its runs of streaming steps stream, each as one
-// chain of row streams, and every other step runs as it runs alone: over the compact store when
-// it only puts the rows as read in another order, else over the decoded lines. The parts run at
-// once, each in a thread of its own, as the same commands piped would; each hands the next its
-// result as bytes in the text's format (encoding, breaks, final break, byte order mark), read
-// back in the encoding they were written in, so that only what a step needs is held at a time.
-// A refused step ends the run with nothing written. Returns, before anything is read, when the
-// threads cannot be started: the steps then run over the whole text.
+// chain of row streams, and every other step runs on the path choosePath gives a recipe step:
+// over the stored rows when it only puts the rows as read in another order, else over the whole
+// text in the compact store (StoredSurface). The parts run at once, each in a thread of its own,
+// as the same commands piped would; each hands the next its result as bytes in the text's format
+// (encoding, breaks, final break, byte order mark), read back in the encoding they were written
+// in, so that only what a step needs is held at a time. A refused step ends the run with nothing
+// written. Returns, before anything is read, when the threads cannot be started: the steps then
+// run over the whole text.
 void runRecipeInParts(RecipeSteps& steps, const Request& req)
 {
     struct Part {
