@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "core/ChunkedWriter.h"
 #include "core/StreamedText.h"
 
 namespace tabulex::cli {
@@ -205,9 +206,33 @@ void StoredSurface::moveCaretToEnd()
 TextFormat StoredSurface::prepareOutput()
 {
     encoder_.reset();
-    // A UTF-8 text as read, or the bytes a walk built for one, go out as they are.
+    written_ = format_;
+    asWindows1252_ = false;
+    // A text as read, or the bytes a walk built for a UTF-8 text, go out as they are.
     if (held_ == Held::Store || (held_ == Held::Bytes && format_.encoding == Encoding::Utf8))
-        return format_;
+        return written_;
+    if (held_ == Held::Bytes && format_.encoding == Encoding::Windows1252) {
+        // Row by row, as TextEncoder decides it over lines: Windows-1252 when every character
+        // fits, else UTF-8, refused when the text also holds UTF-8 characters.
+        const RowView& rows = this->rows();
+        Line line;
+        bool fits = true;
+        for (std::size_t r = 0; r < rows.rowCount() && fits; ++r) {
+            rows.decode(r, line);
+            fits = fitsWindows1252(line);
+        }
+        if (fits) {
+            asWindows1252_ = true;
+            return written_;
+        }
+        for (std::size_t r = 0; r < rows.rowCount(); ++r) {
+            rows.decode(r, line);
+            if (holdsUtf8MultiByteSequences(LineView(line)))
+                throw UnfaithfulResult();
+        }
+        written_.encoding = Encoding::Utf8;
+        return written_;
+    }
     if (held_ == Held::Bytes)
         bytesToLines();
     encoder_.emplace(lines_.view(), lines_.breaks(), format_);
@@ -226,8 +251,30 @@ void StoredSurface::write(const std::function<void(std::string_view)>& sink) con
         store_.write(sink);
         return;
     }
-    sink(byteOrderMarkBytes(format_));
-    sink(format_.finalBreak ? std::string_view(kept_) : withoutLastBreak(kept_));
+    ChunkedWriter writer(sink);
+    writer.put(byteOrderMarkBytes(written_));
+    if (asWindows1252_) {
+        const RowView& rows = this->rows();
+        const std::size_t n = rows.rowCount();
+        Line line;
+        for (std::size_t r = 0; r < n; ++r) {
+            rows.decode(r, line);
+            appendWindows1252(writer.buffer(), line);
+            if (r + 1 < n || format_.finalBreak)
+                writer.buffer() += lineBreakBytes(rows.breakAt(r));
+            writer.flushIfFull();
+        }
+        writer.flush();
+        return;
+    }
+    // The built bytes in blocks, so that a stop is seen between them.
+    std::string_view bytes = format_.finalBreak ? std::string_view(kept_) : withoutLastBreak(kept_);
+    while (!bytes.empty()) {
+        const std::size_t n = std::min(bytes.size(), std::size_t(1) << 20);
+        writer.put(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+    }
+    writer.flush();
 }
 
 bool StoredSurface::lastRowEmpty() const

@@ -68,8 +68,10 @@ private:
     TextFormat format_;
     LineBreak common_;
     TextPosition caret_;
-    // Set by prepareOutput for the lines.
+    // Set by prepareOutput: the encoder of the lines, or how the built bytes go out.
     std::optional<TextEncoder> encoder_;
+    TextFormat written_;
+    bool asWindows1252_ = false;
     mutable std::unique_ptr<RowView> rows_;
 };
 
