@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "ops/lines/RowOrder.h"
@@ -37,8 +38,8 @@ Outcome runReverseOrder(Session& session, long long column)
 {
     if (column <= 1) {
         // Whole rows change places.
-        return runReordering(session, [](const Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll) {
-            const std::size_t n = lines.size();
+        return runReordering(session, [](const RowView& rows, std::vector<std::uint32_t>& order, const Poll& poll) {
+            const std::size_t n = rows.rowCount();
             if (n >= UINT32_MAX)
                 throw std::length_error("too many lines");
             order.resize(n);
@@ -50,8 +51,27 @@ Outcome runReverseOrder(Session& session, long long column)
             return true;
         });
     }
-    return runWholeDocument(session, Plain, true, [column](Lines& lines, const Poll& poll) {
-        return reverseOrder(lines, column, poll);
+    // Row j is the head of row j and the tail of row n-1-j: two rows decoded at a time, each
+    // result row with the break of the row whose head it keeps.
+    return runBuiltWalk(session, Plain, true, [column](const RowView& rows, RowBuilder& result, const Poll& poll) {
+        const std::size_t n = rows.rowCount();
+        Line head;
+        Line tail;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!poll(static_cast<long long>(j)))
+                return false;
+            const std::size_t other = n - 1 - j;
+            if (other == j) {
+                result.copy(rows, j);
+                continue;
+            }
+            rows.decode(j, head);
+            rows.decode(other, tail);
+            head.resize(partStart(head, column));
+            head.append(tail, partStart(tail, column));
+            result.put(head, rows.breakAt(j));
+        }
+        return true;
     });
 }
 
@@ -96,8 +116,8 @@ Outcome runShuffleData(Session& session, long long lowerRow)
         session.host().warn(kShuffleRefusal);
         return Outcome::Refused;
     }
-    return runReordering(session, [lowerRow](const Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll) {
-        return shuffleOrder(lines.size(), lowerRow, order, poll);
+    return runReordering(session, [lowerRow](const RowView& rows, std::vector<std::uint32_t>& order, const Poll& poll) {
+        return shuffleOrder(rows.rowCount(), lowerRow, order, poll);
     });
 }
 
@@ -122,8 +142,25 @@ bool replicateData(Lines& lines, long long copies, const Poll& poll)
 Outcome runReplicateData(Session& session, long long copies)
 {
     // Polled, with the pie, so that the window answers and Stop works while the copies are made.
-    return runWholeDocument(session, Plain, true, [copies](Lines& lines, const Poll& poll) {
-        return replicateData(lines, copies, poll);
+    // The rows keep their breaks; the empty row and the copies, new rows, get the common one.
+    return runBuiltWalk(session, Plain, true, [copies](const RowView& rows, RowBuilder& result, const Poll& poll) {
+        const std::size_t n = rows.rowCount();
+        const auto c = static_cast<std::size_t>(std::max(copies, 0LL));
+        const std::size_t size = rows.byteSize() + 2 * n + 2;
+        if (c > std::numeric_limits<std::size_t>::max() / 2 / size)
+            throw std::length_error("too many copies");
+        // The whole result in one block: growing it by doubling would hold it twice for a while.
+        result.reserve(size * (c + 1));
+        result.copyRows(rows, 0, n);
+        result.put(LineView());
+        for (std::size_t copy = 0; copy < c; ++copy) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!poll(static_cast<long long>(i)))
+                    return false;
+                result.copy(rows, i, result.commonBreak());
+            }
+        }
+        return true;
     });
 }
 

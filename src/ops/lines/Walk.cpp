@@ -1,6 +1,8 @@
 #include "ops/lines/Walk.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "core/ChunkedWriter.h"
@@ -10,21 +12,31 @@ namespace tabulex::ops {
 
 namespace {
 
-constexpr Char kTagMark = 0xFFFFFFFFu;
+// A tag is a noncharacter followed by the row number in two characters of 20 bits each, taken
+// from the supplementary planes: every one of them has a UTF-8 form, so a tag comes back
+// unchanged from a walk that writes its rows as UTF-8 bytes.
+constexpr Char kTagMark = 0xFFFFu;
+constexpr Char kTagDigitBase = 0x10000u;
+constexpr unsigned kTagDigitBits = 20;
+constexpr std::uint64_t kTagDigitMask = (std::uint64_t(1) << kTagDigitBits) - 1;
 
 }  // namespace
 
 Line rowTag(std::size_t n)
 {
     const auto wide = static_cast<std::uint64_t>(n);
-    return Line{kTagMark, static_cast<Char>(wide & 0xFFFFFFFFu), static_cast<Char>(wide >> 32)};
+    if (wide >> (2 * kTagDigitBits) != 0)
+        throw std::length_error("too many lines");
+    return Line{kTagMark, static_cast<Char>(kTagDigitBase + (wide & kTagDigitMask)),
+                static_cast<Char>(kTagDigitBase + (wide >> kTagDigitBits))};
 }
 
 std::optional<std::size_t> rowOfTag(LineView line)
 {
     if (line.size() != 3 || line[0] != kTagMark)
         return std::nullopt;
-    return static_cast<std::size_t>(static_cast<std::uint64_t>(line[1]) | static_cast<std::uint64_t>(line[2]) << 32);
+    const auto digit = [](Char c) { return static_cast<std::uint64_t>(c - kTagDigitBase) & kTagDigitMask; };
+    return static_cast<std::size_t>(digit(line[1]) | digit(line[2]) << kTagDigitBits);
 }
 
 void writeTaggedLines(const std::function<std::string_view(std::size_t)>& row, const Lines& lines,
@@ -106,22 +118,30 @@ Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::funct
                             std::string_view refusal, const std::function<void()>& afterCompleted)
 {
     OperationRunner runner(session, variant);
-    runner.keepBreaksByRow();
-    runner.prepare();
+    const RowView& rows = runner.prepareView();
     if (!runner.restrain())
         return Outcome::Refused;
     runner.beginWalk(runner.lastRow() + 1);
-    for (long long i = static_cast<long long>(runner.firstRow()); i <= runner.lastRow(); ++i) {
-        if (!runner.poll(i))
+    RowBuilder result = runner.resultBuilder();
+    // Rows outside the range go over as they are; each row keeps its own break.
+    const std::size_t end = std::min(static_cast<std::size_t>(runner.lastRow() + 1), rows.rowCount());
+    const std::size_t first = std::min(runner.firstRow(), end);
+    result.copyRows(rows, 0, first);
+    Line line;
+    for (std::size_t i = first; i < end; ++i) {
+        if (!runner.poll(static_cast<long long>(i)))
             return Outcome::Stopped;
-        if (!row(runner.work()[static_cast<std::size_t>(i)])) {
+        rows.decode(i, line);
+        if (!row(line)) {
             session.host().hideProgress();
             session.host().error(refusal);
             runner.abandon();
             return Outcome::Refused;
         }
+        result.put(line, rows.breakAt(i));
     }
-    if (!runner.finish(runner.lastRow()))
+    result.copyRows(rows, end, rows.rowCount());
+    if (!runner.finishBuilt(result, runner.lastRow()))
         return Outcome::Stopped;
     if (afterCompleted)
         afterCompleted();

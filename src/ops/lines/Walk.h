@@ -22,7 +22,9 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
                        const std::function<void(std::string_view)>& sink);
 
 // A line that stands for row `n` of a text run by the positions of its rows alone: three
-// characters, so that it needs no memory of its own, the first of them one that no text holds.
+// characters, so that it needs no memory of its own, the first of them a noncharacter that no
+// text is expected to hold. Each has a UTF-8 form, so a tag comes back unchanged from a walk
+// that builds its result as bytes.
 Line rowTag(std::size_t n);
 // The row a line stands for; nothing for a line that an operation put in.
 std::optional<std::size_t> rowOfTag(LineView line);
