@@ -94,8 +94,33 @@ bool insertLinesPerData(Lines& lines, const InsertLinesPerDataParams& p, const P
 
 Outcome runInsertLinesPerData(Session& session, const InsertLinesPerDataParams& p)
 {
-    return runWholeDocument(session, Unflagged, true,
-                            [&p](Lines& lines, const Poll& poll) { return insertLinesPerData(lines, p, poll); });
+    const DataList list(p.items);
+    const DataList bytesList = DataList::overUtf8(p.items);
+    // Each row goes over as it is, with its own break; the block's rows get the common break.
+    return runBuiltWalk(session, Unflagged, true, [&](const RowView& rows, RowBuilder& result, const Poll& poll) {
+        Line line;
+        const auto putBlock = [&] {
+            for (const Line& blockLine : p.block)
+                result.put(blockLine);
+        };
+        for (std::size_t i = 0; i < rows.rowCount(); ++i) {
+            if (!poll(static_cast<long long>(i)))
+                return false;
+            bool matched;
+            if (const auto ascii = rows.asciiBytes(i)) {
+                matched = bytesList.matches(*ascii);
+            } else {
+                rows.decode(i, line);
+                matched = list.matches(line);
+            }
+            if (matched && p.before)
+                putBlock();
+            result.copy(rows, i);
+            if (matched && !p.before)
+                putBlock();
+        }
+        return true;
+    });
 }
 
 Lines fieldLines(LineView text)

@@ -199,6 +199,15 @@ public:
         ucol_setStrength(collator_.get(), UCOL_SECONDARY);
     }
 
+    // Sizes the keys' memory for `items` keys in all from those added so far, so that it is not
+    // held twice while it grows by doubling.
+    void expect(std::size_t items)
+    {
+        offsets_.reserve(items);
+        if (!offsets_.empty())
+            keys_.reserve(keys_.size() / offsets_.size() * items + keys_.size() / 8 * items / offsets_.size() + 4096);
+    }
+
     void add(LineView line)
     {
         offsets_.push_back(keys_.size());
@@ -313,6 +322,8 @@ bool sortOrder(const RowView& rows, const SortParams& p, std::vector<std::uint32
         for (std::uint32_t g = 0; g < count; ++g) {
             if (g % kPollEvery == 0 && !poll(g))
                 return false;
+            if (g == kPollEvery || (g == 0 && count <= kPollEvery))
+                keys.expect(count);
             rows.decode(groups.first[g], line);
             keys.add(line);
         }
