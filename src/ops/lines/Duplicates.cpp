@@ -89,13 +89,9 @@ private:
 
 bool markDuplicateLines(Lines& lines, bool ignoreMultipleBlanks, const Poll& poll)
 {
-    const LineBreaks breaks(LineBreak::Lf);
-    const LinesRowView rows(lines, breaks, true);
-    RowBuilder result(LineBreak::Lf);
-    if (!markDuplicateRows(rows, ignoreMultipleBlanks, result, poll))
-        return false;
-    lines = linesFromUtf8(result.bytes());
-    return true;
+    return rebuildLines(lines, [&](const RowView& rows, RowBuilder& result) {
+        return markDuplicateRows(rows, ignoreMultipleBlanks, result, poll);
+    });
 }
 
 bool markDuplicateRows(const RowView& rows, bool ignoreMultipleBlanks, RowBuilder& result, const Poll& poll)

@@ -31,6 +31,13 @@ std::size_t joinedLength(const Lines& lines, const std::vector<bool>& sentences 
 std::optional<Lines> cutJoinedText(Lines lines, std::size_t width, bool nearestBlank, const Poll& poll = {},
                                    const std::vector<bool>& sentences = {});
 
+// The same over the rows of a view, read one at a time (none is held twice or whole), the lines
+// cut put into `result` with its common break; `total` is joinedRowsLength(rows). False when a
+// poll said stop.
+std::size_t joinedRowsLength(const RowView& rows);
+bool cutJoinedRows(const RowView& rows, std::size_t total, std::size_t width, bool nearestBlank, RowBuilder& result,
+                   const Poll& poll = {});
+
 // The break width for a caret standing before column `column` (0-based) of `line` (null: the
 // caret's row does not exist): the characters left of the caret, one fewer when the character
 // just left of it is a blank. 0 when no line could be cut.

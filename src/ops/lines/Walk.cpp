@@ -101,6 +101,16 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
     writer.flush();
 }
 
+bool rebuildLines(Lines& lines, const std::function<bool(const RowView& rows, RowBuilder& result)>& walk)
+{
+    const LineBreaks breaks(LineBreak::Lf);
+    RowBuilder result(LineBreak::Lf);
+    if (!walk(LinesRowView(lines, breaks, true), result))
+        return false;
+    lines = textLinesFromUtf8(result.bytes(), LineBreak::Lf).lines;
+    return true;
+}
+
 void keepFlagged(Lines& lines, const std::vector<char>& keep)
 {
     std::size_t kept = 0;

@@ -1,5 +1,6 @@
-// The two shapes of walk the line operations run in the frame: a walk over the whole work list,
-// and a walk over the restrained rows in which a row may refuse the run.
+// The shapes of walk the line operations run in the frame: a walk over the whole text that reads
+// its rows by position and builds its result, and a walk over the restrained rows in which a
+// row may refuse the run.
 #pragma once
 
 #include <functional>
@@ -37,25 +38,9 @@ void writeTaggedLines(const std::function<std::string_view(std::size_t)>& row, c
 // For tests and callers without a frame: never stops.
 inline bool neverStop(long long) { return true; }
 
-// The frame's steps around a walk over the whole document: the walk edits the work list in one
-// pass, calling poll once per row, and returns false when a poll said stop. With `showPie` the
-// pie is shown with the number of rows as its maximum. The caret is not moved.
-template <class Walk>
-Outcome runWholeDocument(Session& session, unsigned variant, bool showPie, Walk&& walk,
-                         const std::function<void()>& afterCompleted = {})
-{
-    OperationRunner runner(session, variant | WholeDocument);
-    runner.prepare();
-    if (showPie)
-        runner.beginWalk(static_cast<long long>(runner.work().size()));
-    if (!walk(runner.work(), Poll([&runner](long long row) { return runner.poll(row); })))
-        return Outcome::Stopped;
-    if (!runner.finish(std::nullopt))
-        return Outcome::Stopped;
-    if (afterCompleted)
-        afterCompleted();
-    return Outcome::Completed;
-}
+// Runs a walk over the rows of `lines` (walk(rows, result) as for runBuiltWalk, false when a
+// poll said stop) and gives `lines` the rows it built: the walks for callers that hold lines.
+bool rebuildLines(Lines& lines, const std::function<bool(const RowView& rows, RowBuilder& result)>& walk);
 
 // The frame's steps around a walk over the whole text that reads its rows by position and
 // builds its result: walk(rows, result, poll) reads `rows` (a RowView), puts the result's rows
