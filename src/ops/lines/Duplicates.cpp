@@ -5,6 +5,7 @@
 
 #include "ops/lines/KeyGroups.h"
 #include "ops/lines/RowBytes.h"
+#include "ops/lines/RowOrder.h"
 
 namespace tabulex::ops {
 
@@ -120,6 +121,8 @@ bool markDuplicateRows(const RowView& rows, bool ignoreMultipleBlanks, RowBuilde
     std::string markedBytes;
     Line marked;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i % kPollEvery == 0 && !poll(static_cast<long long>(i)))
+            return false;
         const std::uint32_t g = groups.group[i];
         const std::uint32_t k = number[g];
         if (k == 0) {

@@ -130,21 +130,27 @@ int compareFoldedUtf8(std::string_view x, std::string_view y)
 // view whenever it is needed; the others are written as UTF-8 once, here.
 class GroupTexts {
 public:
-    GroupTexts(const RowView& rows, const std::vector<std::uint32_t>& firsts) : rows_(rows), firsts_(firsts)
+    GroupTexts(const RowView& rows, const std::vector<std::uint32_t>& firsts) : rows_(rows), firsts_(firsts) {}
+
+    // Reads the groups' rows; false when a poll said stop.
+    bool read(const Poll& poll)
     {
-        side_.assign(firsts.size(), 0);
+        side_.assign(firsts_.size(), 0);
         Line line;
         std::string utf8;
-        for (std::size_t g = 0; g < firsts.size(); ++g) {
-            if (rows.asciiBytes(firsts[g]))
+        for (std::size_t g = 0; g < firsts_.size(); ++g) {
+            if (g % kPollEvery == 0 && !poll(static_cast<long long>(g)))
+                return false;
+            if (rows_.asciiBytes(firsts_[g]))
                 continue;
-            rows.decode(firsts[g], line);
+            rows_.decode(firsts_[g], line);
             exactUtf8(line, utf8);
             starts_.push_back(bytes_.size());
             bytes_ += utf8;
             side_[g] = static_cast<std::uint32_t>(starts_.size());
         }
         starts_.push_back(bytes_.size());
+        return true;
     }
 
     std::string_view text(std::uint32_t group) const
@@ -296,7 +302,9 @@ bool sortOrder(const RowView& rows, const SortParams& p, std::vector<std::uint32
     std::vector<SortEntry> entries(count);
     const std::string locale = p.locale.empty() ? userCollationLocale() : p.locale;
     if (locale == "C" || locale == "POSIX") {
-        const GroupTexts texts(rows, groups.first);
+        GroupTexts texts(rows, groups.first);
+        if (!texts.read(poll))
+            return false;
         for (std::uint32_t g = 0; g < count; ++g) {
             if (g % kPollEvery == 0 && !poll(g))
                 return false;
