@@ -40,9 +40,15 @@ Outcome runAddRow(Session& session, const AddRowParams& p)
     const long long firstPoint = std::max(p.every, (from + p.every - 1) / p.every * p.every);
     const long long lastPoint = std::min(m, to - 1);
     const Lines block = p.block.empty() ? Lines{Line()} : p.block;
+    const long long points = lastPoint >= firstPoint ? (lastPoint - firstPoint) / p.every + 1 : 0;
+    std::size_t blockBytes = 0;
+    for (const Line& line : block)
+        blockBytes += toUtf8(line).size() + 2;
 
-    // The rows keep their own breaks; the block's rows, new ones, get the common break.
+    // The rows keep their own breaks; the block's rows, new ones, get the common break. The
+    // result is sized once for the blocks too.
     RowBuilder result = runner.resultBuilder();
+    result.reserve(rows.byteSize() + rows.byteSize() / 16 + static_cast<std::size_t>(points) * blockBytes + 64);
     runner.beginWalk(m);
     for (long long r = 1; r <= n; ++r) {
         if (r <= m && !runner.poll(r))

@@ -108,14 +108,21 @@ bool markDuplicateRows(const RowView& rows, bool ignoreMultipleBlanks, RowBuilde
         if (!groupKeys(n, key, same, poll, groups))
             return false;
     }
-    // Numbers in the order of the groups' first lines, which is the order of the groups.
+    // Numbers in the order of the groups' first lines, which is the order of the groups; each
+    // takes the place of its group's size (0: not numbered).
     DuplicateRows reader(rows, ignoreMultipleBlanks);
-    std::vector<std::uint32_t> number(groups.first.size(), 0);
+    // The bytes the markers add at most, so that the result is sized once: room that a row's
+    // own text leaves unused is never touched, so it holds no memory.
+    std::vector<std::uint32_t>& number = groups.size;
     std::uint32_t next = 0;
+    std::size_t added = 0;
     for (std::size_t g = 0; g < groups.first.size(); ++g) {
-        if (groups.size[g] >= 2 && !reader.key(groups.first[g]).empty())
-            number[g] = ++next;
+        const std::uint32_t members = number[g];
+        number[g] = members >= 2 && !reader.key(groups.first[g]).empty() ? ++next : 0;
+        if (number[g] != 0)
+            added += members * (std::to_string(number[g]).size() + 3 + reader.bytes().size());
     }
+    result.reserve(rows.byteSize() + added + 2 * n + 64);
     // Each member of a numbered group becomes the number, "-->" and the first member's text; a
     // row keeps its own break either way.
     std::string markedBytes;

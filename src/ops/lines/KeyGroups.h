@@ -31,8 +31,9 @@ bool groupKeys(std::size_t n, Key&& key, SameKey&& sameKey, Poll&& poll, KeyGrou
     out.group.assign(n, 0);
     out.first.clear();
     out.size.clear();
+    // At most two slots in three taken: few probes, and a third less memory than twice the items.
     std::size_t capacity = 16;
-    while (capacity < 2 * n)
+    while (capacity < n + n / 2)
         capacity *= 2;
     // Each slot holds a group + 1 (0: empty) in its low half and its key's hash in its high half.
     std::vector<std::uint64_t> slots(capacity, 0);
