@@ -109,10 +109,10 @@ bool markDuplicateRows(const RowView& rows, bool ignoreMultipleBlanks, RowBuilde
             return false;
     }
     // Numbers in the order of the groups' first lines, which is the order of the groups; each
-    // takes the place of its group's size (0: not numbered).
+    // takes the place of its group's size (0: not numbered). On the way, the bytes the markers
+    // add at most, so that the result is sized once (room that goes unused is never touched, so
+    // it holds no memory).
     DuplicateRows reader(rows, ignoreMultipleBlanks);
-    // The bytes the markers add at most, so that the result is sized once: room that a row's
-    // own text leaves unused is never touched, so it holds no memory.
     std::vector<std::uint32_t>& number = groups.size;
     std::uint32_t next = 0;
     std::size_t added = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/OperationRunner.h"
+#include "core/RowView.h"
 #include "ops/Poll.h"
 
 namespace tabulex::ops {

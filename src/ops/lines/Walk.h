@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/OperationRunner.h"
+#include "core/RowView.h"
 #include "ops/Poll.h"
 
 namespace tabulex::ops {
@@ -44,8 +45,8 @@ bool rebuildLines(Lines& lines, const std::function<bool(const RowView& rows, Ro
 
 // The frame's steps around a walk over the whole text that reads its rows by position and
 // builds its result: walk(rows, result, poll) reads `rows` (a RowView), puts the result's rows
-// into `result` (a RowBuilder), calls poll once per row, and returns false when a poll said
-// stop. No decoded copy of the text is made. With `showPie` the pie is shown with the number of
+// into `result` (a RowBuilder), calls poll once per row (or every few thousand rows in a pass
+// that is cheap per row), and returns false when a poll said stop. No decoded copy of the text is made. With `showPie` the pie is shown with the number of
 // rows as its maximum. The caret is not moved.
 template <class Walk>
 Outcome runBuiltWalk(Session& session, unsigned variant, bool showPie, Walk&& walk,
