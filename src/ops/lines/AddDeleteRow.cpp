@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ops/lines/Walk.h"
+
 namespace tabulex::ops {
 
 Lines blockRows(LineView text)
@@ -45,18 +47,20 @@ Outcome runAddRow(Session& session, const AddRowParams& p)
     for (const Line& line : block)
         blockBytes += toUtf8(line).size() + 2;
 
-    // The rows keep their own breaks; the block's rows, new ones, get the common break. The
-    // result is sized once for the blocks too.
+    // The rows keep their own breaks; the block's rows, new ones, get the common break (see
+    // TextBreaks). The result is sized once for the blocks too.
     RowBuilder result = runner.resultBuilder();
+    TextBreaks breaks(rows);
     result.reserve(rows.byteSize() + rows.byteSize() / 16 + static_cast<std::size_t>(points) * blockBytes + 64);
     runner.beginWalk(m);
     for (long long r = 1; r <= n; ++r) {
         if (r <= m && !runner.poll(r))
             return Outcome::Stopped;
         result.copy(rows, static_cast<std::size_t>(r - 1));
+        breaks.copied(static_cast<std::size_t>(r - 1));
         if (r >= firstPoint && r <= lastPoint && r % p.every == 0)
             for (const Line& line : block)
-                result.put(line);
+                result.put(line, breaks.forNew(line).value_or(result.commonBreak()));
     }
     if (!runner.finishBuilt(result, to - 1))
         return Outcome::Stopped;

@@ -1,5 +1,7 @@
 #include "ops/lines/InsertCr.h"
 
+#include "ops/lines/Walk.h"
+
 #include <algorithm>
 #include <deque>
 
@@ -251,7 +253,10 @@ bool cutJoinedRows(const RowView& rows, std::size_t total, std::size_t width, bo
     if (rows.rowCount() == 0 || width == 0)
         return true;
     ViewRows source(rows);
-    return cutJoined(source, total, width, nearestBlank, poll, {}, [&result](const Line& line) { result.put(line); });
+    TextBreaks breaks(rows);
+    return cutJoined(source, total, width, nearestBlank, poll, {}, [&](const Line& line) {
+        result.put(line, breaks.forNew(line).value_or(result.commonBreak()));
+    });
 }
 
 std::size_t insertCrWidth(const Line* line, std::size_t column)

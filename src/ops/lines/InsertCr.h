@@ -33,8 +33,9 @@ std::optional<Lines> cutJoinedText(Lines lines, std::size_t width, bool nearestB
                                    const std::vector<bool>& sentences = {});
 
 // The same over the rows of a view, read one at a time (none is held twice or whole), the lines
-// cut put into `result` with its common break; `total` is joinedRowsLength(rows). False when a
-// poll said stop.
+// cut put into `result`, new rows with the common break (or, with the text of input rows, the
+// break TextBreaks keeps for them); `total` is joinedRowsLength(rows). False when a poll said
+// stop.
 std::size_t joinedRowsLength(const RowView& rows);
 bool cutJoinedRows(const RowView& rows, std::size_t total, std::size_t width, bool nearestBlank, RowBuilder& result,
                    const Poll& poll = {});

@@ -72,7 +72,10 @@ private:
 // result as it is read, rows that no stretch touches copied as they are.
 class Stripper {
 public:
-    Stripper(const RowView& rows, RowBuilder& result, const Poll& poll) : rows_(rows), result_(result), poll_(poll) {}
+    Stripper(const RowView& rows, RowBuilder& result, const Poll& poll)
+        : rows_(rows), result_(result), poll_(poll), breaks_(rows)
+    {
+    }
 
     // The first occurrence at or after `from`, read through `cache`; a line break is never
     // part of one.
@@ -101,7 +104,7 @@ public:
             return;
         }
         endLine(from);
-        result_.copyRows(rows_, from.line + 1, to.line);
+        copyRows(from.line + 1, to.line);
         if (to.line < rows_.rowCount())
             current_.append(row_.get(rows_, to.line).substr(0, to.column));
     }
@@ -112,27 +115,37 @@ public:
         if (from.line >= rows_.rowCount())
             return;
         endLine(from);
-        result_.copyRows(rows_, from.line + 1, rows_.rowCount());
+        copyRows(from.line + 1, rows_.rowCount());
     }
 
     bool stopped() const { return stopped_; }
 
 private:
-    // The result row under way ends with the rest of row `from.line`, and with its break.
+    // The result row under way ends with the rest of row `from.line`, and with its break (or
+    // the break TextBreaks keeps for a row of its text).
     void endLine(Place from)
     {
         if (current_.empty() && from.column == 0) {
-            result_.copy(rows_, from.line);  // an untouched row
+            copyRows(from.line, from.line + 1);  // an untouched row
             return;
         }
         current_.append(row_.get(rows_, from.line).substr(from.column));
-        result_.put(current_, rows_.breakAt(from.line));
+        result_.put(current_, breaks_.forNew(current_).value_or(rows_.breakAt(from.line)));
         current_.clear();
+    }
+
+    void copyRows(std::size_t from, std::size_t to)
+    {
+        for (std::size_t l = from; l < to; ++l) {
+            result_.copy(rows_, l);
+            breaks_.copied(l);
+        }
     }
 
     const RowView& rows_;
     RowBuilder& result_;
     const Poll& poll_;
+    TextBreaks breaks_;
     DecodedRow row_;
     Line current_;
     std::size_t polled_ = 0;

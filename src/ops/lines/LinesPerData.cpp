@@ -61,10 +61,12 @@ bool insertLinesPerDataRows(const RowView& rows, const InsertLinesPerDataParams&
 {
     const DataList list(p.items);
     const DataList bytesList = DataList::overUtf8(p.items);
-    // Each row goes over as it is, with its own break; the block's rows get the common break.
+    // Each row goes over as it is, with its own break; the block's rows get the common break
+    // (see TextBreaks).
+    TextBreaks breaks(rows);
     const auto putBlock = [&] {
         for (const Line& blockLine : p.block)
-            result.put(blockLine);
+            result.put(blockLine, breaks.forNew(blockLine).value_or(result.commonBreak()));
     };
     Line line;
     for (std::size_t i = 0; i < rows.rowCount(); ++i) {
@@ -80,6 +82,7 @@ bool insertLinesPerDataRows(const RowView& rows, const InsertLinesPerDataParams&
         if (matched && p.before)
             putBlock();
         result.copy(rows, i);
+        breaks.copied(i);
         if (matched && !p.before)
             putBlock();
     }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/ChunkedWriter.h"
+#include "ops/lines/KeyGroups.h"
+#include "ops/lines/RowBytes.h"
 #include "ops/lines/Search.h"
 
 namespace tabulex::ops {
@@ -99,6 +101,88 @@ void writeFlaggedLines(std::string_view text, const std::vector<char>& keep,
     });
     put(text.substr(runStart, runEnd - runStart));
     writer.flush();
+}
+
+TextBreaks::TextBreaks(const RowView& rows) : rows_(rows)
+{
+    const std::size_t n = rows.rowCount();
+    const LineBreak common = rows.commonBreak();
+    bool mixed = false;
+    for (std::size_t i = 0; i < n && !mixed; ++i)
+        mixed = rows.breakAt(i) != common;
+    if (!mixed)
+        return;
+    KeyGroups groups;
+    {
+        RowBytes current(rows);
+        RowBytes earlier(rows);
+        groupKeys(
+            n, [&](std::size_t i) { return current(i); },
+            [&](std::string_view k, std::size_t j) { return earlier(j) == k; }, [](long long) { return true; },
+            groups);
+    }
+    // The groups whose rows hold an uncommon break are kept, numbered anew.
+    std::vector<std::uint32_t> kept(groups.first.size(), 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (rows.breakAt(i) != common)
+            kept[groups.group[i]] = 1;
+    std::uint32_t count = 0;
+    for (std::size_t g = 0; g < kept.size(); ++g) {
+        if (!kept[g])
+            continue;
+        kept[g] = ++count;
+        first_.push_back(groups.first[g]);
+    }
+    start_.assign(count + 1, 0);
+    groupOf_.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        groupOf_[i] = kept[groups.group[i]];
+        if (groupOf_[i] != 0)
+            ++start_[groupOf_[i]];
+    }
+    for (std::size_t g = 1; g <= count; ++g)
+        start_[g] += start_[g - 1];
+    breaks_.resize(start_[count]);
+    std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        if (const std::uint32_t g = groupOf_[i])
+            breaks_[next[g - 1]++] = rows.breakAt(i);
+    used_.assign(count, 0);
+    RowBytes text(rows);
+    for (std::uint32_t g = 0; g < count; ++g)
+        byHash_.emplace(std::hash<std::string_view>()(text(first_[g])), g);
+}
+
+std::optional<LineBreak> TextBreaks::forNew(LineView text)
+{
+    if (byHash_.empty())
+        return std::nullopt;
+    exactUtf8(text, text_);
+    const auto [begin, end] = byHash_.equal_range(std::hash<std::string_view>()(text_));
+    for (auto it = begin; it != end; ++it) {
+        const std::uint32_t g = it->second;
+        if (const auto ascii = rows_.asciiBytes(first_[g])) {
+            if (*ascii != text_)
+                continue;
+        } else {
+            rows_.decode(first_[g], decoded_);
+            exactUtf8(decoded_, other_);
+            if (other_ != text_)
+                continue;
+        }
+        if (used_[g] >= start_[g + 1] - start_[g])
+            return std::nullopt;
+        return breaks_[start_[g] + used_[g]++];
+    }
+    return std::nullopt;
+}
+
+void TextBreaks::copied(std::size_t row)
+{
+    if (groupOf_.empty())
+        return;
+    if (const std::uint32_t g = groupOf_[row]; g != 0 && used_[g - 1] < start_[g] - start_[g - 1])
+        ++used_[g - 1];
 }
 
 bool rebuildLines(Lines& lines, const std::function<bool(const RowView& rows, RowBuilder& result)>& walk)

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/OperationRunner.h"
@@ -35,6 +37,32 @@ std::optional<std::size_t> rowOfTag(LineView line);
 // the last one only when `finalBreak`.
 void writeTaggedLines(const std::function<std::string_view(std::size_t)>& row, const Lines& lines,
                       std::string_view lineBreak, bool finalBreak, const std::function<void(std::string_view)>& sink);
+
+// The breaks of the rows a walk makes, as the frame keeps them for lines that come out with the
+// text of input lines: where the input's breaks are mixed, a new row with the text of input rows
+// of which some has an uncommon break takes those rows' breaks in turn (an input row put
+// unchanged uses one up too). Only the rows of such texts are remembered (their numbers and
+// breaks); nothing where the breaks are all alike.
+class TextBreaks {
+public:
+    explicit TextBreaks(const RowView& rows);
+    // The break for a new row of these characters; nothing when no input row's is left to it.
+    std::optional<LineBreak> forNew(LineView text);
+    // Input row `row` was put unchanged.
+    void copied(std::size_t row);
+
+private:
+    const RowView& rows_;
+    std::vector<std::uint32_t> groupOf_;  // per input row: 1 + its text's group, 0 for no group
+    std::vector<std::uint32_t> first_;    // per group: its first row
+    std::vector<std::uint32_t> start_;    // per group: where its breaks start, and the end
+    std::vector<LineBreak> breaks_;       // the breaks of each group's rows in order, group by group
+    std::vector<std::uint32_t> used_;     // per group: how many of its breaks are taken
+    std::unordered_multimap<std::size_t, std::uint32_t> byHash_;  // a group by its text's hash
+    std::string text_;
+    std::string other_;
+    Line decoded_;
+};
 
 // For tests and callers without a frame: never stops.
 inline bool neverStop(long long) { return true; }

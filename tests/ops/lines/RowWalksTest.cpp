@@ -79,8 +79,11 @@ TEST(RowWalks, EveryRowKeepsItsOwnBreakWhereverItGoesAndNewRowsGetTheCommonOne)
          "ac\r\nd\n"},
         {"delete-line-data", "k=1\r\nm\nk=2\r", [](Session& s) { return runDeleteRetainLineData(s, {false, false, U"=", "0"}); },
          "=1\r\nm\n=2\r"},
+        // Every row is new; one with the text of an input row takes that row's break.
         {"insert-cr", "ab\r\ncd\n\nef\n", [](Session& s) { return runInsertCr(s, {{0, 2}, false}); },
-         "ab\n c\nd \n e\nf \n"},
+         "ab\r\n c\nd \n e\nf \n"},
+        {"add-row with a block of an input row's text", "a\nb\rc\n",
+         [](Session& s) { return runAddRow(s, {{U"b"}, 1}); }, "a\nb\rb\rb\nc\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
