@@ -346,8 +346,8 @@ std::optional<RunResult> runOverStore(const std::vector<std::string>& args, std:
     return r;
 }
 
-// Runs the operation the way the command line runs a valid UTF-8 text: over its bytes, over its
-// rows by position, or (a message operation) over a UTF-8 surface. Nothing when it has no such way.
+// Runs the operation the way the command line runs a valid UTF-8 text: over its bytes, or (a
+// message operation) over a UTF-8 surface. Nothing when it has no such way.
 std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::string_view bytes,
                                      std::string_view fileBytes)
 {
@@ -355,45 +355,24 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
     cli::Operation& op = *cl.chosen;
     const cli::Plan plan = op.plan();
     // The path it takes when it does not stream or reorder the rows as read.
-    const cli::Path path = cli::choosePath(plan, {.wholeTextForced = true});
-    const bool message = plan.shape == cli::Plan::Shape::Message;
-    if (!isValidUtf8(bytes) || (path != cli::Path::Utf8Bytes && path != cli::Path::RowsByPosition))
+    if (!isValidUtf8(bytes) || cli::choosePath(plan, {.wholeTextForced = true}) != cli::Path::Utf8Bytes)
         return std::nullopt;
     const std::string_view body = bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(3) : bytes;
     const std::string_view mark = bytes.substr(0, bytes.size() - body.size());
     RunResult r;
-    std::string out(mark);
-    const auto sink = [&out](std::string_view piece) { out += piece; };
-    if (path == cli::Path::Utf8Bytes && !message) {
-        op.runUtf8(body, sink, [] { return true; });
-        r.output = out;
+    if (plan.shape != cli::Plan::Shape::Message) {
+        r.output = mark;
+        op.runUtf8(body, [&r](std::string_view piece) { r.output += piece; }, [] { return true; });
         return r;
     }
     BudgetHost host(op.name(), stepBudget(bytes.size() + fileBytes.size(), args));
     MemorySurface spreadsheet;
-    if (message) {
-        Utf8Surface editor{std::string(body)};
-        Session session(editor, spreadsheet, host);
-        restrain(session, cl.req);
-        CaptureStdout printed;
-        r.outcome = op.run(session);
-        r.output = printed.text();
-        return r;
-    }
-    const CompactText stored = readCompactText(bytes);
-    cli::RowsByPosition split = cli::splitRowsByPosition(stored, plan.rows);
-    if (!split.usable)
-        return std::nullopt;
-    MemorySurface editor(TextLines{std::move(split.tags), {}});
-    editor.setLendsLines(true);
+    Utf8Surface editor{std::string(body)};
     Session session(editor, spreadsheet, host);
     restrain(session, cl.req);
+    CaptureStdout printed;
     r.outcome = op.run(session);
-    if (r.outcome == Outcome::Completed) {
-        out.clear();
-        cli::writeRowsByPosition(stored, split, plan.rows, editor.view(), sink);
-        r.output = out;
-    }
+    r.output = printed.text();
     return r;
 }
 

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "core/FileIO.h"
-#include "ops/lines/Walk.h"
 
 namespace tabulex::cli {
 
@@ -62,39 +61,6 @@ void prepareRun(Session& session, const Request& req)
         session.rowRestraint.setFrom(req.from);
         session.rowRestraint.setTo(req.to);
     }
-}
-
-RowsByPosition splitRowsByPosition(const CompactText& text, Plan::Rows kind)
-{
-    RowsByPosition out;
-    // An empty text goes the usual way, as it costs nothing to decode; so does a text whose
-    // rows are not UTF-8, as the lines an operation puts in are written as UTF-8.
-    out.usable = text.format().encoding == Encoding::Utf8 && !text.body().empty() &&
-                 (kind == Plan::Rows::Kept || !text.breaks().mixed());
-    if (!out.usable)
-        return out;
-    const std::size_t n = text.rowCount();
-    out.tags.reserve(n);
-    for (std::size_t r = 0; r < n; ++r)
-        out.tags.push_back(ops::rowTag(r));
-    out.lineBreak = lineBreakBytes(text.breaks().common());
-    return out;
-}
-
-void writeRowsByPosition(const CompactText& text, const RowsByPosition& split, Plan::Rows kind,
-                         const Lines& result, const std::function<void(std::string_view)>& sink)
-{
-    if (text.format().byteOrderMark)
-        sink(kUtf8ByteOrderMark);
-    if (kind == Plan::Rows::Arranged) {
-        ops::writeTaggedLines([&text](std::size_t r) { return text.row(r); }, result, split.lineBreak,
-                              text.format().finalBreak, sink);
-        return;
-    }
-    std::vector<char> keep(text.rowCount(), 0);
-    for (const Line& row : result)
-        keep.at(ops::rowOfTag(row).value()) = 1;
-    ops::writeFlaggedLines(text.body(), keep, sink);
 }
 
 }  // namespace tabulex::cli

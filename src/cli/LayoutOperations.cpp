@@ -210,7 +210,6 @@ public:
     Plan plan() const override
     {
         Plan p;
-        p.rows = Plan::Rows::Kept;
         return p;
     }
 

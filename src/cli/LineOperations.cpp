@@ -343,7 +343,6 @@ public:
         // A lower row below 2 is refused, over the lines as usual.
         if (lowerRow_ >= 2)
             p.shape = Plan::Shape::Order;
-        p.rows = Plan::Rows::Arranged;
         p.rowRestraint = false;
         return p;
     }
@@ -368,7 +367,6 @@ public:
     Plan plan() const override
     {
         Plan p;
-        p.rows = Plan::Rows::Arranged;
         p.rowRestraint = false;
         return p;
     }

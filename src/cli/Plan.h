@@ -16,17 +16,7 @@ struct Plan {
                    // -o), but reads and writes them itself (runFiles, INPUT and -o as given)
         Message,   // reads the text and prints its result (a total, a count) itself; no -o
     };
-    // How a whole walk uses the rows: by their text, or by their positions alone. A walk of the
-    // latter kind runs over lines that stand for the rows of a UTF-8 text (rowTag), and the rows
-    // it gives back are copied from the bytes.
-    enum class Rows {
-        ByText,
-        Kept,     // only removes rows, chosen by position; each kept row keeps its own break
-        Arranged, // repeats or reorders rows and may put in new lines (texts whose breaks are all alike)
-    };
-
     Shape shape = Shape::Whole;
-    Rows rows = Rows::ByText;
     // A whole walk that also works straight over the bytes of a valid UTF-8 text (no byte order
     // mark) with the same result as over its lines (runUtf8).
     bool utf8Bytes = false;
@@ -53,7 +43,6 @@ enum class Path {
     Files,          // runFiles over INPUT and -o as given
     Streamed,       // a row at a time from INPUT to the output (StreamedText as the row stream)
     StoredOrder,    // the compact store, the order from orderRows, the rows written in that order
-    RowsByPosition, // the store and a tag line a row; a text that cannot go so runs whole
     Utf8Bytes,      // the bytes of a valid UTF-8 text (runUtf8, or a message over a UTF-8
                     // surface); any other text runs whole
     Whole,          // the whole text behind a surface, the operation's walk over it
@@ -65,7 +54,7 @@ struct Input {
     // fuzzer can compare them with the whole-text run.
     bool wholeTextForced = false;
     // A step of a recipe that needs the whole text: it reads the result of the steps before it
-    // as it comes, and runs as a stream, over stored rows or whole.
+    // as it comes, and runs as a stream, over stored rows or whole (never over the bytes alone).
     bool recipeStep = false;
 };
 
@@ -79,8 +68,6 @@ inline Path choosePath(const Plan& plan, const Input& input)
         return Path::StoredOrder;
     if (input.recipeStep)
         return Path::Whole;
-    if (plan.shape != Plan::Shape::Message && plan.rows != Plan::Rows::ByText)
-        return Path::RowsByPosition;
     if (plan.shape == Plan::Shape::Message || plan.utf8Bytes)
         return Path::Utf8Bytes;
     return Path::Whole;

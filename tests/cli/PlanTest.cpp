@@ -54,11 +54,12 @@ TEST(Plan, EachCommandRunsOnItsPath)
         // Whole rows in another order: the stored rows; a part of the rows is a change of text.
         {{"reverse-order"}, Path::StoredOrder, Path::Whole, Path::StoredOrder},
         {{"reverse-order", "--start", "3"}, Path::Whole, Path::Whole, Path::Whole},
-        // Rows by position; an order found from the rows as read comes first.
-        {{"replicate-data"}, Path::RowsByPosition, Path::RowsByPosition, Path::Whole},
-        {{"delete-row"}, Path::RowsByPosition, Path::RowsByPosition, Path::Whole},
-        {{"shuffle-data", "--lower-row", "3"}, Path::StoredOrder, Path::RowsByPosition, Path::StoredOrder},
-        {{"shuffle-data"}, Path::RowsByPosition, Path::RowsByPosition, Path::Whole},
+        // Rows by position: their walks read the rows where they are held; an order found from
+        // the rows as read goes over the stored rows.
+        {{"replicate-data"}, Path::Whole, Path::Whole, Path::Whole},
+        {{"delete-row"}, Path::Whole, Path::Whole, Path::Whole},
+        {{"shuffle-data", "--lower-row", "3"}, Path::StoredOrder, Path::Whole, Path::StoredOrder},
+        {{"shuffle-data"}, Path::Whole, Path::Whole, Path::Whole},
         // Messages read the UTF-8 bytes; whole walks the whole text.
         {{"total-characters"}, Path::Utf8Bytes, Path::Utf8Bytes, Path::Whole},
         {{"align-columns"}, Path::Whole, Path::Whole, Path::Whole},

@@ -122,25 +122,6 @@ namespace {
     runOverEditor(op, plan, req, editor, [&](CliHost& host) { writeResultAndEnd(editor, req, host); });
 }
 
-// An operation that uses the rows by their positions: over a UTF-8 text it runs over lines that
-// stand for the rows, and the rows it gives back are copied from the store. A text it cannot run
-// over that way runs whole.
-[[noreturn]] void runByPosition(Operation& op, const Plan& plan, const Request& req)
-{
-    // The store and a short tag line a row.
-    CompactText stored = readStore(req.input.empty() ? "-" : req.input, 2, req.reading);
-    RowsByPosition byPosition = splitRowsByPosition(stored, plan.rows);
-    if (!byPosition.usable)
-        runWhole(op, plan, req, std::move(stored));
-    MemorySurface editor(TextLines{std::move(byPosition.tags), {}});
-    editor.setLendsLines(true);
-    runOverEditor(op, plan, req, editor, [&](CliHost&) {
-        writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
-            writeRowsByPosition(stored, byPosition, plan.rows, editor.view(), sink);
-        });
-    });
-}
-
 // An operation that works on the bytes themselves when they are UTF-8 (as the reader of a text
 // takes them; a UTF-16 byte order mark is never valid UTF-8): a message operation reads them
 // through a UTF-8 surface, never decoding the text as a whole, and an operation with a byte form
@@ -283,8 +264,6 @@ bool orderStoredRows(Operation& op, const CompactText& text, CliHost& host, std:
             runStreamed(op, plan, req);
         case Path::StoredOrder:
             runOverStoredRows(op, req);
-        case Path::RowsByPosition:
-            runByPosition(op, plan, req);
         case Path::Utf8Bytes:
             runOverUtf8Bytes(op, plan, req);
         case Path::Files:

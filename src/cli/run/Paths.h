@@ -1,5 +1,5 @@
 // The paths a command runs on (see choosePath in cli/Plan.h): its own files, a stream of rows,
-// the stored rows in another order, the rows by position, the UTF-8 bytes, the whole text.
+// the stored rows in another order, the UTF-8 bytes, the whole text.
 #pragma once
 
 #include <cstdint>
