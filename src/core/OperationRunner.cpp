@@ -220,10 +220,13 @@ bool OperationRunner::writeBack(bool stoppable)
     LineBreaks breaks = breaksAfterWalk();
     Host& host = session_.host();
     StopRequest& stop = session_.stopRequest;
-    return surface_.replaceText({std::move(work_), std::move(breaks)}, [&host, &stop, stoppable] {
+    const bool written = surface_.replaceText({std::move(work_), std::move(breaks)}, [&host, &stop, stoppable] {
         host.yield();
         return !(stoppable && stop.raised());
     });
+    if (written)
+        session_.textReplaced(surface_);
+    return written;
 }
 
 void OperationRunner::abandon()
