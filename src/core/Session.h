@@ -120,7 +120,7 @@ public:
     // the surface.
     void keepTyping(Surface& surface);
     // A new document (opened, or the text replaced as a whole): neither the snapshot nor the
-    // history gives back a text from before it.
+    // history gives back a text from before it, and no command came before it.
     void forgetUndo();
     // What Undo and Redo would do now, for their hints ("" when there is nothing).
     std::string undoName() const;
@@ -130,7 +130,7 @@ public:
     // Toolbar commands, and Ctrl+Z / Ctrl+Y in the editors: one timeline. Undo takes back the
     // typing since the last step one edit at a time, then steps back through the history;
     // Redo goes the other way. A snapshot no step was recorded for (the frame on its own) is
-    // given back first, as the one level of Undo does.
+    // given back first, as the one level of Undo does. Either ends the last command.
     void undo();
     void redo();
     void stopProcessing() { stopRequest.raise(); }
