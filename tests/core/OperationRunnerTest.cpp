@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Fixture.h"
+#include "core/RowView.h"
 
 using namespace tabulex;
 using tabulex::testing::numberedLines;
@@ -390,6 +391,15 @@ TEST(OperationRunner, ACommandIsAStepOnlyWhenItsRunReplacedTheText)
     auto mark = [](Session& s, unsigned variant, const RunExtras& extras = {}) {
         return OperationRunner(s, variant).run([](Line& l, std::size_t) { l += U'*'; }, {}, extras);
     };
+    // The rows in reverse order, built from a view of the text.
+    auto buildReversed = [](Session& s) {
+        OperationRunner runner(s, WholeDocument);
+        const RowView& rows = runner.prepareView();
+        RowBuilder result = runner.resultBuilder();
+        for (std::size_t i = rows.rowCount(); i-- > 0;)
+            result.copy(rows, i);
+        return runner.finishBuilt(result, std::nullopt) ? Outcome::Completed : Outcome::Stopped;
+    };
     struct Case {
         const char* name;
         unsigned where;  // Plain: the editor, Spreadsheet: the spreadsheet surface
@@ -441,6 +451,13 @@ TEST(OperationRunner, ACommandIsAStepOnlyWhenItsRunReplacedTheText)
          },
          false},
         {"written without taking a snapshot", Plain, [&](Session& s, RecordingHost&) { return mark(s, NoSnapshot); },
+         false},
+        {"a walk that builds its result", Plain, [&](Session& s, RecordingHost&) { return buildReversed(s); }, true},
+        {"a built result stopped during its write", Plain,
+         [&](Session& s, RecordingHost& host) {
+             host.raiseStopAtYield(s.stopRequest, 1);
+             return buildReversed(s);
+         },
          false},
     };
     for (const Case& c : cases) {
