@@ -110,7 +110,7 @@ public:
     // (null when there is neither).
     const StepInfo* lastCommand() const;
 
-    // A snapshot taken and the text replaced outside a command (Clear, the tests): the snapshot
+    // A snapshot taken and the text replaced outside a command, as Clear does: the snapshot
     // becomes the newest step of the history. Nothing happens when no snapshot was taken since
     // the last step.
     void recordStep(std::string name) { recordStep(StepInfo{std::move(name), {}}); }
