@@ -151,11 +151,7 @@ public:
     std::unique_ptr<RowView> rowsForRun() override;
     void setText(TextLines text) override;
     bool finalBreak() const override { return finalBreak_ || lines_.empty(); }
-    bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override
-    {
-        finalBreak_ = finalBreak;
-        return Surface::restoreText(kept, finalBreak, keepGoing);
-    }
+    bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override { return tabulex::textLength(lines_); }
     TextPosition caret() const override { return caret_; }
@@ -194,6 +190,8 @@ public:
     LineBreak commonBreak() const override { return common_; }
     std::optional<std::string_view> utf8Text() const override { return std::string_view(text_); }
     void setText(TextLines text) override;
+    // Takes the kept bytes as they are (every line followed by its break).
+    bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override { return caret_; }

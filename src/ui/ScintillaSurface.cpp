@@ -902,6 +902,43 @@ TextLines ScintillaSurface::textForRun()
     return out;
 }
 
+namespace {
+
+// The rows of an editor's bytes, the editor read-only for as long as they are read, so that the
+// bytes stay where they are while the run lets the event loop in.
+class EditorRows final : public RowView {
+public:
+    EditorRows(TextArea& area, std::string_view bytes, LineBreak common, bool emptyLastLine)
+        : area_(area), readOnly_(area.isReadOnly()), rows_(bytes, common, emptyLastLine)
+    {
+        area_.setReadOnly(true);
+    }
+    ~EditorRows() override { area_.setReadOnly(readOnly_); }
+    EditorRows(const EditorRows&) = delete;
+    EditorRows& operator=(const EditorRows&) = delete;
+
+    std::size_t rowCount() const override { return rows_.rowCount(); }
+    void decode(std::size_t row, Line& out) const override { rows_.decode(row, out); }
+    std::optional<std::string_view> asciiBytes(std::size_t row) const override { return rows_.asciiBytes(row); }
+    void appendUtf8(std::size_t row, std::string& out) const override { rows_.appendUtf8(row, out); }
+    LineBreak breakAt(std::size_t row) const override { return rows_.breakAt(row); }
+    LineBreak commonBreak() const override { return rows_.commonBreak(); }
+    bool finalBreak() const override { return rows_.finalBreak(); }
+    std::size_t byteSize() const override { return rows_.byteSize(); }
+
+private:
+    TextArea& area_;
+    bool readOnly_;
+    Utf8RowView rows_;
+};
+
+}  // namespace
+
+std::unique_ptr<RowView> ScintillaSurface::rowsForRun()
+{
+    return std::make_unique<EditorRows>(area_, buffer(), common_, emptyLastLine_);
+}
+
 void ScintillaSurface::appendText(std::string_view bytes)
 {
     const long end = send(QsciScintillaBase::SCI_GETLENGTH);
