@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "core/OperationRunner.h"
+#include "core/RecordingHost.h"
 #include "ui/ColumnRuler.h"
 #include "ui/DataField.h"
 #include "ui/ScintillaSurface.h"
@@ -426,6 +428,78 @@ TEST_F(PiecewiseSurfaceTest, AWriteBrokenOffLeavesTheTextAsItWas)
     // The next write starts afresh.
     EXPECT_TRUE(surface.setText(longText(false), true, [] { return true; }));
     EXPECT_EQ(surface.lines(), longText(false).lines);
+}
+
+// run() and filter() read the editor's own bytes (no decoded copy), the editor read-only while
+// they do, and write the result back in pieces: the same rows and breaks as over lines in memory.
+TEST_F(PiecewiseSurfaceTest, RunAndFilterOverTheEditorsBytesGiveTheRowsOfLinesInMemory)
+{
+    const auto runs = std::vector<std::function<Outcome(OperationRunner&, const TextArea*)>>{
+        [](OperationRunner& r, const TextArea* area) {
+            return r.run([area](Line& l, std::size_t row) {
+                if (area)
+                    EXPECT_TRUE(area->isReadOnly());
+                if (row % 5 == 0)
+                    l = U"changed \u00e9";
+            });
+        },
+        [](OperationRunner& r, const TextArea*) {
+            RowFilter f;
+            f.test = [](LineView row) { return row.size() % 3 == 0 || row.empty(); };
+            f.lookAt = 1;
+            return r.filter(f);
+        },
+    };
+    for (const auto& run : runs) {
+        for (const bool finalBreak : {true, false}) {
+            for (const bool emptyLast : {false, true}) {
+                SCOPED_TRACE(std::to_string(finalBreak) + " " + std::to_string(emptyLast));
+                TextLines text = longText(true);
+                if (emptyLast)
+                    text.lines.emplace_back();
+                MemorySurface memory(text);
+                (void)memory.restoreText(utf8WithLineBreaks(text.lines, text.breaks), finalBreak, {});
+                ASSERT_TRUE(surface.setText(std::move(text), finalBreak, [] { return true; }));
+                for (Surface* s : {static_cast<Surface*>(&surface), static_cast<Surface*>(&memory)}) {
+                    MemorySurface sheet;
+                    RecordingHost host;
+                    Session session(*s, sheet, host);
+                    OperationRunner runner(session, WholeDocument);
+                    EXPECT_EQ(run(runner, s == &surface ? &area : nullptr), Outcome::Completed);
+                    if (s == &surface)
+                        EXPECT_GT(host.yields, 30000);  // the rows polled, and the pieces written
+                    s->onChanged = nullptr;
+                    s->onEdited = nullptr;
+                    s->beforeWrite = nullptr;
+                }
+                EXPECT_FALSE(area.isReadOnly());
+                const TextLines shown = surface.text();
+                const TextLines held = memory.text();
+                EXPECT_EQ(shown.lines, held.lines);
+                EXPECT_EQ(shown.breaks, held.breaks);
+                EXPECT_EQ(surface.finalBreak(), memory.finalBreak());
+            }
+        }
+    }
+}
+
+TEST_F(PiecewiseSurfaceTest, AStopWhileARunsResultIsWrittenLeavesTheEditorsText)
+{
+    ASSERT_TRUE(surface.setText(longText(true), false, [] { return true; }));
+    const std::string before(surface.utf8View());
+    MemorySurface sheet;
+    RecordingHost host;
+    Session session(surface, sheet, host);
+    // One yield a row, then the stop with the second piece written.
+    host.raiseStopAtYield(session.stopRequest, 30000 + 1);
+    EXPECT_EQ(OperationRunner(session, WholeDocument).run([](Line& l, std::size_t) { l += U'*'; }),
+              Outcome::Stopped);
+    EXPECT_EQ(surface.utf8View(), before);
+    EXPECT_FALSE(area.isReadOnly());
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"Processing stopped!"});
+    surface.onChanged = nullptr;
+    surface.onEdited = nullptr;
+    surface.beforeWrite = nullptr;
 }
 
 }  // namespace
