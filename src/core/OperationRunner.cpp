@@ -54,6 +54,8 @@ void OperationRunner::end()
     readingKept_.reset();
     stored_.reset();
     builder_.reset();
+    lent_ = nullptr;
+    std::vector<LineBreak>().swap(kinds_);
     view_.reset();
     std::string().swap(built_);
 }
@@ -314,8 +316,13 @@ RowStream& OperationRunner::openRows()
     // A held text: its rows are read where the surface keeps them and the result is built as
     // bytes, written back at the end.
     prepareView();
-    builder_ = std::make_unique<RowBuilder>(resultBuilder());
-    stored_ = std::make_unique<StoredRows>(*view_, *builder_);
+    if ((lent_ = surface_.linesForRun())) {
+        // Lines nobody reads after the run: the result is written over them.
+        stored_ = std::make_unique<StoredRows>(*view_, *lent_, kinds_);
+    } else {
+        builder_ = std::make_unique<RowBuilder>(resultBuilder());
+        stored_ = std::make_unique<StoredRows>(*view_, *builder_);
+    }
     return *stored_;
 }
 
@@ -323,8 +330,25 @@ bool OperationRunner::closeRows(std::optional<long long> goToRow)
 {
     if (!stored_)
         return finishWith([] { return true; }, std::nullopt);
+    return finishWith([&] { return writeRows(!(variant_ & Unpolled)); }, goToRow);
+}
+
+bool OperationRunner::writeRows(bool stoppable)
+{
+    if (!lent_) {
+        stored_.reset();
+        return writeBuilt(*builder_, stoppable);
+    }
+    lent_->resize(stored_->resultRows());
+    LineBreaks breaks = LineBreaks::fromKinds(std::move(kinds_), view_->commonBreak());
     stored_.reset();
-    return finishBuilt(*builder_, goToRow);
+    view_.reset();
+    Host& host = session_.host();
+    StopRequest& stop = session_.stopRequest;
+    return surface_.replaceText({std::move(*lent_), std::move(breaks)}, [&host, &stop, stoppable] {
+        host.yield();
+        return !(stoppable && stop.raised());
+    });
 }
 
 void OperationRunner::keepRowsDone()
@@ -332,10 +356,9 @@ void OperationRunner::keepRowsDone()
     // The rows not yet done go unchanged after those done, and the rows a run adds at the end
     // stay as they were when it started: empty.
     stored_->copyRest();
-    for (std::size_t row = view_->rowCount(); row < rowsAtLeast_; ++row)
-        builder_->put(LineView());
-    stored_.reset();
-    (void)writeBuilt(*builder_, false);
+    for (std::size_t row = stored_->resultRows(); row < rowsAtLeast_; ++row)
+        stored_->append(Line());
+    (void)writeRows(false);
 }
 
 Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted,
@@ -400,7 +423,7 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
         // The rows before the range go as they are; the pie counts the rows up to its end.
         beginWalk(last_ + 1);
         stored_->copyUntil(first_);
-        row = std::min(first_, view_->rowCount());
+        row = std::min(first_, stored_->rowCount());
     }
     const auto inRange = [&] { return row >= first_ && static_cast<long long>(row) <= last_; };
     auto pass = [&](Line& line) {
@@ -446,7 +469,7 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
     }
     // Rows beyond the text, each with the common break.
     if (held)
-        row = std::max(row, view_->rowCount());
+        row = std::max(row, stored_->rowCount());
     for (; row < extras.rowsAtLeast; ++row) {
         line.clear();
         if (inRange()) {

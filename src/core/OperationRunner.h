@@ -199,6 +199,8 @@ private:
     // Writes the built rows back as the text, keeping its final break; false when a stop
     // abandoned it (only where `stoppable`): the text is then as it was.
     bool writeBuilt(RowBuilder& result, bool stoppable);
+    // The same for the result of run() or filter(): built, or written over lent lines.
+    bool writeRows(bool stoppable);
     // Whether the rows pass through the run from the session's row stream.
     bool streaming() const;
     // Shows the refusal and leaves the run.
@@ -231,6 +233,8 @@ private:
     std::unique_ptr<RowView> view_;
     std::unique_ptr<RowBuilder> builder_;     // run()'s and filter()'s result over a held text
     std::unique_ptr<StoredRows> stored_;      // their rows of it
+    Lines* lent_ = nullptr;                   // or the surface's lines they write over
+    std::vector<LineBreak> kinds_;            // and the breaks of those
     std::size_t rowsAtLeast_ = 0;
     std::string built_;  // a result being written back
     std::shared_ptr<const std::string> readingKept_;  // the snapshot's text, shared

@@ -254,9 +254,14 @@ TEST(StoredRows, RunAndFilterGiveTheSameRowsOverEverySource)
             const Result stream = streamed(in, c);
             MemorySurface memory = memorySurface(in);
             const Result lines = held(memory, c, [&] { return describe(memory); });
+            MemorySurface lent = memorySurface(in);
+            lent.setLendsLines(true);  // the result written over the lines themselves
+            const Result written = held(lent, c, [&] { return describe(lent); });
             EditorBytesSurface editor(in.shown, in.emptyLastLine, commonOf(in));
             const Result bytes = held(editor, c, [&] { return describe(editor.shown_, editor.emptyLastLine_); });
             expectSame(stream, lines, "lines in memory");
+            if (stream.outcome == Outcome::Completed)  // lent lines are not to be used otherwise
+                expectSame(stream, written, "lines in memory, lent");
             expectSame(stream, bytes, "an editor's bytes");
             EXPECT_EQ(editor.viewsLent, 1);
         }
@@ -295,9 +300,12 @@ TEST(StoredRows, AStopInPlaceKeepsTheRowsDoneAndTheRestAsTheyWere)
     for (const Input& in : kInputs) {
         SCOPED_TRACE(in.shown);
         MemorySurface memory = memorySurface(in);
+        MemorySurface lent = memorySurface(in);
+        lent.setLendsLines(true);
         EditorBytesSurface editor(in.shown, in.emptyLastLine, commonOf(in));
         std::vector<std::string> texts;
-        for (Surface* surface : {static_cast<Surface*>(&memory), static_cast<Surface*>(&editor)}) {
+        for (Surface* surface :
+             {static_cast<Surface*>(&memory), static_cast<Surface*>(&lent), static_cast<Surface*>(&editor)}) {
             MemorySurface sheet;
             RecordingHost host;
             Session session(*surface, sheet, host);
@@ -306,9 +314,11 @@ TEST(StoredRows, AStopInPlaceKeepsTheRowsDoneAndTheRestAsTheyWere)
             const std::size_t rows = surface->lineCount();
             EXPECT_EQ(markRows(runner, rows + 2), rows > 0 ? Outcome::Stopped : Outcome::Completed);
             EXPECT_EQ(session.busyFlag, 0);
-            texts.push_back(surface == &memory ? describe(memory) : describe(editor.shown_, editor.emptyLastLine_));
+            texts.push_back(surface == &editor ? describe(editor.shown_, editor.emptyLastLine_)
+                                               : describe(*static_cast<MemorySurface*>(surface)));
         }
         EXPECT_EQ(texts[0], texts[1]);
+        EXPECT_EQ(texts[0], texts[2]);
     }
     // The first two rows done, the others as they were, the rows to be added empty.
     EditorBytesSurface editor("ab\r\ncd\ncd\r\nef", false, LineBreak::CrLf);
@@ -320,6 +330,18 @@ TEST(StoredRows, AStopInPlaceKeepsTheRowsDoneAndTheRestAsTheyWere)
     EXPECT_EQ(markRows(runner, 5), Outcome::Stopped);
     EXPECT_EQ(describe(editor.shown_, editor.emptyLastLine_), "ab*\r\ncd*\ncd\r\nef\r\n+");
     EXPECT_EQ(host.texts(), std::vector<std::string>{"Processing stopped!"});
+
+    // A stop among the rows added at the end: those added so far done, the rest empty.
+    for (const bool lends : {false, true}) {
+        MemorySurface memory = memorySurface({"a\nb\n", false});
+        memory.setLendsLines(lends);
+        RecordingHost memoryHost;
+        Session memorySession(memory, sheet, memoryHost);
+        memoryHost.raiseStopAtYield(memorySession.stopRequest, 3);
+        OperationRunner inPlace(memorySession, WholeDocument | InPlace);
+        EXPECT_EQ(markRows(inPlace, 5), Outcome::Stopped);
+        EXPECT_EQ(describe(memory), "a*\nb*\n*\n\n\n") << lends;
+    }
 }
 
 TEST(StoredRows, RowsPutDroppedAndAppendedKeepTheirPlaces)
