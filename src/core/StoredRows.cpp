@@ -39,9 +39,14 @@ void StoredRows::put(const Line& line)
 {
     TABULEX_CHECK(putAt_ < taken_);
     const std::size_t row = putAt_++;
-    if (lines_)
-        nextLine(row) = line;
-    else
+    if (lines_) {
+        Line& target = nextLine(row);
+        // A longer row gets a block of its size: growing the old one would double it.
+        if (target.capacity() < line.size())
+            Line(line).swap(target);
+        else
+            target.assign(line);
+    } else
         out_->put(line, rows_.breakAt(row));
 }
 
