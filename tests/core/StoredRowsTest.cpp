@@ -286,6 +286,8 @@ TEST(StoredRows, TheRowsOfAHeldTextAreWrittenBackWithTheirOwnBreaks)
         {{"ab\ncd\n", true}, 0, "ab*\ncd*\n*"},
         {{"ab\ncd\n", true}, 6, "ab\n+"},
         {{"ab\r\ncd\ncd\r\nef", false}, 9, ""},
+        {{"", true}, 0, "*"},  // one empty row without a break
+        {{"", true}, 5, "+"},  // kept as it was
     };
     for (const Expected& e : expected) {
         const Case& c = kCases[e.caseIndex];

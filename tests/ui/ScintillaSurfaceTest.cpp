@@ -483,6 +483,24 @@ TEST_F(PiecewiseSurfaceTest, RunAndFilterOverTheEditorsBytesGiveTheRowsOfLinesIn
     }
 }
 
+TEST_F(SurfaceTest, ARunOverATextOfOneEmptyRowWithoutABreakSeesThatRow)
+{
+    surface.setText({Lines{U""}, LineBreaks(LineBreak::CrLf)}, false);
+    ASSERT_EQ(surface.lineCount(), 1u);
+    MemorySurface sheet;
+    RecordingHost host;
+    Session session(surface, sheet, host);
+    std::size_t rows = 0;
+    EXPECT_EQ(OperationRunner(session, WholeDocument).run([&](Line& l, std::size_t) { ++rows, l = U"x"; }),
+              Outcome::Completed);
+    EXPECT_EQ(rows, 1u);
+    EXPECT_EQ(surface.lines(), Lines{U"x"});
+    EXPECT_FALSE(surface.finalBreak());
+    surface.onChanged = nullptr;
+    surface.onEdited = nullptr;
+    surface.beforeWrite = nullptr;
+}
+
 TEST_F(PiecewiseSurfaceTest, AStopWhileARunsResultIsWrittenLeavesTheEditorsText)
 {
     ASSERT_TRUE(surface.setText(longText(true), false, [] { return true; }));
