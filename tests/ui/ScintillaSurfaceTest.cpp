@@ -501,6 +501,26 @@ TEST_F(SurfaceTest, ARunOverATextOfOneEmptyRowWithoutABreakSeesThatRow)
     surface.beforeWrite = nullptr;
 }
 
+TEST_F(PiecewiseSurfaceTest, ARunThatDoesNotPollStillLetsTheEventLoopInWhileItReadsALongText)
+{
+    ASSERT_TRUE(surface.setText(longText(false), true, [] { return true; }));
+    int yields = 0;
+    surface.yieldWhileReading = [&] { ++yields; };
+    MemorySurface sheet;
+    RecordingHost host;
+    Session session(surface, sheet, host);
+    EXPECT_EQ(OperationRunner(session, WholeDocument | Unpolled).run([](Line& l, std::size_t) { l += U'*'; }),
+              Outcome::Completed);
+    // About one yield a piece of the text's bytes read.
+    EXPECT_GT(yields, 2);
+    EXPECT_LT(yields, 100);
+    EXPECT_EQ(surface.line(29999).back(), U'*');
+    surface.yieldWhileReading = nullptr;
+    surface.onChanged = nullptr;
+    surface.onEdited = nullptr;
+    surface.beforeWrite = nullptr;
+}
+
 TEST_F(PiecewiseSurfaceTest, AStopWhileARunsResultIsWrittenLeavesTheEditorsText)
 {
     ASSERT_TRUE(surface.setText(longText(true), false, [] { return true; }));
