@@ -165,9 +165,22 @@ const RowView& OperationRunner::prepareView()
 {
     if (streaming())
         throw std::logic_error("this run needs the whole text, not a stream of rows");
+    return openView(false);
+}
+
+const RowView& OperationRunner::openView(bool inWorkList)
+{
     if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
         session_.snapshotFrom(surface_);
-    view_ = surface_.rowsForRun();
+    if (inWorkList) {
+        const bool finalBreak = surface_.finalBreak();
+        TextLines lines = surface_.textForRun();
+        work_ = std::move(lines.lines);
+        breaks_ = std::move(lines.breaks);
+        view_ = std::make_unique<LinesRowView>(work_, breaks_, finalBreak);
+    } else {
+        view_ = surface_.rowsForRun();
+    }
     raiseBusy();
     rows_ = view_->rowCount();
     first_ = 0;
@@ -314,12 +327,15 @@ RowStream& OperationRunner::openRows()
         return *session_.rowStream;
     }
     // A held text: its rows are read where the surface keeps them and the result is built as
-    // bytes, written back at the end.
-    prepareView();
-    if ((lent_ = surface_.linesForRun())) {
-        // Lines nobody reads after the run: the result is written over them.
+    // bytes, written back at the end; or, where the surface holds lines, over the work list.
+    if (surface_.holdsLines()) {
+        // The surface's lines (lent, or a copy where a stop must leave them): the result is
+        // written over them in place and handed back.
+        openView(true);
+        lent_ = &work_;
         stored_ = std::make_unique<StoredRows>(*view_, *lent_, kinds_);
     } else {
+        openView(false);
         builder_ = std::make_unique<RowBuilder>(resultBuilder());
         stored_ = std::make_unique<StoredRows>(*view_, *builder_);
     }

@@ -190,6 +190,8 @@ private:
     // (StoredRows over the surface's rowsForRun(), built into a RowBuilder); BusyFlag up. A
     // held text's snapshot is taken here.
     RowStream& openRows();
+    // prepareView()'s steps; `inWorkList`: the view reads the surface's lines from work().
+    const RowView& openView(bool inWorkList);
     // The end of a completed run over those rows: a held text's result written back, the caret
     // to goToRow; as finish().
     [[nodiscard]] bool closeRows(std::optional<long long> goToRow);
@@ -233,7 +235,7 @@ private:
     std::unique_ptr<RowView> view_;
     std::unique_ptr<RowBuilder> builder_;     // run()'s and filter()'s result over a held text
     std::unique_ptr<StoredRows> stored_;      // their rows of it
-    Lines* lent_ = nullptr;                   // or the surface's lines they write over
+    Lines* lent_ = nullptr;                   // or the lines they write over (work_)
     std::vector<LineBreak> kinds_;            // and the breaks of those
     std::size_t rowsAtLeast_ = 0;
     std::string built_;  // a result being written back

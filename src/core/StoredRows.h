@@ -17,9 +17,9 @@ class StoredRows final : public RowStream {
 public:
     // Both must outlive this.
     StoredRows(const RowView& rows, RowBuilder& result) : rows_(rows), count_(rows.rowCount()), out_(&result) {}
-    // The result written over `lines` in place, the lines `rows` reads (a surface's lent lines,
-    // see Surface::linesForRun): a row is only written where the rows before it went, after it
-    // was taken. `kinds` gets each result row's break.
+    // The result written over `lines` in place, the lines `rows` reads (a work list, see
+    // Surface::holdsLines): a row is only written where the rows before it went, after it was
+    // taken. `kinds` gets each result row's break.
     StoredRows(const RowView& rows, Lines& lines, std::vector<LineBreak>& kinds)
         : rows_(rows), count_(rows.rowCount()), lines_(&lines), kinds_(&kinds)
     {

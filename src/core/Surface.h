@@ -38,10 +38,10 @@ public:
     // The rows for a walk that reads them by position (see RowView), without a decoded copy of
     // the text where the surface holds it as bytes. Valid until the text changes.
     virtual std::unique_ptr<RowView> rowsForRun();
-    // The lines rowsForRun() reads, for run() and filter() to write their result over in place
-    // and hand back through replaceText(); only where the text is not to be used after a
-    // stopped or refused run (see MemorySurface::setLendsLines). Else nullptr.
-    virtual Lines* linesForRun() { return nullptr; }
+    // Whether the surface keeps its text as decoded lines: run() and filter() then write their
+    // result over the lines textForRun() gives, in place, and hand them back through
+    // replaceText(), instead of building bytes.
+    virtual bool holdsLines() const { return false; }
     // The whole text as UTF-8 with its line breaks, for a surface that holds it so (an
     // editor's buffer); the undo snapshot is then a plain copy of it. Valid until the text
     // changes.
@@ -154,7 +154,7 @@ public:
     LineBreak commonBreak() const override { return breaks_.common(); }
     TextLines textForRun() override;
     std::unique_ptr<RowView> rowsForRun() override;
-    Lines* linesForRun() override { return lends_ ? &lines_ : nullptr; }
+    bool holdsLines() const override { return true; }
     void setText(TextLines text) override;
     bool finalBreak() const override { return finalBreak_ || lines_.empty(); }
     bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
