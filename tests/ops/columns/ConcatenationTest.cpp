@@ -39,6 +39,8 @@ TEST(VerticalConcat, JoinsTheUpperPartWithTheLowerPart)
         {"padding of 299 blanks", {Line(300, U'x'), U"y"}, {3, 0, true},
          {Line(300, U'x'), U"y" + blanks(299), kSep}},
         {"empty document, B = 1", {}, {1, 0}, {kSep}},
+        {"non-ASCII characters are one column each", {U"é日", U"a", U"b", U"c"}, {3, 0, true},
+         {U"é日b ", U"a c ", kSep, U"b ", U"c "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +67,46 @@ TEST(VerticalConcat, JoinedRowsKeepTheirBreaksAndTheSeparatorGetsTheCommonOne)
         EXPECT_EQ(f.editor.breaks().at(i), expected[i]) << i;
 }
 
+TEST(VerticalConcat, TextWithoutAFinalBreakKeepsItsEndWhenTheSeparatorComesLast)
+{
+    // B = N + 1: no row has a partner, the separator row comes after the last row, and the text
+    // still ends without a break.
+    SessionFixture f;
+    f.editor.restoreText("a\rb\n", false, {});
+    EXPECT_EQ(runVerticalConcat(f.session, {3, 1}), Outcome::Completed);
+    EXPECT_EQ(f.editor.view(), (Lines{U"a ", U"b ", kSep}));
+    EXPECT_EQ(f.editor.breaks().at(0), LineBreak::Cr);
+    EXPECT_FALSE(f.editor.finalBreak());
+}
+
+TEST(HorizontalConcat, JoinedRowsGetTheCommonBreakAndALastRowLeftAsItWasKeepsItsOwn)
+{
+    const TextLines text{{U"a", U"b", U"c", U"d", U"e"},
+                         LineBreaks::fromKinds({LineBreak::Cr, LineBreak::Lf, LineBreak::CrLf, LineBreak::Lf,
+                                                LineBreak::Cr},
+                                               LineBreak::Lf)};
+    struct Case {
+        const char* name;
+        HorizontalConcatParams p;
+        Lines out;
+        std::vector<LineBreak> breaks;
+    };
+    const std::vector<Case> cases = {
+        {"the last row alone, as it was", {2, 0}, {U"ab", U"cd", U"e"}, {LineBreak::Lf, LineBreak::Lf, LineBreak::Cr}},
+        {"the last row alone with its blank", {2, 1}, {U"a b ", U"c d ", U"e "},
+         {LineBreak::Lf, LineBreak::Lf, LineBreak::Lf}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        f.editor.setText(text);
+        EXPECT_EQ(runHorizontalConcat(f.session, c.p), Outcome::Completed);
+        EXPECT_EQ(f.editor.view(), c.out);
+        for (std::size_t i = 0; i < c.breaks.size(); ++i)
+            EXPECT_EQ(f.editor.breaks().at(i), c.breaks[i]) << i;
+    }
+}
+
 TEST(HorizontalConcat, JoinsEveryKRows)
 {
     struct Case {
@@ -84,6 +126,7 @@ TEST(HorizontalConcat, JoinsEveryKRows)
         {"empty rows at the end", {U"a", U"b", U"", U"", U""}, {2, 0}, {U"ab", U"", U""}},
         {"200 blanks", {U"a", U"b"}, {2, 200}, {U"a" + blanks(200) + U"b" + blanks(200)}},
         {"empty document", {}, {2, 0}, {}},
+        {"non-ASCII characters are one column each", {U"é", U"日本", U"ab"}, {3, 0, true, true}, {U" é日本ab"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
