@@ -111,6 +111,9 @@ Outcome runVerticalConcat(Session& session, const VerticalConcatParams& p)
     const auto separatorAt = separated ? static_cast<std::size_t>(p.lowerRow - 1) : count + 1;
     const std::string separator = toUtf8(kConcatSeparator);
     RowBuilder result = runner.resultBuilder();
+    // At most every row twice, padded, with its blanks: room that is not used is never touched.
+    result.reserve(addSize(mulSize(addSize(rows.byteSize(), mulSize(count, padding.width)), 2),
+                           addSize(mulSize(count, blanks), separator.size() + 2)));
     RowReader reader(rows);
     std::string out;
     for (std::size_t i = 0; i < count; ++i) {
@@ -155,6 +158,7 @@ Outcome runHorizontalConcat(Session& session, const HorizontalConcatParams& p)
     // that comes out as it was (the last row alone, nothing added) is still that row, with its
     // own break.
     RowBuilder result = runner.resultBuilder();
+    result.reserve(addSize(rows.byteSize(), mulSize(n, addSize(padding.width, blanks))));
     RowReader reader(rows);
     std::string out;
     for (std::size_t start = 0; start < n; start += k) {

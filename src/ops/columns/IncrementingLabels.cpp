@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "ops/columns/LayoutSizes.h"
 #include "ops/columns/RowText.h"
 
 namespace tabulex::ops {
@@ -106,6 +107,8 @@ Outcome labelRows(Session& session, long long every, std::optional<long long> re
     const auto first = static_cast<long long>(runner.firstRow());
     const long long last = runner.lastRow();
     RowBuilder result = runner.resultBuilder();
+    // Room for a label of up to 24 bytes in every row: room that is not used is never touched.
+    result.reserve(addSize(rows.byteSize(), mulSize(rows.rowCount(), 24)));
     result.copyRows(rows, 0, runner.firstRow());
     runner.beginWalk(last + 1);
     Line buffer;
