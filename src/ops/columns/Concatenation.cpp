@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ops/columns/BreaksByText.h"
 #include "ops/columns/LayoutSizes.h"
 #include "ops/columns/RowText.h"
 
@@ -154,9 +155,9 @@ Outcome runHorizontalConcat(Session& session, const HorizontalConcatParams& p)
     checkResultFits(addSize(paddedSize(rows, padding), mulSize(n, blanks)), n / 2 + 1);
     const auto k = static_cast<std::size_t>(std::min<long long>(p.rows, static_cast<long long>(n) + 1));
 
-    // Rows g*K .. g*K+K-1 become row g, a new row with the common break. A group of one row
-    // that comes out as it was (the last row alone, nothing added) is still that row, with its
-    // own break.
+    // Rows g*K .. g*K+K-1 become row g, a new row: it gets the common break, unless its text is
+    // that of rows with an uncommon break (the last row left alone, as it was, among them).
+    BreaksByText breaks(rows);
     RowBuilder result = runner.resultBuilder();
     result.reserve(addSize(rows.byteSize(), mulSize(n, addSize(padding.width, blanks))));
     RowReader reader(rows);
@@ -171,10 +172,7 @@ Outcome runHorizontalConcat(Session& session, const HorizontalConcatParams& p)
             out.append(blanks, ' ');
         }
         // An unfinished last group becomes a row too, even when its rows are all empty.
-        if (stop - start == 1 && blanks == 0 && reader.length(start) >= padding.width)
-            result.copy(rows, start);
-        else
-            result.putUtf8(out);
+        result.putUtf8(out, breaks.next(out));
     }
     if (!runner.finishBuilt(result, std::nullopt))
         return Outcome::Stopped;

@@ -79,31 +79,36 @@ TEST(VerticalConcat, TextWithoutAFinalBreakKeepsItsEndWhenTheSeparatorComesLast)
     EXPECT_FALSE(f.editor.finalBreak());
 }
 
-TEST(HorizontalConcat, JoinedRowsGetTheCommonBreakAndALastRowLeftAsItWasKeepsItsOwn)
+TEST(HorizontalConcat, AJoinedRowGetsTheCommonBreakUnlessItsTextIsThatOfRowsWithAnotherOne)
 {
-    const TextLines text{{U"a", U"b", U"c", U"d", U"e"},
-                         LineBreaks::fromKinds({LineBreak::Cr, LineBreak::Lf, LineBreak::CrLf, LineBreak::Lf,
-                                                LineBreak::Cr},
-                                               LineBreak::Lf)};
+    using B = LineBreak;
     struct Case {
         const char* name;
+        Lines in;
+        std::vector<LineBreak> inBreaks;  // the common one is LF
         HorizontalConcatParams p;
         Lines out;
-        std::vector<LineBreak> breaks;
+        std::vector<LineBreak> outBreaks;
     };
     const std::vector<Case> cases = {
-        {"the last row alone, as it was", {2, 0}, {U"ab", U"cd", U"e"}, {LineBreak::Lf, LineBreak::Lf, LineBreak::Cr}},
-        {"the last row alone with its blank", {2, 1}, {U"a b ", U"c d ", U"e "},
-         {LineBreak::Lf, LineBreak::Lf, LineBreak::Lf}},
+        {"the last row alone, as it was", {U"a", U"b", U"c", U"d", U"e"}, {B::Cr, B::Lf, B::CrLf, B::Lf, B::Cr},
+         {2, 0}, {U"ab", U"cd", U"e"}, {B::Lf, B::Lf, B::Cr}},
+        {"the last row alone with its blank", {U"a", U"b", U"c", U"d", U"e"}, {B::Cr, B::Lf, B::CrLf, B::Lf, B::Cr},
+         {2, 1}, {U"a b ", U"c d ", U"e "}, {B::Lf, B::Lf, B::Lf}},
+        // ab is the text of a row that had a CR: the first joined row with that text gets it,
+        // a second one is a new row.
+        {"a joined row with the text of a row", {U"a", U"b", U"ab", U"c", U"a", U"b", U"d", U"e"},
+         {B::Cr, B::Lf, B::Cr, B::Lf, B::Lf, B::Lf, B::Lf, B::Lf}, {2, 0}, {U"ab", U"abc", U"ab", U"de"},
+         {B::Cr, B::Lf, B::Lf, B::Lf}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SessionFixture f;
-        f.editor.setText(text);
+        f.editor.setText({c.in, LineBreaks::fromKinds(c.inBreaks, B::Lf)});
         EXPECT_EQ(runHorizontalConcat(f.session, c.p), Outcome::Completed);
         EXPECT_EQ(f.editor.view(), c.out);
-        for (std::size_t i = 0; i < c.breaks.size(); ++i)
-            EXPECT_EQ(f.editor.breaks().at(i), c.breaks[i]) << i;
+        for (std::size_t i = 0; i < c.outBreaks.size(); ++i)
+            EXPECT_EQ(f.editor.breaks().at(i), c.outBreaks[i]) << i;
     }
 }
 
