@@ -103,11 +103,54 @@ bool bandHolds(const RowView& rows, std::size_t row, const ReplaceInColumnParams
     });
 }
 
+// A row whose band still holds F after the first pass, kept for the later passes in the form
+// its text had: ASCII bytes, or characters.
+struct Kept {
+    std::size_t row = 0;
+    Band band{};
+    bool isBytes = false;
+    std::string bytes;
+    Line chars;
+
+    void keep(const std::string& text)
+    {
+        isBytes = true;
+        bytes = text;
+    }
+    void keep(const Line& text)
+    {
+        isBytes = false;
+        chars = text;
+    }
+    // One more pass; true when the band still holds F afterwards.
+    bool pass(const Pair& pair)
+    {
+        if (isBytes)
+            return passOver(bytes, std::string_view(pair.findBytes), std::string_view(pair.replaceBytes));
+        return passOver(chars, pair.find, pair.replace);
+    }
+    void put(RowBuilder& result, LineBreak kind) const
+    {
+        if (isBytes)
+            result.putUtf8(bytes, kind);
+        else
+            result.put(chars, kind);
+    }
+
+private:
+    template <class String, class View>
+    bool passOver(String& text, View find, View replace)
+    {
+        replaceInPartOf(text, band.begin, band.length, find, replace);
+        return holds(View(text), band, find);
+    }
+};
+
 // The first pass over row `row`; `band` is its band afterwards. When the band then holds F no
 // more, the row is put into `result` (unless null) with its own break (copied where it held no F) and false is
-// returned; else `again` gets the row's characters and nothing is put.
+// returned; else `again` keeps the row and nothing is put.
 bool firstPass(const RowView& rows, std::size_t row, const ReplaceInColumnParams& p, const Pair& pair, Line& buffer,
-               RowOutputs& outputs, RowBuilder* result, Band& band, Line& again)
+               RowOutputs& outputs, RowBuilder* result, Band& band, Kept& again)
 {
     return withPairText(rows, row, pair, buffer, [&](auto line) {
         using View = decltype(line);
@@ -122,7 +165,7 @@ bool firstPass(const RowView& rows, std::size_t row, const ReplaceInColumnParams
         out.append(line.begin(), line.end());
         replaceInPartOf(out, band.begin, band.length, find, pair.replaceIn(line));
         if (holds(View(out), band, find)) {
-            again.assign(out.begin(), out.end());
+            again.keep(out);
             return true;
         }
         if (result)
@@ -193,24 +236,21 @@ Outcome runReplaceInColumn(Session& session, const ReplaceInColumnParams& p,
     // first row whose band still holds F; later passes only go over such rows, kept as
     // characters. The rows from the first of them on are put at the end: the kept rows as the
     // passes left them, the others after their first pass again.
-    struct Kept {
-        std::size_t row;
-        Band band;
-        Line line;
-    };
     std::vector<Kept> kept;
     RowBuilder result = runner.resultBuilder();
     RowOutputs outputs;
     runner.beginWalk(static_cast<long long>(count));
     std::size_t firstTotal = 0;
-    Line again;
+    Kept again;
     for (std::size_t i = 0; i < count; ++i) {
         if (!runner.poll(static_cast<long long>(i)))
             return Outcome::Stopped;
         Band b{};
         if (firstPass(rows, i, p, pair, buffer, outputs, kept.empty() ? &result : nullptr, b, again)) {
-            kept.push_back({i, b, std::move(again)});
-            again = Line();
+            again.row = i;
+            again.band = b;
+            kept.push_back(std::move(again));
+            again = Kept();
         }
         firstTotal += b.length;
     }
@@ -234,9 +274,9 @@ Outcome runReplaceInColumn(Session& session, const ReplaceInColumnParams& p,
         for (std::size_t k : active) {
             Kept& row = kept[k];
             const std::size_t before = row.band.length;
-            replaceInPart(row.line, row.band.begin, row.band.length, find, replace);
+            const bool holdsStill = row.pass(pair);
             total = total + row.band.length - before;
-            if (holds(LineView(row.line), row.band, find))
+            if (holdsStill)
                 active[still++] = k;
         }
         active.resize(still);
@@ -252,8 +292,8 @@ Outcome runReplaceInColumn(Session& session, const ReplaceInColumnParams& p,
             if (!runner.poll(static_cast<long long>(i)))
                 return Outcome::Stopped;
             if (next < kept.size() && kept[next].row == i) {
-                result.put(kept[next].line, rows.breakAt(i));
-                Line().swap(kept[next++].line);
+                kept[next].put(result, rows.breakAt(i));
+                kept[next++] = Kept();
                 continue;
             }
             Band b{};
