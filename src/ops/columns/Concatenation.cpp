@@ -1,10 +1,11 @@
 #include "ops/columns/Concatenation.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "ops/columns/BreaksByText.h"
 #include "ops/columns/LayoutSizes.h"
 #include "ops/columns/RowText.h"
+#include "ops/lines/Walk.h"
 
 namespace tabulex::ops {
 
@@ -156,8 +157,13 @@ Outcome runHorizontalConcat(Session& session, const HorizontalConcatParams& p)
     const auto k = static_cast<std::size_t>(std::min<long long>(p.rows, static_cast<long long>(n) + 1));
 
     // Rows g*K .. g*K+K-1 become row g, a new row: it gets the common break, unless its text is
-    // that of rows with an uncommon break (the last row left alone, as it was, among them).
-    BreaksByText breaks(rows);
+    // that of rows with an uncommon break (the last row left alone, as it was, among them), which
+    // only a text with mixed breaks has.
+    std::optional<TextBreaks> breaks;
+    for (std::size_t i = 0; i < n && !breaks; ++i)
+        if (rows.breakAt(i) != rows.commonBreak())
+            breaks.emplace(rows);
+    Line joined;
     RowBuilder result = runner.resultBuilder();
     result.reserve(addSize(rows.byteSize(), mulSize(n, addSize(padding.width, blanks))));
     RowReader reader(rows);
@@ -172,7 +178,12 @@ Outcome runHorizontalConcat(Session& session, const HorizontalConcatParams& p)
             out.append(blanks, ' ');
         }
         // An unfinished last group becomes a row too, even when its rows are all empty.
-        result.putUtf8(out, breaks.next(out));
+        LineBreak kind = rows.commonBreak();
+        if (breaks) {
+            decodeValidUtf8(out, joined);
+            kind = breaks->forNew(joined).value_or(kind);
+        }
+        result.putUtf8(out, kind);
     }
     if (!runner.finishBuilt(result, std::nullopt))
         return Outcome::Stopped;
