@@ -27,6 +27,8 @@ public:
     LineBreak commonBreak() const override { return common_; }
     TextLines textForRun() override;
     std::unique_ptr<RowView> rowsForRun() override;
+    // Once a walk took the decoded lines, the next run writes over them in place.
+    bool holdsLines() const override { return held_ == Held::Lines; }
     void setText(TextLines text) override;
     bool finalBreak() const override { return format_.finalBreak || lineCount() == 0; }
     bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;

@@ -32,6 +32,7 @@ const char* const kTexts[] = {
     "\xEF\xBB\xBF" "caf\xE9\nx",      // a mark before Windows-1252
     "caf\xC3\xA9 \xFF\r\n",          // mostly UTF-8 with a stray byte: read as Windows-1252
     "\xFF\xFE" "a\0\r\0\n\0b\0",      // UTF-16 LE
+    "\xFF\xFE" "a\0\x00\xD8\n\0z\0",   // UTF-16 LE with a lone surrogate
 };
 
 // The walks, each over any surface.
