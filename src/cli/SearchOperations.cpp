@@ -1,9 +1,8 @@
 // Find / Replace, Replace Special and the two byte tools on the command line.
 //
-// find-replace streams its rows as the other per-row commands do. replace-special rewrites its
-// input line by line straight from its bytes (a UTF-16 text is decoded whole instead), so the
-// text never has to be held as characters; the result is the same as the window's over the
-// decoded lines.
+// find-replace streams its rows as the other per-row commands do; replace-special runs over the
+// whole text, as the window's does (an occurrence may take in a line break or make a row
+// into several).
 #include <cerrno>
 #include <iostream>
 #include <unistd.h>
@@ -32,50 +31,6 @@ CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::st
         },
         "TOKEN"));
     return opt;
-}
-
-// Runs a line rewrite over INPUT (standard input when missing or "-") and writes the result to
-// standard output, or to FILE through a temporary file and a rename. Standard output gets the
-// result only once it is complete, so a stopped run writes nothing there either.
-void rewriteTextFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
-                     ops::LineRewrite& rewrite, Reading reading)
-{
-    const StopCheck check = [&stop] { return stop.raised(); };
-    std::string bytes = readFileBytes(input.empty() ? "-" : input, check);
-    if (reading == Reading::Utf8)
-        if (const std::size_t row = firstRowNotUtf8(bytes))
-            throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
-    auto produce = [&](const std::function<void(std::string_view)>& sink) {
-        if (reading != Reading::Auto || !ops::isUtf16Text(bytes)) {
-            ops::ByteRewriteOptions options;
-            options.reading = reading;
-            options.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
-                                [&] { host.hideProgress(); }};
-            options.goingToUtf8 = [&](std::string_view text) {
-                if (holdsUtf8MultiByteSequences(text))
-                    throw RefusedRun(windows1252RefusalMessage(input));
-            };
-            if (ops::rewriteBytes(bytes, rewrite, sink, check, options).toUtf8)
-                std::cerr << kUtf8Notice << '\n';
-            return;
-        }
-        DecodedText text = decodeText(bytes);
-        ops::rewriteLines(text.lines, text.breaks, rewrite, [&](std::size_t) {
-            if (stop.raised())
-                throw Interrupted();
-            return true;
-        });
-        TextEncoder(text.lines, text.breaks, text.format).write(sink);
-    };
-    if (output.empty() || output == "-") {
-        std::string result;
-        result.reserve(bytes.size() + bytes.size() / 8);
-        produce([&](std::string_view piece) { result += piece; });
-        std::string().swap(bytes);
-        writeStdout([&](const auto& sink) { sink(result); }, check);
-    } else {
-        writeFileAtomically(output, produce, check);
-    }
 }
 
 class FindReplaceCommand : public Operation {
@@ -113,7 +68,6 @@ public:
     {
         return "Replace TEXT by a special character (or, with --reverse, the character by TEXT)";
     }
-    Kind kind() const override { return Kind::Streamed; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -143,19 +97,6 @@ public:
     {
         return once_ ? ops::replaceSpecialOnce(session, session.editor(), params())
                      : ops::replaceSpecialAll(session, session.editor(), params());
-    }
-    Outcome runFiles(const std::string& input, const std::string& output, Host& host, const StopRequest& stop) override
-    {
-        const ops::ReplaceSpecialParams p = params();
-        if (!p.token) {
-            host.warn(ops::kNoReplaceCharacter);
-            return Outcome::Refused;
-        }
-        ops::ReplaceSpecialRewrite rewrite(p, once_);
-        rewriteTextFile(input, output, host, stop, rewrite, reading());
-        if (once_ && !rewrite.found())
-            host.warn(ops::kNoFurtherSpecialOccurrences);
-        return Outcome::Completed;
     }
 
 private:

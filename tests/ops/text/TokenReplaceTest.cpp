@@ -73,12 +73,15 @@ Lines reference(const Lines& lines, const Line& search, const Line& replacement,
     return out;
 }
 
+// The result of Replace (`once`) or Replace All over `lines` in the spreadsheet surface.
 Lines rewritten(Lines lines, const ReplaceSpecialParams& p, bool once)
 {
-    LineBreaks breaks;
-    ReplaceSpecialRewrite rewrite(p, once);
-    rewriteLines(lines, breaks, rewrite);
-    return lines;
+    Fixture f(std::move(lines));
+    if (once)
+        replaceSpecialOnce(f.session, f.sheet, p);
+    else
+        replaceSpecialAll(f.session, f.sheet, p);
+    return f.sheet.view();
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "ops/text/RowReplace.h"
+
+#include "core/Check.h"
+
+namespace tabulex::ops {
+
+RowReplaceOutcome replaceRows(Session& session, Surface& surface, const RowReplaceWalk& walk)
+{
+    const bool sheet = &surface == &session.spreadsheet();
+    TABULEX_CHECK(sheet || &surface == &session.editor());
+    // The walk polls for itself: a stop keeps what was done, which the frame's poll would not.
+    OperationRunner runner(session, WholeDocument | Unflagged | Unpolled | NoSnapshot | (sheet ? Spreadsheet : 0u));
+    const RowView& rows = runner.prepareView();
+    const std::size_t n = rows.rowCount();
+    RowBuilder result = runner.resultBuilder();
+    if (walk.progress.show)
+        walk.progress.show(static_cast<long long>(n));
+    RowReplaceOutcome outcome;
+    std::size_t row = 0;
+    for (; row < n; ++row) {
+        if (walk.finished && walk.finished())
+            break;
+        if (walk.keepGoing && !walk.keepGoing()) {
+            outcome.completed = false;
+            break;
+        }
+        if (walk.progress.set)
+            walk.progress.set(static_cast<long long>(row));
+        if (walk.row(rows, row, result))
+            outcome.changed = true;
+        else
+            result.copy(rows, row);
+    }
+    if (walk.progress.hide)
+        walk.progress.hide();
+    if (outcome.changed) {
+        result.copyRows(rows, row, n);
+        // Unpolled: the write-back goes through whatever comes.
+        (void)runner.finishBuilt(result, std::nullopt);
+    } else {
+        runner.abandon();
+    }
+    return outcome;
+}
+
+}  // namespace tabulex::ops
