@@ -1,8 +1,9 @@
 // Find / Replace, Replace Special and the two byte tools on the command line.
 //
-// find-replace streams its rows as the other per-row commands do; replace-special runs over the
-// whole text, as the window's does (an occurrence may take in a line break or make a row
-// into several).
+// find-replace streams its rows as the other per-row commands do. replace-special reads its
+// input itself and walks the rows of the file's own bytes when they are UTF-8 (any other text is
+// decoded whole), with the window's rule on each row, so the text never has to be held as
+// characters; the result is the same as the window's over the decoded lines.
 #include <cerrno>
 #include <iostream>
 #include <unistd.h>
@@ -31,6 +32,82 @@ CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::st
         },
         "TOKEN"));
     return opt;
+}
+
+// Replace Special over INPUT (standard input when missing or "-"), the result to standard
+// output, or to FILE through a temporary file and a rename. The result is built whole before
+// it is written, so a stopped run writes nothing to standard output either.
+void replaceSpecialInFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
+                          ops::ReplaceSpecialRows& rule, Reading reading)
+{
+    const StopCheck check = [&stop] { return stop.raised(); };
+    std::string bytes = readFileBytes(input.empty() ? "-" : input, check);
+    if (reading == Reading::Utf8)
+        if (const std::size_t row = firstRowNotUtf8(bytes))
+            throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
+    ops::RowReplaceWalk walk;
+    walk.row = [&rule](const RowView& rows, std::size_t row, RowBuilder& result) { return rule.put(rows, row, result); };
+    walk.finished = [&rule] { return rule.finished(); };
+    walk.keepGoing = [&stop] { return !stop.raised(); };
+    walk.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
+                     [&] { host.hideProgress(); }};
+    const auto walkRows = [&](const RowView& rows) {
+        RowBuilder result(rows.commonBreak());
+        result.reserve(rows.byteSize() + rows.byteSize() / 16 + 64);
+        if (!ops::replaceRowsInto(rows, result, walk).completed)
+            throw Interrupted();
+        return result.take();
+    };
+    Writer produce;
+    std::string built;
+    DecodedText text;
+    bool toUtf8 = false;
+    const bool utf16 = reading == Reading::Auto && utf16ByteOrder(bytes) != 0 && bytes.size() % 2 == 0;
+    struct : TextReader::Rows {
+        void row(std::string_view, std::size_t, TextReader::RowKind) override {}
+    } ignored;
+    TextReader reader(reading);
+    const LineBreak common = utf16 ? LineBreak::CrLf : reader.finishHeld(bytes, ignored).common();
+    if (!utf16 && !reader.windows1252()) {
+        // UTF-8: the rows are the file's bytes; the byte order mark is kept apart.
+        const std::size_t mark = reader.byteOrderMark() ? kUtf8ByteOrderMark.size() : 0;
+        const Utf8RowView rows(std::string_view(bytes).substr(mark), common);
+        built = walkRows(rows);
+        // The builder ends every row with a break: the last one goes where the text had none.
+        if (!rows.finalBreak() && !built.empty())
+            built.resize(built.size() - (built.ends_with("\r\n") ? 2 : 1));
+        bytes = bytes.substr(0, mark);
+        produce = [&](const std::function<void(std::string_view)>& sink) {
+            sink(bytes);
+            sink(built);
+        };
+    } else {
+        // Windows-1252 or UTF-16: the text is decoded, and the result written in its format (as
+        // UTF-8, with a notice, where Windows-1252 cannot hold what was put in).
+        const bool holdsUtf8 = !utf16 && holdsUtf8MultiByteSequences(bytes);
+        text = decodeText(bytes, reading);
+        std::string().swap(bytes);
+        built = walkRows(LinesRowView(text.lines, text.breaks, text.format.finalBreak));
+        TextLines result = textLinesFromUtf8(built, text.breaks.common());
+        std::string().swap(built);
+        text.lines = std::move(result.lines);
+        text.breaks = std::move(result.breaks);
+        toUtf8 = TextEncoder(text.lines, text.breaks, text.format).effectiveFormat().encoding != text.format.encoding;
+        // A text that also holds UTF-8 characters cannot be written faithfully in any encoding.
+        if (toUtf8 && holdsUtf8)
+            throw RefusedRun(windows1252RefusalMessage(input));
+        produce = [&](const std::function<void(std::string_view)>& sink) {
+            TextEncoder(text.lines, text.breaks, text.format).write(sink);
+        };
+    }
+    // The result is complete before any byte of it goes out.
+    if (output.empty() || output == "-") {
+        writeStdout(produce, check);
+    } else {
+        writeFileAtomically(output, produce, check);
+    }
+    if (toUtf8)
+        std::cerr << kUtf8Notice << '\n';
 }
 
 class FindReplaceCommand : public Operation {
@@ -68,6 +145,7 @@ public:
     {
         return "Replace TEXT by a special character (or, with --reverse, the character by TEXT)";
     }
+    Kind kind() const override { return Kind::Streamed; }
     bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
@@ -97,6 +175,19 @@ public:
     {
         return once_ ? ops::replaceSpecialOnce(session, session.editor(), params())
                      : ops::replaceSpecialAll(session, session.editor(), params());
+    }
+    Outcome runFiles(const std::string& input, const std::string& output, Host& host, const StopRequest& stop) override
+    {
+        const ops::ReplaceSpecialParams p = params();
+        if (!p.token) {
+            host.warn(ops::kNoReplaceCharacter);
+            return Outcome::Refused;
+        }
+        ops::ReplaceSpecialRows rule(p, once_);
+        replaceSpecialInFile(input, output, host, stop, rule, reading());
+        if (once_ && !rule.found())
+            host.warn(ops::kNoFurtherSpecialOccurrences);
+        return Outcome::Completed;
     }
 
 private:

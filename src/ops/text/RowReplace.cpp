@@ -4,15 +4,9 @@
 
 namespace tabulex::ops {
 
-RowReplaceOutcome replaceRows(Session& session, Surface& surface, const RowReplaceWalk& walk)
+RowReplaceOutcome replaceRowsInto(const RowView& rows, RowBuilder& result, const RowReplaceWalk& walk)
 {
-    const bool sheet = &surface == &session.spreadsheet();
-    TABULEX_CHECK(sheet || &surface == &session.editor());
-    // The walk polls for itself: a stop keeps what was done, which the frame's poll would not.
-    OperationRunner runner(session, WholeDocument | Unflagged | Unpolled | NoSnapshot | (sheet ? Spreadsheet : 0u));
-    const RowView& rows = runner.prepareView();
     const std::size_t n = rows.rowCount();
-    RowBuilder result = runner.resultBuilder();
     if (walk.progress.show)
         walk.progress.show(static_cast<long long>(n));
     RowReplaceOutcome outcome;
@@ -31,10 +25,22 @@ RowReplaceOutcome replaceRows(Session& session, Surface& surface, const RowRepla
         else
             result.copy(rows, row);
     }
+    result.copyRows(rows, row, n);
     if (walk.progress.hide)
         walk.progress.hide();
+    return outcome;
+}
+
+RowReplaceOutcome replaceRows(Session& session, Surface& surface, const RowReplaceWalk& walk)
+{
+    const bool sheet = &surface == &session.spreadsheet();
+    TABULEX_CHECK(sheet || &surface == &session.editor());
+    // The walk polls for itself: a stop keeps what was done, which the frame's poll would not.
+    OperationRunner runner(session, WholeDocument | Unflagged | Unpolled | NoSnapshot | (sheet ? Spreadsheet : 0u));
+    const RowView& rows = runner.prepareView();
+    RowBuilder result = runner.resultBuilder();
+    const RowReplaceOutcome outcome = replaceRowsInto(rows, result, walk);
     if (outcome.changed) {
-        result.copyRows(rows, row, n);
         // Unpolled: the write-back goes through whatever comes.
         (void)runner.finishBuilt(result, std::nullopt);
     } else {

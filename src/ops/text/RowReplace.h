@@ -35,6 +35,10 @@ struct RowReplaceOutcome {
     bool changed = false;   // some row changed (and the text was written back)
 };
 
+// The walk itself: every row of `rows` put into `result` as the walk has it or copied; after a
+// stop, and once the walk is finished, the rest are copied as they are.
+RowReplaceOutcome replaceRowsInto(const RowView& rows, RowBuilder& result, const RowReplaceWalk& walk);
+
 // Runs the walk over the whole text of `surface` (the session's editor or spreadsheet surface).
 // The undo snapshot, the BusyFlag and the change handling are left to the caller.
 RowReplaceOutcome replaceRows(Session& session, Surface& surface, const RowReplaceWalk& walk);
