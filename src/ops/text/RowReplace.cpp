@@ -4,6 +4,12 @@
 
 namespace tabulex::ops {
 
+namespace {
+
+constexpr std::size_t kProgressRows = 1024;
+
+}  // namespace
+
 RowReplaceOutcome replaceRowsInto(const RowView& rows, RowBuilder& result, const RowReplaceWalk& walk)
 {
     const std::size_t n = rows.rowCount();
@@ -18,7 +24,8 @@ RowReplaceOutcome replaceRowsInto(const RowView& rows, RowBuilder& result, const
             outcome.completed = false;
             break;
         }
-        if (walk.progress.set)
+        // The bar moves by whole pieces of rows: a step per row would cost more than the row.
+        if (walk.progress.set && row % kProgressRows == 0)
             walk.progress.set(static_cast<long long>(row));
         if (walk.row(rows, row, result))
             outcome.changed = true;
