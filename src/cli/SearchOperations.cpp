@@ -40,15 +40,15 @@ CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::st
 void replaceSpecialInFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
                           ops::ReplaceSpecialRows& rule, Reading reading)
 {
-    const StopCheck check = [&stop] { return stop.raised(); };
-    std::string bytes = readFileBytes(input.empty() ? "-" : input, check);
+    const KeepGoing keepGoing = [&stop] { return !stop.raised(); };
+    std::string bytes = readFileBytes(input.empty() ? "-" : input, keepGoing);
     if (reading == Reading::Utf8)
         if (const std::size_t row = firstRowNotUtf8(bytes))
             throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
     ops::RowReplaceWalk walk;
     walk.row = [&rule](const RowView& rows, std::size_t row, RowBuilder& result) { return rule.put(rows, row, result); };
     walk.finished = [&rule] { return rule.finished(); };
-    walk.keepGoing = [&stop] { return !stop.raised(); };
+    walk.keepGoing = keepGoing;
     walk.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
                      [&] { host.hideProgress(); }};
     const auto walkRows = [&](const RowView& rows) {
@@ -102,9 +102,9 @@ void replaceSpecialInFile(const std::string& input, const std::string& output, H
     }
     // The result is complete before any byte of it goes out.
     if (output.empty() || output == "-") {
-        writeStdout(produce, check);
+        writeStdout(produce, keepGoing);
     } else {
-        writeFileAtomically(output, produce, check);
+        writeFileAtomically(output, produce, keepGoing);
     }
     if (toUtf8)
         std::cerr << kUtf8Notice << '\n';
@@ -220,7 +220,7 @@ template <class Stream>
 Outcome copyThrough(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
                     Stream&& stream)
 {
-    const StopCheck check = [&stop] { return stop.raised(); };
+    const KeepGoing keepGoing = [&stop] { return !stop.raised(); };
     ops::ByteInput in(input);
     host.showProgress(in.size());
     writeFileAtomically(
@@ -231,9 +231,9 @@ Outcome copyThrough(const std::string& input, const std::string& output, Host& h
                     throw Interrupted();
                 host.setProgress(read);
                 return true;
-            }, check);
+            }, keepGoing);
         },
-        check);
+        keepGoing);
     host.hideProgress();
     return Outcome::Completed;
 }
@@ -261,8 +261,8 @@ public:
             return Outcome::Refused;
         }
         return copyThrough(in, out, host, stop, [this](ops::ByteInput& src, const ops::ByteSink& sink,
-                                                       const ops::Poll& poll, const StopCheck& check) {
-            ops::breakUpStream(src, length_, sink, poll, check);
+                                                       const ops::Poll& poll, const KeepGoing& keepGoing) {
+            ops::breakUpStream(src, length_, sink, poll, keepGoing);
         });
     }
 
@@ -296,8 +296,8 @@ public:
             return Outcome::Refused;
         }
         return copyThrough(in, out, host, stop, [&](ops::ByteInput& src, const ops::ByteSink& sink,
-                                                    const ops::Poll& poll, const StopCheck& check) {
-            ops::replaceByteStream(src, *find, *replace, sink, poll, check);
+                                                    const ops::Poll& poll, const KeepGoing& keepGoing) {
+            ops::replaceByteStream(src, *find, *replace, sink, poll, keepGoing);
         });
     }
 

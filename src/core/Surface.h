@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/KeepGoing.h"
 #include "core/RowView.h"
 #include "core/Text.h"
 
@@ -50,7 +51,7 @@ public:
     // form utf8Text() gives); the surface's common break stays.
     virtual void setUtf8Text(std::string_view bytes) { setText(textLinesFromUtf8(bytes, commonBreak())); }
     // Asked between the pieces of a long write: false abandons the write.
-    using KeepGoing = std::function<bool()>;
+    using KeepGoing = tabulex::KeepGoing;
     // Replaces the whole text as setText does; a surface that writes a long text in pieces
     // asks keepGoing between them, and false from it leaves the text as it was. Returns
     // whether the text was replaced.
