@@ -9,6 +9,7 @@ namespace tabulex::ops {
 namespace {
 
 constexpr Char kBlank = U' ';
+constexpr std::size_t kRowsPerPoll = 4096;
 
 }  // namespace
 
@@ -198,8 +199,16 @@ bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll)
 
 bool htmlRealign(const RowView& rows, RowBuilder& result, bool& overlaid, const Poll& poll)
 {
-    // The rows stay as they are, each with its own break; the result lines come after them.
-    result.copyRows(rows, 0, rows.rowCount());
+    // The rows stay as they are, each with its own break; the result lines come after them, at
+    // most one a row (room for them all is made at once, not by growing a long text again and
+    // again). The copy goes in pieces, so that the window goes on answering.
+    const std::size_t n = rows.rowCount();
+    result.reserve(2 * rows.byteSize() + 2 * n + 64);
+    for (std::size_t from = 0; from < n; from += kRowsPerPoll) {
+        if (!keepGoing(poll, 0))
+            return false;
+        result.copyRows(rows, from, std::min(n, from + kRowsPerPoll));
+    }
     DecodedRows rowAt{rows, {}};
     return realign(rows.rowCount(), rowAt, [&](LineView line) { result.put(line); }, overlaid, poll);
 }

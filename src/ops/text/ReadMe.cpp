@@ -12,6 +12,7 @@ namespace {
 
 constexpr Char kBlank = U' ';
 constexpr std::size_t kWrapWidth = 55;
+constexpr std::size_t kRowsPerPoll = 4096;
 
 // Nothing but blanks and NUL characters, or nothing at all.
 bool isBlankLine(const Line& line)
@@ -236,9 +237,12 @@ Outcome runReadMe(Session& session, const ReadMeParams& p)
             [&](long long position) { return runner.poll(std::min(position, maximum)); }))
         return Outcome::Stopped;
     RowBuilder result = runner.resultBuilder();
-    for (Line& line : lines) {
-        result.put(line);
-        Line().swap(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The window goes on answering while a long result is put together.
+        if (i % kRowsPerPoll == 0 && !runner.poll(maximum))
+            return Outcome::Stopped;
+        result.put(lines[i]);
+        Line().swap(lines[i]);
     }
     Lines().swap(lines);
     Surface& surface = runner.surface();
