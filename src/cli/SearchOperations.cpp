@@ -35,31 +35,38 @@ CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::st
 }
 
 // Replace Special over INPUT (standard input when missing or "-"), the result to standard
-// output, or to FILE through a temporary file and a rename. The result is built whole before
-// it is written, so a stopped run writes nothing to standard output either.
+// output, or to FILE through a temporary file and a rename. Standard output gets the result only
+// once it is complete, so a stopped run writes nothing there either.
 void replaceSpecialInFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
                           ops::ReplaceSpecialRows& rule, Reading reading)
 {
+    constexpr std::size_t kPiece = 1 << 20;
     const KeepGoing keepGoing = [&stop] { return !stop.raised(); };
     std::string bytes = readFileBytes(input.empty() ? "-" : input, keepGoing);
     if (reading == Reading::Utf8)
         if (const std::size_t row = firstRowNotUtf8(bytes))
             throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
-    ops::RowReplaceWalk walk;
-    walk.row = [&rule](const RowView& rows, std::size_t row, RowBuilder& result) { return rule.put(rows, row, result); };
-    walk.finished = [&rule] { return rule.finished(); };
-    walk.keepGoing = keepGoing;
-    walk.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
-                     [&] { host.hideProgress(); }};
-    const auto walkRows = [&](const RowView& rows) {
+    // The walk over `rows`, its result as the builder gives it (every row followed by its break);
+    // with `sink`, all but the last piece go to it as they are built.
+    const auto walkRows = [&](const RowView& rows, const std::function<void(std::string_view)>* sink) {
+        ops::RowReplaceWalk walk;
+        walk.row = [&](const RowView& view, std::size_t row, RowBuilder& result) {
+            // Never right after a lone CR: the builder must know it to keep an empty row after it.
+            if (sink && result.bytes().size() >= kPiece && result.bytes().back() != '\r')
+                (*sink)(result.take());
+            return rule.put(view, row, result);
+        };
+        walk.finished = [&rule] { return rule.finished(); };
+        walk.keepGoing = keepGoing;
+        walk.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
+                         [&] { host.hideProgress(); }};
         RowBuilder result(rows.commonBreak());
-        result.reserve(rows.byteSize() + rows.byteSize() / 16 + 64);
+        result.reserve(sink ? 2 * kPiece : rows.byteSize() + rows.byteSize() / 16 + 64);
         if (!ops::replaceRowsInto(rows, result, walk).completed)
             throw Interrupted();
         return result.take();
     };
     Writer produce;
-    std::string built;
     DecodedText text;
     bool toUtf8 = false;
     const bool utf16 = reading == Reading::Auto && utf16ByteOrder(bytes) != 0 && bytes.size() % 2 == 0;
@@ -69,17 +76,17 @@ void replaceSpecialInFile(const std::string& input, const std::string& output, H
     TextReader reader(reading);
     const LineBreak common = utf16 ? LineBreak::CrLf : reader.finishHeld(bytes, ignored).common();
     if (!utf16 && !reader.windows1252()) {
-        // UTF-8: the rows are the file's bytes; the byte order mark is kept apart.
+        // UTF-8: the rows are the file's bytes, walked as the result is written; the byte order
+        // mark is kept apart.
         const std::size_t mark = reader.byteOrderMark() ? kUtf8ByteOrderMark.size() : 0;
-        const Utf8RowView rows(std::string_view(bytes).substr(mark), common);
-        built = walkRows(rows);
-        // The builder ends every row with a break: the last one goes where the text had none.
-        if (!rows.finalBreak() && !built.empty())
-            built.resize(built.size() - (built.ends_with("\r\n") ? 2 : 1));
-        bytes = bytes.substr(0, mark);
-        produce = [&](const std::function<void(std::string_view)>& sink) {
-            sink(bytes);
-            sink(built);
+        produce = [&, mark](const std::function<void(std::string_view)>& sink) {
+            const Utf8RowView rows(std::string_view(bytes).substr(mark), common);
+            sink(std::string_view(bytes).substr(0, mark));
+            std::string rest = walkRows(rows, &sink);
+            // The builder ends every row with a break: the last one goes where the text had none.
+            if (!rows.finalBreak() && !rest.empty())
+                rest.resize(rest.size() - (rest.ends_with("\r\n") ? 2 : 1));
+            sink(rest);
         };
     } else {
         // Windows-1252 or UTF-16: the text is decoded, and the result written in its format (as
@@ -87,9 +94,8 @@ void replaceSpecialInFile(const std::string& input, const std::string& output, H
         const bool holdsUtf8 = !utf16 && holdsUtf8MultiByteSequences(bytes);
         text = decodeText(bytes, reading);
         std::string().swap(bytes);
-        built = walkRows(LinesRowView(text.lines, text.breaks, text.format.finalBreak));
-        TextLines result = textLinesFromUtf8(built, text.breaks.common());
-        std::string().swap(built);
+        TextLines result = textLinesFromUtf8(
+            walkRows(LinesRowView(text.lines, text.breaks, text.format.finalBreak), nullptr), text.breaks.common());
         text.lines = std::move(result.lines);
         text.breaks = std::move(result.breaks);
         toUtf8 = TextEncoder(text.lines, text.breaks, text.format).effectiveFormat().encoding != text.format.encoding;
@@ -100,9 +106,12 @@ void replaceSpecialInFile(const std::string& input, const std::string& output, H
             TextEncoder(text.lines, text.breaks, text.format).write(sink);
         };
     }
-    // The result is complete before any byte of it goes out.
     if (output.empty() || output == "-") {
-        writeStdout(produce, keepGoing);
+        std::string whole;
+        whole.reserve(bytes.size() + bytes.size() / 16 + 64);
+        produce([&whole](std::string_view piece) { whole += piece; });
+        std::string().swap(bytes);
+        writeStdout([&whole](const auto& sink) { sink(whole); }, keepGoing);
     } else {
         writeFileAtomically(output, produce, keepGoing);
     }

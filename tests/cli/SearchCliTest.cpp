@@ -109,6 +109,22 @@ TEST_F(SearchCli, ReplaceSpecialPuttingInWhatWindows1252CannotHold)
     EXPECT_NE(r.err.find("convert it to UTF-8 first"), std::string::npos);
 }
 
+TEST_F(SearchCli, ReplaceSpecialIntoAFileInPiecesKeepsEveryEmptiedRow)
+{
+    // Megabytes of rows emptied right after a lone CR: however the result is cut into pieces on
+    // its way to the file, each emptied row keeps its own break apart from the CR before it.
+    std::string in, expected;
+    for (int i = 0; i < 500000; ++i) {
+        in += "a\r\t\nb\n";
+        expected += "a\r\rb\n";
+    }
+    spit(dir / "in.txt", in);
+    const Result r = run({"replace-special", "--text", "", "--token", "{TAB}", "--reverse", "-o", path("out.txt"),
+                          path("in.txt")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(slurp(dir / "out.txt") == expected);
+}
+
 TEST_F(SearchCli, TextCommandsFilesAndRefusals)
 {
     spit(dir / "in.txt", "a;b\n");
