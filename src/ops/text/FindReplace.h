@@ -83,8 +83,8 @@ using SearchProgress = WalkProgress;
 // One action of the dialog. Find and Replace search from the end of the selection (the caret
 // when nothing is selected) to the end of the text, never wrapping. Replace and Replace All
 // first replace the selection, but only when it is an occurrence of the search text; Replace
-// All then replaces every occurrence after it in one pass, polling the stop request once per
-// row. A stop keeps the replacements made so far. The undo snapshot is not touched.
+// All then replaces every occurrence after it in one pass, polling the stop request every few
+// hundred rows (see RowReplaceWalk). A stop keeps the replacements made so far. The undo snapshot is not touched.
 SearchResult findReplaceAction(Session& session, SearchView& view, const FindReplaceParams& p, SearchAction action,
                                const SearchProgress& progress = {});
 

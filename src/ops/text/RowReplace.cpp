@@ -6,6 +6,9 @@ namespace tabulex::ops {
 
 namespace {
 
+// The stop is asked for every so many rows (a row takes well under a microsecond, asking the
+// host takes about as long), the bar moved every so many more.
+constexpr std::size_t kPollRows = 256;
 constexpr std::size_t kProgressRows = 1024;
 
 }  // namespace
@@ -20,11 +23,10 @@ RowReplaceOutcome replaceRowsInto(const RowView& rows, RowBuilder& result, const
     for (; row < n; ++row) {
         if (walk.finished && walk.finished())
             break;
-        if (walk.keepGoing && !walk.keepGoing()) {
+        if (walk.keepGoing && row % kPollRows == 0 && !walk.keepGoing()) {
             outcome.completed = false;
             break;
         }
-        // The bar moves by whole pieces of rows: a step per row would cost more than the row.
         if (walk.progress.set && row % kProgressRows == 0)
             walk.progress.set(static_cast<long long>(row));
         if (walk.row(rows, row, result))

@@ -24,8 +24,9 @@ struct RowReplaceWalk {
     std::function<bool(const RowView& rows, std::size_t row, RowBuilder& result)> row;
     // True once no later row can change (a walk that replaces one occurrence only).
     std::function<bool()> finished;
-    // Asked before each row; false stops the walk: the rows done so far keep their changes and
-    // the others stay as they were. Empty: the walk never stops and never yields.
+    // Asked before the first row and then every few hundred rows; false stops the walk: the
+    // rows done so far keep their changes and the others stay as they were. Empty: the walk
+    // never stops and never yields.
     std::function<bool()> keepGoing;
     WalkProgress progress;
 };

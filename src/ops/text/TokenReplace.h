@@ -78,7 +78,7 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
 // "Replace All": the undo snapshot takes the surface's lines, then every occurrence is replaced,
 // again and again as long as the text holds one; when the replacement holds the searched text,
 // each occurrence is replaced once, left to right (that would never end otherwise). Polls the
-// stop request once per row; a stop keeps what was replaced.
+// stop request every few hundred rows (see RowReplaceWalk); a stop keeps what was replaced.
 Outcome replaceSpecialAll(Session& session, Surface& surface, const ReplaceSpecialParams& p);
 
 }  // namespace tabulex::ops
