@@ -174,6 +174,7 @@ bool deleteHtmlTags(Lines& lines, const Poll& poll)
 bool deleteHtmlTags(const RowView& rows, RowBuilder& result, const Poll& poll)
 {
     DecodedRows rowAt{rows, {}};
+    TextBreaks breaks(rows);
     std::size_t row = 0;  // the row read last
     return deleteTags(
         rows.rowCount(),
@@ -181,9 +182,16 @@ bool deleteHtmlTags(const RowView& rows, RowBuilder& result, const Poll& poll)
             row = r;
             return rowAt(r);
         },
-        [&](std::size_t r) { result.copy(rows, r); },
-        // A row keeps its own break; one made of several rows is a new row.
-        [&](const Line& line, bool joined) { result.put(line, joined ? rows.commonBreak() : rows.breakAt(row)); }, poll);
+        [&](std::size_t r) {
+            result.copy(rows, r);
+            breaks.copied(r);
+        },
+        // A row keeps its own break, one made of several rows is a new row, unless the text is
+        // that of input rows with an uncommon break (see TextBreaks).
+        [&](const Line& line, bool joined) {
+            result.put(line, breaks.forNew(line).value_or(joined ? rows.commonBreak() : rows.breakAt(row)));
+        },
+        poll);
 }
 
 bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll)
@@ -209,8 +217,13 @@ bool htmlRealign(const RowView& rows, RowBuilder& result, bool& overlaid, const 
             return false;
         result.copyRows(rows, from, std::min(n, from + kRowsPerPoll));
     }
+    TextBreaks breaks(rows);
+    for (std::size_t row = 0; row < n; ++row)
+        breaks.copied(row);
     DecodedRows rowAt{rows, {}};
-    return realign(rows.rowCount(), rowAt, [&](LineView line) { result.put(line); }, overlaid, poll);
+    return realign(
+        n, rowAt, [&](LineView line) { result.put(line, breaks.forNew(line).value_or(rows.commonBreak())); }, overlaid,
+        poll);
 }
 
 Outcome runDeleteHtmlTags(Session& session)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ops/lines/InsertCr.h"
+#include "ops/lines/Walk.h"
 #include "ops/text/HtmlTools.h"
 #include "ops/text/CharacterRoutines.h"
 
@@ -237,11 +238,13 @@ Outcome runReadMe(Session& session, const ReadMeParams& p)
             [&](long long position) { return runner.poll(std::min(position, maximum)); }))
         return Outcome::Stopped;
     RowBuilder result = runner.resultBuilder();
+    // Every line is a new row (see TextBreaks for one with the text of an input row).
+    TextBreaks breaks(rows);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // The window goes on answering while a long result is put together.
         if (i % kRowsPerPoll == 0 && !runner.poll(maximum))
             return Outcome::Stopped;
-        result.put(lines[i]);
+        result.put(lines[i], breaks.forNew(lines[i]).value_or(result.commonBreak()));
         Line().swap(lines[i]);
     }
     Lines().swap(lines);
