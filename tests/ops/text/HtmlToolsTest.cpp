@@ -112,6 +112,14 @@ TEST(HtmlTools, OverTheRowsEachRowKeepsItsOwnBreak)
         EXPECT_EQ(f.editor.breaks(), LineBreaks::fromKinds({B::Lf, B::Cr, B::CrLf, B::Cr}, B::CrLf));
     }
     {
+        // A joined row with the text of an input row of an uncommon break takes that break.
+        SessionFixture f;
+        f.editor.setText(text({U"a<t", U">b", U"ab", U"c"}, {B::Lf, B::Lf, B::Cr, B::Lf}));
+        EXPECT_EQ(runDeleteHtmlTags(f.session), Outcome::Completed);
+        EXPECT_EQ(f.editor.view(), (Lines{U"ab", U"ab", U"c"}));
+        EXPECT_EQ(f.editor.breaks(), LineBreaks::fromKinds({B::Cr, B::Cr, B::Lf}, B::CrLf));
+    }
+    {
         // The rows stay with their breaks; the result lines after them get the common break.
         SessionFixture f;
         f.editor.setText(text({U"abc", U" xy", U"q"}, {B::Lf, B::Cr, B::CrLf}));
