@@ -189,10 +189,13 @@ bool OperationRunner::finishBuilt(RowBuilder& result, std::optional<long long> g
         [&] {
             Host& host = session_.host();
             StopRequest& stop = session_.stopRequest;
-            return surface_.restoreText(built_, finalBreak, [&host, &stop, stoppable] {
+            const bool written = surface_.restoreText(built_, finalBreak, [&host, &stop, stoppable] {
                 host.yield();
                 return !(stoppable && stop.raised());
             });
+            if (written)
+                session_.textReplaced(surface_);
+            return written;
         },
         goToRow);
 }
@@ -269,10 +272,13 @@ bool OperationRunner::writeBack(bool stoppable)
     LineBreaks breaks = breaksAfterWalk();
     Host& host = session_.host();
     StopRequest& stop = session_.stopRequest;
-    return surface_.replaceText({std::move(work_), std::move(breaks)}, [&host, &stop, stoppable] {
+    const bool written = surface_.replaceText({std::move(work_), std::move(breaks)}, [&host, &stop, stoppable] {
         host.yield();
         return !(stoppable && stop.raised());
     });
+    if (written)
+        session_.textReplaced(surface_);
+    return written;
 }
 
 void OperationRunner::abandon()

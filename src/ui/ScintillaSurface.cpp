@@ -619,7 +619,6 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     if (emptyLastLine_ && !endsWithLineBreak(buffer()))
         emptyLastLine_ = false;
     editsStartHere();
-    ++writes_;
     notifyChanged();
 }
 
@@ -751,7 +750,6 @@ void ScintillaSurface::replaced()
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     editsStartHere();
     quiet_ = false;
-    ++writes_;
     area_.fitLineNumberMargin();
     notifyChanged();
 }

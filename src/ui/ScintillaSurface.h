@@ -177,9 +177,6 @@ public:
     std::string_view utf8View() const { return buffer(); }
     // Adds UTF-8 bytes at the end of the text, in one piece and with one notification.
     void appendText(std::string_view bytes);
-    // Counts the changes made through this surface (not typing): a command compares the count
-    // before and after to learn whether it replaced the text.
-    std::uint64_t writeCount() const { return writes_; }
 
     // Typing and pasting are kept in the editor's own undo until the text is next written
     // through the surface.
@@ -233,7 +230,6 @@ private:
     // The changes a quiet walk through the editor's undo went over.
     bool walking_ = false;
     std::size_t walked_ = 0;
-    std::uint64_t writes_ = 0;
 };
 
 // Appends a line as UTF-8.

@@ -414,14 +414,12 @@ TEST_F(PiecewiseSurfaceTest, TheEditorsDocumentsKeepNoStyles)
 TEST_F(PiecewiseSurfaceTest, AWriteBrokenOffLeavesTheTextAsItWas)
 {
     surface.setLines({U"before"});
-    const std::uint64_t writes = surface.writeCount();
     int changes = 0;
     surface.onChanged = [&] { ++changes; };
     int asked = 0;
     EXPECT_FALSE(surface.setText(longText(true), true, [&] { return ++asked < 2; }));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(surface.lines(), (Lines{U"before"}));
-    EXPECT_EQ(surface.writeCount(), writes);
     EXPECT_EQ(changes, 0);
     // The next write starts afresh.
     EXPECT_TRUE(surface.setText(longText(false), true, [] { return true; }));

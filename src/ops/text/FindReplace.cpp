@@ -133,6 +133,7 @@ SearchResult findReplaceAction(Session& session, SearchView& view, const FindRep
             if (matcher.matchesAt(line, a.column)) {
                 line.replace(a.column, matcher.size(), p.replace);
                 surface.replaceLine(a.row, line);
+                session.textReplaced(surface);
                 start = {a.row, a.column + p.replace.size()};
                 view.select(start, start);
             }

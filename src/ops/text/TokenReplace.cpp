@@ -195,6 +195,7 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
     }
     if (pieces.size() == 1) {
         surface.replaceLine(row, pieces[0]);
+        session.textReplaced(surface);
     } else {
         RowReplaceWalk walk;
         walk.row = [&](const RowView& view, std::size_t r, RowBuilder& result) {
