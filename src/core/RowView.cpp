@@ -66,8 +66,9 @@ Utf8RowView::Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLas
         at = end + breakLengthAt(bytes, end);
     }
     finalBreak_ = endsWithLineBreak(bytes);
-    if (emptyLastLine && rows_ != 0) {
-        // The empty last line starts where the bytes end; the text then ends without a break.
+    if (emptyLastLine) {
+        // The empty last line starts where the bytes end; the text then ends without a break
+        // (with no bytes before it, the text is that one empty row, as an editor counts it).
         add(bytes.size());
         ++rows_;
         finalBreak_ = false;

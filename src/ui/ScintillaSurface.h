@@ -168,6 +168,9 @@ public:
     // loop run there).
     std::function<void()> yieldWhileReading;
     TextLines textForRun() override;
+    // The editor's own bytes, not copied: the editor takes no typing while the view lives. A long
+    // text's reading asks yieldWhileReading every piece's worth of bytes, as textForRun does.
+    std::unique_ptr<RowView> rowsForRun() override;
     // A new text for the document that keeps whether it ends with a final break (a rewrite's or
     // a recipe's result): without one, bytes that end with a break end with an empty line.
     void setUtf8Text(std::string_view bytes) override { setShown(bytes, !finalBreak() && endsWithLineBreak(bytes)); }
