@@ -147,12 +147,19 @@ void StoredSurface::setText(TextLines text)
     notifyChanged();
 }
 
-bool StoredSurface::restoreText(std::string_view kept, bool /*finalBreak*/, const KeepGoing& /*keepGoing*/)
+bool StoredSurface::restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing)
 {
     // The rows read so far are done with: the store goes before the result is copied.
     store_ = CompactText();
     lines_.setText({});
-    kept_.assign(kept);
+    return adoptText(std::string(kept), finalBreak, keepGoing);
+}
+
+bool StoredSurface::adoptText(std::string&& kept, bool /*finalBreak*/, const KeepGoing& /*keepGoing*/)
+{
+    store_ = CompactText();
+    lines_.setText({});
+    kept_ = std::move(kept);
     held_ = Held::Bytes;
     rows_.reset();
     caret_ = {};

@@ -32,6 +32,7 @@ public:
     void setText(TextLines text) override;
     bool finalBreak() const override { return format_.finalBreak || lineCount() == 0; }
     bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
+    bool adoptText(std::string&& kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override { return caret_; }
