@@ -22,6 +22,7 @@ public:
     void decode(std::size_t row, Line& out) const override { rows_.decode(row, out); }
     std::optional<std::string_view> asciiBytes(std::size_t row) const override { return rows_.asciiBytes(row); }
     void appendUtf8(std::size_t row, std::string& out) const override { rows_.appendUtf8(row, out); }
+    std::optional<std::string_view> utf8Bytes(std::size_t row) const override { return rows_.utf8Bytes(row); }
     LineBreak breakAt(std::size_t row) const override { return rows_.breakAt(row); }
     LineBreak commonBreak() const override { return rows_.commonBreak(); }
     bool finalBreak() const override { return finalBreak_; }
@@ -63,7 +64,7 @@ std::unique_ptr<RowView> StoredSurface::view() const
     case Held::Store:
         return std::make_unique<CompactRowView>(store_);
     case Held::Bytes:
-        return std::make_unique<KeptRowView>(kept_, common_, format_.finalBreak);
+        return std::make_unique<KeptRowView>(viewOf(kept_), common_, format_.finalBreak);
     case Held::Lines:
         break;
     }
@@ -97,7 +98,7 @@ TextLines StoredSurface::text() const
         return out;
     }
     case Held::Bytes:
-        return textLinesFromUtf8(kept_, common_);
+        return textLinesFromUtf8(viewOf(kept_), common_);
     case Held::Lines:
         break;
     }
@@ -115,8 +116,8 @@ void StoredSurface::storeToLines()
 
 void StoredSurface::bytesToLines()
 {
-    TextLines lines = textLinesFromUtf8(kept_, common_);
-    std::string().swap(kept_);
+    TextLines lines = textLinesFromUtf8(viewOf(kept_), common_);
+    kept_.reset();
     lines_.setText(std::move(lines));
     held_ = Held::Lines;
     rows_.reset();
@@ -139,7 +140,7 @@ std::unique_ptr<RowView> StoredSurface::rowsForRun()
 void StoredSurface::setText(TextLines text)
 {
     store_ = CompactText();
-    std::string().swap(kept_);
+    kept_.reset();
     held_ = Held::Lines;
     rows_.reset();
     lines_.setText(std::move(text));
@@ -152,10 +153,12 @@ bool StoredSurface::restoreText(std::string_view kept, bool finalBreak, const Ke
     // The rows read so far are done with: the store goes before the result is copied.
     store_ = CompactText();
     lines_.setText({});
-    return adoptText(std::string(kept), finalBreak, keepGoing);
+    PageArray<char> bytes;
+    bytes.append(kept.data(), kept.size());
+    return adoptText(std::move(bytes), finalBreak, keepGoing);
 }
 
-bool StoredSurface::adoptText(std::string&& kept, bool /*finalBreak*/, const KeepGoing& /*keepGoing*/)
+bool StoredSurface::adoptText(PageArray<char>&& kept, bool /*finalBreak*/, const KeepGoing& /*keepGoing*/)
 {
     store_ = CompactText();
     lines_.setText({});
@@ -275,7 +278,7 @@ void StoredSurface::write(const std::function<void(std::string_view)>& sink) con
         return;
     }
     // The built bytes in blocks, so that a stop is seen between them.
-    std::string_view bytes = format_.finalBreak ? std::string_view(kept_) : withoutLastBreak(kept_);
+    std::string_view bytes = format_.finalBreak ? viewOf(kept_) : withoutLastBreak(viewOf(kept_));
     while (!bytes.empty()) {
         const std::size_t n = std::min(bytes.size(), std::size_t(1) << 20);
         writer.put(bytes.substr(0, n));

@@ -32,7 +32,7 @@ public:
     void setText(TextLines text) override;
     bool finalBreak() const override { return format_.finalBreak || lineCount() == 0; }
     bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
-    bool adoptText(std::string&& kept, bool finalBreak, const KeepGoing& keepGoing) override;
+    bool adoptText(PageArray<char>&& kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override { return caret_; }
@@ -66,7 +66,7 @@ private:
     Held held_ = Held::Store;
     CompactText store_;
     // The result a walk built: every row followed by its break (the last one included).
-    std::string kept_;
+    PageArray<char> kept_;  // the bytes a walk built
     MemorySurface lines_;
     TextFormat format_;
     LineBreak common_;

@@ -206,7 +206,7 @@ bool OperationRunner::writeBuilt(RowBuilder& result, bool stoppable)
     const bool finalBreak = view_->finalBreak();
     // The view reads the surface's own bytes: it goes before they are replaced.
     view_.reset();
-    return replaced(surface_.adoptText(result.take(), finalBreak, writeCheck(stoppable)));
+    return replaced(surface_.adoptText(result.takeBytes(), finalBreak, writeCheck(stoppable)));
 }
 
 bool OperationRunner::finish(std::optional<long long> goToRow)

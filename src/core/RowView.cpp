@@ -135,6 +135,13 @@ void CompactRowView::appendUtf8(std::size_t row, std::string& out) const
     RowView::appendUtf8(row, out);
 }
 
+std::optional<std::string_view> CompactRowView::utf8Bytes(std::size_t row) const
+{
+    if (text_.rowsAreUtf8())
+        return text_.row(row);
+    return std::nullopt;
+}
+
 LineBreak CompactRowView::breakAt(std::size_t row) const { return text_.breakAt(row); }
 LineBreak CompactRowView::commonBreak() const { return text_.breaks().common(); }
 bool CompactRowView::finalBreak() const { return text_.format().finalBreak || text_.rowCount() == 0; }
@@ -143,28 +150,36 @@ std::size_t CompactRowView::byteSize() const { return text_.byteSize(); }
 void RowBuilder::endRow(std::size_t rowStart, LineBreak kind)
 {
     before_ = separateBreak(before_, out_.size() == rowStart, kind);
-    out_ += lineBreakBytes(before_);
+    append(lineBreakBytes(before_));
     ++rows_;
 }
 
 void RowBuilder::put(LineView row, LineBreak kind)
 {
     const std::size_t start = out_.size();
-    appendRowUtf8(out_, row);
+    scratch_.clear();
+    appendRowUtf8(scratch_, row);
+    append(scratch_);
     endRow(start, kind);
 }
 
 void RowBuilder::putUtf8(std::string_view bytes, LineBreak kind)
 {
     const std::size_t start = out_.size();
-    out_ += bytes;
+    append(bytes);
     endRow(start, kind);
 }
 
 void RowBuilder::copy(const RowView& view, std::size_t row, LineBreak kind)
 {
     const std::size_t start = out_.size();
-    view.appendUtf8(row, out_);
+    if (const auto bytes = view.utf8Bytes(row)) {
+        append(*bytes);
+    } else {
+        scratch_.clear();
+        view.appendUtf8(row, scratch_);
+        append(scratch_);
+    }
     endRow(start, kind);
 }
 
@@ -176,7 +191,14 @@ void RowBuilder::copyRows(const RowView& view, std::size_t from, std::size_t to)
 
 std::string RowBuilder::take()
 {
-    std::string out;
+    std::string out(bytes());
+    takeBytes();
+    return out;
+}
+
+PageArray<char> RowBuilder::takeBytes()
+{
+    PageArray<char> out;
     out.swap(out_);
     rows_ = 0;
     before_ = LineBreak::Lf;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/PageArray.h"
 #include "core/Text.h"
 
 namespace tabulex {
@@ -38,6 +39,9 @@ public:
     virtual std::optional<std::string_view> asciiBytes(std::size_t /*row*/) const { return std::nullopt; }
     // Appends the row's UTF-8 bytes (without its break) to `out`.
     virtual void appendUtf8(std::size_t row, std::string& out) const;
+    // The row's UTF-8 bytes as they are held, where the view holds the row as UTF-8; else
+    // nothing (appendUtf8 then makes them).
+    virtual std::optional<std::string_view> utf8Bytes(std::size_t /*row*/) const { return std::nullopt; }
     // The break after row `row`; a last row without one has the common break.
     virtual LineBreak breakAt(std::size_t row) const = 0;
     // The break a new row gets: the text's most common one.
@@ -99,6 +103,7 @@ public:
     void decode(std::size_t row, Line& out) const override;
     std::optional<std::string_view> asciiBytes(std::size_t row) const override;
     void appendUtf8(std::size_t row, std::string& out) const override { out += bytes(row); }
+    std::optional<std::string_view> utf8Bytes(std::size_t row) const override { return bytes(row); }
     LineBreak breakAt(std::size_t row) const override;
     LineBreak commonBreak() const override { return common_; }
     bool finalBreak() const override { return finalBreak_; }
@@ -126,6 +131,7 @@ public:
     void decode(std::size_t row, Line& out) const override;
     std::optional<std::string_view> asciiBytes(std::size_t row) const override;
     void appendUtf8(std::size_t row, std::string& out) const override;
+    std::optional<std::string_view> utf8Bytes(std::size_t row) const override;
     LineBreak breakAt(std::size_t row) const override;
     LineBreak commonBreak() const override;
     bool finalBreak() const override;
@@ -143,6 +149,7 @@ class RowBuilder {
 public:
     explicit RowBuilder(LineBreak common = LineBreak::CrLf) : common_(common) {}
 
+    // Room for about `bytes`; the result may grow past it (its pages move, nothing is copied).
     void reserve(std::size_t bytes) { out_.reserve(bytes); }
     // A row of characters with `kind`, or with the text's common break (a lone surrogate goes in
     // its three-byte form, which Surface::restoreText reads back).
@@ -159,14 +166,20 @@ public:
 
     std::size_t rowCount() const { return rows_; }
     LineBreak commonBreak() const { return common_; }
-    const std::string& bytes() const { return out_; }
-    // The bytes built; the builder is empty afterwards.
+    std::string_view bytes() const { return viewOf(out_); }
+    // The bytes built, as a copy; the builder is empty afterwards.
     std::string take();
+    // The bytes built, handed over without a copy; the builder is empty afterwards.
+    PageArray<char> takeBytes();
 
 private:
+    void append(std::string_view bytes) { out_.append(bytes.data(), bytes.size()); }
     void endRow(std::size_t rowStart, LineBreak kind);
 
-    std::string out_;
+    // In pages of its own: a result that outgrows its room moves instead of being copied, so it
+    // is never held twice while it grows.
+    PageArray<char> out_;
+    std::string scratch_;  // a row being encoded
     LineBreak common_;
     LineBreak before_ = LineBreak::Lf;  // the break put last
     std::size_t rows_ = 0;

@@ -79,9 +79,9 @@ public:
     // the last one included) that ended with a final break or not, as replaceText does.
     // The same, taking the bytes over: a surface that keeps a text as such bytes holds them
     // without a copy (a run's built result is then never held twice).
-    virtual bool adoptText(std::string&& kept, bool finalBreak, const KeepGoing& keepGoing)
+    virtual bool adoptText(PageArray<char>&& kept, bool finalBreak, const KeepGoing& keepGoing)
     {
-        return restoreText(kept, finalBreak, keepGoing);
+        return restoreText(viewOf(kept), finalBreak, keepGoing);
     }
     virtual bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing)
     {
@@ -204,7 +204,6 @@ public:
     void setText(TextLines text) override;
     // Takes the kept bytes as they are (every line followed by its break).
     bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
-    bool adoptText(std::string&& kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override { return caret_; }

@@ -935,6 +935,11 @@ public:
         reading(row);
         rows_.appendUtf8(row, out);
     }
+    std::optional<std::string_view> utf8Bytes(std::size_t row) const override
+    {
+        reading(row);
+        return rows_.utf8Bytes(row);
+    }
     LineBreak breakAt(std::size_t row) const override { return rows_.breakAt(row); }
     LineBreak commonBreak() const override { return rows_.commonBreak(); }
     bool finalBreak() const override { return rows_.finalBreak(); }
