@@ -148,48 +148,6 @@ bool LineBreaks::operator==(const LineBreaks& other) const
 }
 
 
-// ----- BreakKeeper -----
-
-BreakKeeper::BreakKeeper(const Lines& before, const LineBreaks& breaks)
-    : before_(breaks), beforeCount_(before.size())
-{
-    if (!breaks.mixed())
-        return;
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (breaks.at(i) != breaks.common())
-            byText_.try_emplace(before[i]);
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (auto it = byText_.find(before[i]); it != byText_.end())
-            it->second.push_back(breaks.at(i));
-        else
-            commonHashes_.push_back(LineHash()(before[i]));
-    }
-    std::sort(commonHashes_.begin(), commonHashes_.end());
-}
-
-LineBreaks BreakKeeper::breaksFor(const Lines& after) const
-{
-    if (!before_.mixed())
-        return LineBreaks(before_.common());
-    const bool sameCount = after.size() == beforeCount_;
-    std::unordered_map<const Line*, std::size_t> used;
-    std::vector<LineBreak> kinds(after.size(), before_.common());
-    for (std::size_t j = 0; j < after.size(); ++j) {
-        if (auto it = byText_.find(after[j]); it != byText_.end()) {
-            std::size_t& next = used[&it->first];
-            if (next < it->second.size()) {
-                kinds[j] = it->second[next++];
-                continue;
-            }
-        } else if (std::binary_search(commonHashes_.begin(), commonHashes_.end(), LineHash()(after[j]))) {
-            continue;
-        }
-        if (sameCount)
-            kinds[j] = before_.at(j);
-    }
-    return LineBreaks::fromKinds(std::move(kinds), before_.common());
-}
-
 TextLines splitTextLines(std::u32string_view text, LineBreak common)
 {
     TextLines out;

@@ -1,6 +1,6 @@
 // Line breaks: the bytes of each kind, the record of every line's break (LineBreaks), the most
-// common break (BreakTally, BreakRecord), the breaks carried through a walk (BreakKeeper), the
-// search for the next break, and the forms a text's end takes in an editor and in an Undo copy.
+// common break (BreakTally, BreakRecord), the search for the next break, and the forms a text's
+// end takes in an editor and in an Undo copy.
 #pragma once
 
 #include <cstddef>
@@ -117,30 +117,6 @@ private:
     BreakTally tally_;
     std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met
     int first_ = -1;
-};
-
-// Carries each line's own break through a walk that reorders, adds or removes lines. A line that
-// comes out unchanged keeps the break of an equal line that went in (equal lines in their
-// order); when the walk kept the number of lines, any other line keeps the break of the line
-// that stood at its row; every other line gets the common break. A text whose breaks are all
-// alike costs nothing.
-class BreakKeeper {
-public:
-    BreakKeeper(const Lines& before, const LineBreaks& breaks);
-    LineBreaks breaksFor(const Lines& after) const;
-
-private:
-    struct LineHash {
-        std::size_t operator()(const Line& l) const { return std::hash<Line>()(l); }
-    };
-    LineBreaks before_;
-    std::size_t beforeCount_;
-    // For every text that some line with an uncommon break holds: the breaks of all lines
-    // with that text, in order.
-    std::unordered_map<Line, std::vector<LineBreak>, LineHash> byText_;
-    // The hashes of the other lines' texts, sorted: a line found here came in with the common
-    // break, wherever it stands now.
-    std::vector<std::size_t> commonHashes_;
 };
 
 // Splits a text of code points at CR LF, CR or LF; a final empty piece is not a line.

@@ -48,10 +48,6 @@ void OperationRunner::end()
     lowerBusy();
     pieShown_ = false;
     Lines().swap(work_);
-    keeper_.reset();
-    std::vector<std::uint32_t>().swap(movedFrom_);
-    reading_.reset();
-    readingKept_.reset();
     stored_.reset();
     builder_.reset();
     lent_ = nullptr;
@@ -62,52 +58,6 @@ void OperationRunner::end()
 bool OperationRunner::streaming() const
 {
     return session_.rowStream != nullptr && &surface_ == &session_.editor();
-}
-
-void OperationRunner::prepare()
-{
-    if (streaming())
-        throw std::logic_error("this run needs the whole text, not a stream of rows");
-    // The lines are read from the surface once; the snapshot is a copy of the surface's own
-    // text where it has one, else it is taken from the work list before anything changed it.
-    const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
-    const std::optional<std::string_view> text = snapshot ? surface_.utf8Text() : std::nullopt;
-    if (text)
-        session_.undoSnapshot.storeUtf8(*text, surface_.commonBreak());
-    TextLines lines = surface_.textForRun();
-    work_ = std::move(lines.lines);
-    breaks_ = std::move(lines.breaks);
-    if (snapshot && !text)
-        session_.undoSnapshot.store(work_, breaks_, surface_.finalBreak());
-    if (breaks_.mixed() && !breaksByRow_)
-        keeper_ = std::make_unique<BreakKeeper>(work_, breaks_);
-    raiseBusy();
-    rows_ = work_.size();
-    first_ = 0;
-    last_ = static_cast<long long>(rows_) - 1;
-}
-
-void OperationRunner::prepareReading()
-{
-    if (streaming())
-        throw std::logic_error("this run needs the whole text, not a stream of rows");
-    readOnly_ = true;
-    const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
-    rows_ = surface_.lineCount();
-    if (snapshot) {
-        session_.snapshotFrom(surface_);
-        readingKept_ = session_.undoSnapshot.utf8();
-        reading_ = *readingKept_;
-    } else if (!session_.undoSnapshot.enabled() && surface_.utf8Text()) {
-        // Without any undo (the command line) nothing changes the surface during the run.
-        reading_ = surface_.utf8Text();
-    } else {
-        work_ = surface_.textForRun().lines;
-        rows_ = work_.size();
-    }
-    raiseBusy();
-    first_ = 0;
-    last_ = static_cast<long long>(rows_) - 1;
 }
 
 bool OperationRunner::restrain()
@@ -149,8 +99,6 @@ bool OperationRunner::poll(long long position)
         // back in one piece (a stream's rows done are out already).
         if ((variant_ & InPlace) && stored_)
             keepRowsDone();
-        else if ((variant_ & InPlace) && !streaming() && !view_)
-            (void)writeBack(false);
         session_.stopProcess();
         pieShown_ = false;
         abandon();
@@ -209,21 +157,16 @@ bool OperationRunner::writeBuilt(RowBuilder& result, bool stoppable)
     return replaced(surface_.adoptText(result.takeBytes(), finalBreak, writeCheck(stoppable)));
 }
 
-bool OperationRunner::finish(std::optional<long long> goToRow)
-{
-    return finishWith([&] { return writeBack(!(variant_ & Unpolled)); }, goToRow);
-}
-
 bool OperationRunner::finishWith(const std::function<bool()>& write, std::optional<long long> goToRow)
 {
     lowerBusy();
-    if (!readOnly_ && !write()) {
+    if (!write()) {
         session_.stopProcess();
         pieShown_ = false;
         abandon();
         return false;
     }
-    if (goToRow && !readOnly_) {
+    if (goToRow) {
         if (&surface_ == &session_.editor())
             session_.goToLine(*goToRow);
         else if (*goToRow >= 0 && static_cast<std::size_t>(*goToRow) < surface_.lineCount())
@@ -237,43 +180,6 @@ bool OperationRunner::finishWith(const std::function<bool()>& write, std::option
         session_.richEdit3Change();
     end();
     return true;
-}
-
-LineBreaks OperationRunner::breaksAfterWalk() const
-{
-    if (keeper_)
-        return keeper_->breaksFor(work_);
-    if (!movedFrom_.empty()) {
-        std::vector<LineBreak> kinds(movedFrom_.size());
-        for (std::size_t k = 0; k < kinds.size(); ++k)
-            kinds[k] = breaks_.at(movedFrom_[k]);
-        return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
-    }
-    if ((!insertedRows_.empty() || !removedRows_.empty()) && breaks_.mixed()) {
-        // Every row keeps the break of the row it was, skipping the removed ones; inserted rows
-        // get the common one.
-        std::vector<LineBreak> kinds;
-        kinds.reserve(work_.size());
-        std::size_t source = 0;
-        std::size_t inserted = 0;
-        std::size_t removed = 0;
-        for (std::size_t row = 0; row < work_.size(); ++row) {
-            if (inserted < insertedRows_.size() && insertedRows_[inserted] == row) {
-                ++inserted;
-                kinds.push_back(breaks_.common());
-                continue;
-            }
-            while (removed < removedRows_.size() && removedRows_[removed] == source) {
-                ++removed;
-                ++source;
-            }
-            kinds.push_back(breaks_.at(source++));
-        }
-        return LineBreaks::fromKinds(std::move(kinds), breaks_.common());
-    }
-    LineBreaks out = breaks_;
-    out.truncate(work_.size());
-    return out;
 }
 
 KeepGoing OperationRunner::writeCheck(bool stoppable)
@@ -292,12 +198,6 @@ bool OperationRunner::replaced(bool written)
     if (written)
         session_.textReplaced(surface_);
     return written;
-}
-
-bool OperationRunner::writeBack(bool stoppable)
-{
-    LineBreaks breaks = breaksAfterWalk();
-    return replaced(surface_.replaceText({std::move(work_), std::move(breaks)}, writeCheck(stoppable)));
 }
 
 void OperationRunner::abandon()

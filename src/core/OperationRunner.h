@@ -98,40 +98,8 @@ public:
 
     Session& session() { return session_; }
     Surface& surface() { return surface_; }
-    // The work list. A walk may change, add, remove and reorder its lines freely: each line
-    // that comes out unchanged keeps its own line break, new lines get the text's common one.
-    Lines& work() { return work_; }
-    // The break a new line gets.
-    LineBreak commonBreak() const { return breaks_.common(); }
     unsigned variant() const { return variant_; }
 
-    // For a walk that keeps every row where it was (it may edit rows and add rows at the end):
-    // each row keeps the break of its row. Call before prepare(); run() does it itself.
-    void keepBreaksByRow() { breaksByRow_ = true; }
-    // With keepBreaksByRow(): the row now at `at` was inserted by the walk. It gets the common
-    // break and the rows after it keep the breaks of the rows they were. Call in ascending
-    // order of the final rows.
-    void rowInserted(std::size_t at) { insertedRows_.push_back(at); }
-    // With keepBreaksByRow(), for a walk that only removes rows: the row that stood at `row`
-    // before the walk was removed; every other row keeps its own break, whatever its text.
-    // Call in ascending order.
-    void rowRemoved(std::size_t row) { removedRows_.push_back(row); }
-    // With keepBreaksByRow(), for a walk that only puts the rows in another order: order[k] is
-    // the row that went to row k. Each row keeps its own break wherever it goes, whatever its
-    // text (equal rows with different breaks included).
-    void rowsMoved(const std::vector<std::uint32_t>& order)
-    {
-        if (breaks_.mixed())
-            movedFrom_ = order;
-    }
-
-    // Step 1: snapshot, work list, BusyFlag up.
-    void prepare();
-    // Step 1 for a walk that only reads the text and never writes it back: the snapshot is
-    // taken as prepare() takes it, and the rows are read from readingText() where the snapshot
-    // holds them (or, with the snapshot switched off, where the surface keeps UTF-8 itself),
-    // else from work() (the surface's own lines where it lends them).
-    void prepareReading();
     // Step 1 for a walk over the whole text that reads its rows by position and builds its
     // result (see RowView): snapshot, BusyFlag up, no work list. The view holds the text as the
     // surface keeps it and is valid until finishBuilt() or the end of the run.
@@ -141,9 +109,6 @@ public:
     [[nodiscard]] bool finishBuilt(RowBuilder& result, std::optional<long long> goToRow);
     // A builder for the result of a walk over the view, sized for about the text's bytes.
     RowBuilder resultBuilder() const;
-    // The rows of a reading walk as UTF-8 (every line followed by its break, the last one
-    // perhaps not), or nullopt when they are in work().
-    std::optional<std::string_view> readingText() const { return reading_; }
     // The number of rows of the text the run works on.
     std::size_t rowCount() const { return rows_; }
     // Step 2: ResetRowTo, normalisation written back into the fields, the From < To check.
@@ -158,11 +123,6 @@ public:
     // Per row: yield, stop poll, progress. Returns false when the stop was found raised
     // (StopProcess has run; the run is over).
     bool poll(long long position);
-    // Step 4: BusyFlag down, write-back, caret to goToRow (0-based) if given, pie hidden,
-    // change handling, work list dropped. A reading walk writes nothing back. A long write-back
-    // goes on polling; a stop found there leaves the text as it was and returns false after
-    // StopProcess (the run is over).
-    [[nodiscard]] bool finish(std::optional<long long> goToRow);
     // Leaves without writing back, the pie hidden (the refusal and stop paths call it themselves).
     void abandon();
 
@@ -173,7 +133,7 @@ public:
     // whose result is built as bytes and written back at the end. A row reaches the transform
     // decoded into a reused buffer, or as its bytes through `extras.asciiRows`. Every row keeps
     // its own break. A stream's restraint reads ahead only as far as it must, and nothing is
-    // written when it refuses. The steps above need the whole text held and throw
+    // written when it refuses. prepareView() needs the whole text held and throws
     // std::logic_error with a row stream.
     // `extras`: see RunExtras.
     using Extras = RunExtras;
@@ -211,9 +171,6 @@ private:
     void raiseBusy();
     void lowerBusy();
     void end();
-    LineBreaks breaksAfterWalk() const;
-    // False when a stop abandoned it (only where `stoppable`); the text is then as it was.
-    bool writeBack(bool stoppable);
     // Asked between the pieces of a long write-back: yields, and (when `stoppable`) a stop
     // abandons the write.
     KeepGoing writeCheck(bool stoppable);
@@ -228,26 +185,18 @@ private:
     unsigned variant_;
     Lines work_;
     LineBreaks breaks_;
-    std::unique_ptr<BreakKeeper> keeper_;  // only for a text with mixed breaks
-    bool breaksByRow_ = false;
-    std::vector<std::size_t> insertedRows_;
-    std::vector<std::size_t> removedRows_;
-    std::vector<std::uint32_t> movedFrom_;
     std::size_t first_ = 0;
     long long last_ = -1;
     std::size_t rows_ = 0;
-    std::optional<std::string_view> reading_;
     std::unique_ptr<RowView> view_;
     std::unique_ptr<RowBuilder> builder_;     // run()'s and filter()'s result over a held text
     std::unique_ptr<StoredRows> stored_;      // their rows of it
     Lines* lent_ = nullptr;                   // or the lines they write over (work_)
     std::vector<LineBreak> kinds_;            // and the breaks of those
     std::size_t rowsAtLeast_ = 0;
-    std::shared_ptr<const std::string> readingKept_;  // the snapshot's text, shared
     bool busyRaised_ = false;
     bool pieShown_ = false;
     bool restrained_ = false;
-    bool readOnly_ = false;
 };
 
 }  // namespace tabulex

@@ -314,13 +314,18 @@ TEST(OperationRunner, AWalkThatReordersLinesKeepsEachUnchangedLinesBreak)
     DecodedText text = decodeText("c\r\nb\na\r\nb\r\n");
     f.editor.setText({text.lines, text.breaks});
     OperationRunner runner(f.session, WholeDocument);
-    runner.prepare();
+    const RowView& rows = runner.prepareView();
     runner.beginWalk(1);
     ASSERT_TRUE(runner.poll(0));
-    Lines& work = runner.work();
-    std::sort(work.begin(), work.end());
-    work.push_back(U"new");
-    ASSERT_TRUE(runner.finish(std::nullopt));
+    std::vector<std::size_t> order(rows.rowCount());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows.row(a) < rows.row(b); });
+    RowBuilder result = runner.resultBuilder();
+    for (std::size_t i : order)
+        result.copy(rows, i);
+    result.put(U"new");
+    ASSERT_TRUE(runner.finishBuilt(result, std::nullopt));
     EXPECT_EQ(encodeText(f.editor.view(), f.editor.breaks(), text.format), "a\r\nb\nb\r\nc\r\nnew\r\n");
 }
 
@@ -446,8 +451,9 @@ TEST(OperationRunner, ACommandIsAStepOnlyWhenItsRunReplacedTheText)
         {"a total: the text read, not written", Plain,
          [](Session& s, RecordingHost&) {
              OperationRunner reading(s);
-             reading.prepareReading();
-             return reading.finish(std::nullopt) ? Outcome::Completed : Outcome::Stopped;
+             (void)reading.prepareView();
+             reading.abandon();
+             return Outcome::Completed;
          },
          false},
         {"written without taking a snapshot", Plain, [&](Session& s, RecordingHost&) { return mark(s, NoSnapshot); },
@@ -501,8 +507,9 @@ TEST(OperationRunner, TheLastCommandIsTheLastCompletedOneUntilUndoMoves)
         Outcome outcome = Outcome::Refused;
         if (kind == Reads) {
             OperationRunner reading(f.session);
-            reading.prepareReading();
-            outcome = reading.finish(std::nullopt) ? Outcome::Completed : Outcome::Stopped;
+            (void)reading.prepareView();
+            reading.abandon();
+            outcome = Outcome::Completed;
         } else {
             if (kind == Refused)
                 restrain(f, 2, 1);

@@ -197,35 +197,6 @@ TEST(LineBreaks, AUniformTextRecordsNothingPerLine)
     EXPECT_FALSE(b.mixed());
 }
 
-TEST(BreakKeeper, UnchangedLinesKeepTheirBreaksThroughReordering)
-{
-    const DecodedText d = decodeText("b\r\na\nc\r\na\r\nd\r");
-    BreakKeeper keeper(d.lines, d.breaks);
-    struct Case {
-        const char* name;
-        Lines after;
-        std::vector<LineBreak> expected;
-    };
-    const std::vector<Case> cases = {
-        {"sorted: equal lines keep their order", {U"a", U"a", U"b", U"c", U"d"}, {LF, CRLF, CRLF, CRLF, CR}},
-        {"a removed line", {U"b", U"c", U"a", U"d"}, {CRLF, CRLF, LF, CR}},
-        {"a new line gets the common break", {U"x", U"d", U"b"}, {CRLF, CR, CRLF}},
-        {"same count: a changed line keeps its row's break", {U"B", U"A", U"c", U"a", U"D"},
-         {CRLF, LF, CRLF, LF, CR}},
-        {"same count: a moved line with the common break keeps it", {U"d", U"c", U"a", U"b", U"a"},
-         {CR, CRLF, LF, CRLF, CRLF}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const LineBreaks b = keeper.breaksFor(c.after);
-        for (std::size_t i = 0; i < c.expected.size(); ++i)
-            EXPECT_EQ(b.at(i), c.expected[i]) << "line " << i;
-    }
-    // A uniform text needs nothing.
-    const DecodedText u = decodeText("x\ny\n");
-    EXPECT_EQ(BreakKeeper(u.lines, u.breaks).breaksFor({U"y", U"x", U"z"}), LineBreaks(LineBreak::Lf));
-}
-
 TEST(Text, SplitLinesAndLength)
 {
     EXPECT_EQ(splitLines(U""), Lines{});
