@@ -47,6 +47,8 @@ public:
     }
     void append(const T* values, std::size_t count)
     {
+        if (count == 0)
+            return;  // nothing to copy, and `values` may be null
         if (size_ + count > capacity_)
             reserve(std::max(size_ + count, capacity_ + capacity_ / 2));
         std::memcpy(data_ + size_, values, count * sizeof(T));
