@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ChunkedWriter.h"
 #include "core/Text.h"
 
 namespace tabulex {
@@ -75,7 +76,7 @@ public:
 // taken back (standard output, a pipe), `holdWhileRefusable` keeps every byte back for as long
 // as that refusal can still come: only for a run that may put in such characters, until the
 // text proves to be UTF-8 (for a text of ASCII alone, at its end).
-class StreamedText : public RowStream {
+class StreamedText : public RowStream, private TextReader::Rows {
 public:
     // Reads up to `size` bytes into `buffer`, 0 at the end of the input; may throw.
     using Reader = std::function<std::size_t(char* buffer, std::size_t size)>;
@@ -131,10 +132,29 @@ public:
     // For a text written without a final break, after finish(): the break its last row had as
     // read when it had one (the rows after it were dropped), which the bytes do not show.
     std::optional<LineBreak> keptLastBreak() const;
-    bool writtenWithFinalBreak() const { return encoding_ == Encoding::Whole ? whole_.format.finalBreak : lastHadBreak_; }
+    bool writtenWithFinalBreak() const { return whole() ? whole_.format.finalBreak : lastHadBreak_; }
 
 private:
     enum class Encoding { Open, Utf8, Windows1252, Whole };
+    using Writer = ChunkedWriter<Sink>;
+
+    // As the reader has decided it (Open while it is not), or Whole for a text read whole.
+    Encoding encoding() const
+    {
+        if (whole())
+            return Encoding::Whole;
+        if (!reader_.decided())
+            return Encoding::Open;
+        return reader_.windows1252() ? Encoding::Windows1252 : Encoding::Utf8;
+    }
+    bool whole() const { return wholeText_; }
+    // The reader's rows: the row taken now, as it lies in in_.
+    void row(std::string_view bytes, std::size_t begin, TextReader::RowKind kind) override;
+    bool utf8Row(std::string_view bytes, std::size_t begin) override;
+    // Tells the reader the encoding; the output is held or let go as the decision allows.
+    void settle(bool windows1252, NotUtf8Text::Basis basis);
+    // Holds the output back while it cannot be taken back and the run may still be refused.
+    void holdOutput() { out_.hold(holdWhileRefusable_ && refusable()); }
 
     void start();
     // Takes the next row: its bytes into `ascii` when it is ASCII and `ascii` is given, else
@@ -165,8 +185,6 @@ private:
     // still be dropped: before a read that would wait, and after each row on a terminal.
     void flushReady();
     void release();
-    void emit(std::string_view bytes);
-    void flush();
     // Whether the bytes written so far must wait, as the run may still be refused.
     bool refusable() const;
     void refuseIfUnfaithful() const;
@@ -180,36 +198,30 @@ private:
     bool holdWhileRefusable_;
     Options options_;
 
-    // Input: in_[pos_..] is not yet taken; in_[pos_..scanned_) holds no line break of the row
-    // being looked for. consumed_ bytes of the input were dropped from in_'s front; the input's
-    // bytes before validatedTo_ (counted from its start) are known to be valid UTF-8.
+    // Input: in_ holds the bytes read and not yet dropped; the reader hands its rows, one at a
+    // time, from in_[reader_.heldRowStart()..]. consumed_ bytes of the input were dropped from
+    // in_'s front; the input's bytes before validatedTo_ (counted from its start) are known to
+    // be valid UTF-8.
     std::string in_;
-    std::size_t pos_ = 0;
-    std::size_t scanned_ = 0;
+    TextReader reader_;
+    std::string_view row_;  // the row the reader handed last, and what its bytes are
+    TextReader::RowKind rowKind_ = TextReader::RowKind::Ascii;
     std::uint64_t consumed_ = 0;
     std::uint64_t validatedTo_ = 0;
     // in_[..breakScanned_) was looked at for line breaks; the last one ends at lastBreak_.
     std::size_t breakScanned_ = 0;
     std::size_t lastBreak_ = 0;
-    // The rows taken so far (for the row a message names), and why the text is read as UTF-8.
-    std::size_t rowsTaken_ = 0;
-    NotUtf8Text::Basis utf8Basis_ = NotUtf8Text::Basis::Declared;
     bool dropsExpected_ = false;
     bool eof_ = false;
     bool started_ = false;
-    bool firstRow_ = true;
-    bool byteOrderMark_ = false;
-    Encoding encoding_ = Encoding::Open;
+    bool wholeText_ = false;
     std::deque<std::string_view> breaks_;  // the breaks of the rows taken and not yet put
-    // The breaks of the rows taken, for the text's most common break; whether the last row taken
-    // had a break.
-    BreakTally breakTally_;
-    bool lastHadBreak_ = true;
+    bool lastHadBreak_ = true;    // the last row taken had a break
     bool emptyRowTaken_ = false;  // the empty last row of Options::endsWithEmptyRow
 
-    // Output: out_ is written in blocks; held_ holds rows as UTF-8 (with their breaks) while
-    // their bytes may still change.
-    std::string out_;
+    // Output: out_ gathers the bytes into blocks for the sink, all of them while held; held_
+    // holds rows as UTF-8 (with their breaks) while their bytes may still change.
+    Writer out_;
     std::string held_;
     bool holding_ = false;
     bool markWritten_ = false;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -154,6 +155,9 @@ private:
 // Every row's break as a text is read, with the tally: nothing per row while all are alike.
 class BreakRecord {
 public:
+    // Keeps the tally alone: for rows that pass through (a stream), where a record of every
+    // row's break would grow with the text. finish() then gives the common break alone.
+    void tallyOnly() { tallyOnly_ = true; }
     // Row `row` (the rows come in order) ended with `kind`.
     void note(std::size_t row, LineBreak kind);
     LineBreak common() const { return tally_.common(); }
@@ -164,6 +168,7 @@ private:
     BreakTally tally_;
     std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met
     int first_ = -1;
+    bool tallyOnly_ = false;
 };
 
 // 1: the bytes start with the byte order mark of UTF-16 LE, 2: of UTF-16 BE, 0: neither.
@@ -177,6 +182,11 @@ int utf16ByteOrder(std::string_view bytes);
 // whole text (what came before included) is Windows-1252, byte for byte. A declared UTF-8 text
 // throws NotUtf8Text at a row that is not. A UTF-8 byte order mark before the first row is
 // dropped and remembered. Rows end at CR LF, CR or LF; a final empty piece is not a row.
+//
+// A reader whose rows pass through as they come (a stream) cannot wait for the text's end to
+// know its encoding: with decideOutside(), its caller decides it. The reading then stops before
+// the first row beyond ASCII while the encoding is open (awaitsDecision()) until decide() says
+// what the text is, and only the tally of the breaks is kept.
 class TextReader {
 public:
     // What a row's bytes are: ASCII or valid UTF-8 while the text is read as UTF-8; once it is
@@ -219,7 +229,32 @@ public:
     // The end of a text fed with feedHeld(). Called alone, it reads bytes already known not to be
     // UTF-16 as a whole.
     LineBreaks finishHeld(std::string_view all, Rows& rows);
-    // Known after finish().
+    // feedHeld() a row at a time: hands the next whole row of `all` (every byte fed so far, in
+    // one buffer) to `rows` and returns true; false when `all` holds no further whole row (with
+    // `atEnd`, the text's end: after its last row), when the text is UTF-16, or when the
+    // reading awaits a decision.
+    bool nextHeld(std::string_view all, bool atEnd, Rows& rows);
+    // Looks at the first bytes held for a UTF-16 byte order mark: false while too few are held
+    // to tell (never with `atEnd`, nor for a declared encoding). nextHeld() does it itself.
+    bool headHeld(std::string_view all, bool atEnd);
+    // The break of the row nextHeld() handed last; none for a last row without one.
+    std::optional<LineBreak> rowBreak() const { return rowBreak_; }
+    // Where the next row begins in the bytes held: nothing before it is needed any more.
+    std::size_t heldRowStart() const { return rowStart_; }
+    // The caller dropped the first `n` bytes of its buffer (at most heldRowStart()): the
+    // positions are moved with them.
+    void dropHeld(std::size_t n);
+
+    // The caller decides the encoding (see above).
+    void decideOutside();
+    bool awaitsDecision() const { return awaiting_; }
+    // Whether the encoding is known: declared, decided, or (read by the rule) found Windows-1252.
+    bool decided() const { return windows1252_ || utf8Basis_.has_value(); }
+    // The text is Windows-1252, or UTF-8 on `basis`: a row beyond ASCII is then taken through
+    // Rows::utf8Row, and one that is not UTF-8 throws NotUtf8Text on that basis.
+    void decide(bool windows1252, NotUtf8Text::Basis basis);
+
+    // Known after finish(); with nextHeld(), whether the row handed last had a break.
     bool finalBreak() const { return endsWithBreak_; }
     bool byteOrderMark() const { return byteOrderMark_; }
     bool windows1252() const { return windows1252_; }
@@ -229,12 +264,17 @@ public:
 
 private:
     bool lookAtHead(std::string_view head);
-    void endRow(std::string_view bytes, std::size_t begin, Rows& rows);
+    // Hands a row to `rows`; false when it is beyond ASCII and the reading awaits a decision.
+    bool endRow(std::string_view bytes, std::size_t begin, Rows& rows);
     void noteBreak(LineBreak kind) { record_.note(rows_ - 1, kind); }
     void feedGathered(std::string_view bytes, Rows& rows);
-    void scanHeld(std::string_view all, bool atEnd, Rows& rows);
 
     Reading reading_;
+    // Set while the text is read as UTF-8 for certain (declared, or decided), with the reason.
+    std::optional<NotUtf8Text::Basis> utf8Basis_;
+    bool outside_ = false;       // the caller decides the encoding
+    bool awaiting_ = false;      // stopped before a row beyond ASCII until decide()
+    std::optional<LineBreak> rowBreak_;
     int utf16_ = 0;
     bool headSeen_ = false;      // the first two bytes have been looked at
     bool converted_ = false;     // the rows are converted from UTF-16: no checks

@@ -23,6 +23,8 @@ LineBreak BreakTally::common() const
 void BreakRecord::note(std::size_t row, LineBreak kind)
 {
     tally_.note(kind);
+    if (tallyOnly_)
+        return;
     const auto k = static_cast<int>(kind);
     if (first_ < 0)
         first_ = k;
@@ -50,7 +52,25 @@ int utf16ByteOrder(std::string_view bytes)
     return head == "\xFF\xFE" ? 1 : head == "\xFE\xFF" ? 2 : 0;
 }
 
-TextReader::TextReader(Reading reading) : reading_(reading), windows1252_(reading == Reading::Windows1252) {}
+TextReader::TextReader(Reading reading) : reading_(reading), windows1252_(reading == Reading::Windows1252)
+{
+    if (reading == Reading::Utf8)
+        utf8Basis_ = NotUtf8Text::Basis::Declared;
+}
+
+void TextReader::decideOutside()
+{
+    outside_ = true;
+    record_.tallyOnly();
+}
+
+void TextReader::decide(bool windows1252, NotUtf8Text::Basis basis)
+{
+    awaiting_ = false;
+    windows1252_ = windows1252;
+    if (!windows1252)
+        utf8Basis_ = basis;
+}
 
 bool TextReader::lookAtHead(std::string_view head)
 {
@@ -70,7 +90,7 @@ bool TextReader::Rows::utf8Row(std::string_view bytes, std::size_t begin)
     return true;
 }
 
-void TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
+bool TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
 {
     RowKind kind = RowKind::Utf8;
     if (!converted_) {
@@ -84,18 +104,23 @@ void TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
         } else if (isAscii(bytes)) {
             kind = RowKind::Ascii;
         } else {
+            if (outside_ && !decided()) {
+                awaiting_ = true;  // the row is read again once the encoding is decided
+                return false;
+            }
             ++rows_;
             if (rows.utf8Row(bytes, begin))
-                return;
-            if (reading_ == Reading::Utf8)
-                throw NotUtf8Text(rows_, NotUtf8Text::Basis::Declared);
+                return true;
+            if (utf8Basis_)
+                throw NotUtf8Text(rows_, *utf8Basis_);
             windows1252_ = true;
             rows.row(bytes, begin, RowKind::Windows1252);
-            return;
+            return true;
         }
     }
     ++rows_;
     rows.row(bytes, begin, kind);
+    return true;
 }
 
 void TextReader::feed(std::string_view bytes, Rows& rows)
@@ -207,55 +232,76 @@ LineBreaks TextReader::finish(Rows& rows)
     return record_.finish(!endsWithBreak_);
 }
 
-void TextReader::feedHeld(std::string_view all, Rows& rows)
+bool TextReader::headHeld(std::string_view all, bool atEnd)
 {
-    if (!headSeen_) {
-        if (all.size() < 2)
-            return;
-        lookAtHead(all.substr(0, 2));
-    }
-    // A UTF-16 text is left as it is, to be converted as a whole at the end.
-    if (utf16_ == 0)
-        scanHeld(all, false, rows);
+    if (headSeen_)
+        return true;
+    if (reading_ == Reading::Auto && all.size() < 2 && !atEnd)
+        return false;
+    lookAtHead(all.substr(0, 2));
+    return true;
 }
 
-void TextReader::scanHeld(std::string_view all, bool atEnd, Rows& rows)
+void TextReader::feedHeld(std::string_view all, Rows& rows)
 {
-    const std::size_t n = all.size();
-    while (scanned_ < n) {
-        const std::size_t j = findLineBreak(all, scanned_);
-        if (j == n) {
-            scanned_ = n;
-            return;
-        }
-        LineBreak kind;
-        std::size_t next = j + 1;
-        if (all[j] == '\n') {
-            kind = LineBreak::Lf;
-        } else if (j + 1 < n) {
-            kind = all[j + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
-            next = kind == LineBreak::CrLf ? j + 2 : j + 1;
-        } else if (atEnd) {
-            kind = LineBreak::Cr;
-        } else {
-            scanned_ = j;  // the LF of a CR LF may come with the next piece
-            return;
-        }
-        endRow(all.substr(rowStart_, j - rowStart_), rowStart_, rows);
-        noteBreak(kind);
-        rowStart_ = next;
-        scanned_ = next;
+    while (nextHeld(all, false, rows)) {
     }
+}
+
+bool TextReader::nextHeld(std::string_view all, bool atEnd, Rows& rows)
+{
+    // A UTF-16 text is left as it is, to be converted as a whole at the end.
+    if (!headHeld(all, atEnd) || utf16_ != 0 || awaiting_)
+        return false;
+    const std::size_t n = all.size();
+    const std::size_t j = findLineBreak(all, scanned_);
+    if (j == n) {
+        scanned_ = n;
+        if (!atEnd || rowStart_ >= n)
+            return false;
+        // The last row, without a break.
+        rowBreak_.reset();
+        if (!endRow(all.substr(rowStart_), rowStart_, rows))
+            return false;
+        endsWithBreak_ = false;
+        rowStart_ = n;
+        return true;
+    }
+    LineBreak kind;
+    std::size_t next = j + 1;
+    if (all[j] == '\n') {
+        kind = LineBreak::Lf;
+    } else if (j + 1 < n) {
+        kind = all[j + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+        next = kind == LineBreak::CrLf ? j + 2 : j + 1;
+    } else if (atEnd) {
+        kind = LineBreak::Cr;
+    } else {
+        scanned_ = j;  // the LF of a CR LF may come with the next piece
+        return false;
+    }
+    rowBreak_ = kind;
+    if (!endRow(all.substr(rowStart_, j - rowStart_), rowStart_, rows)) {
+        scanned_ = j;
+        return false;
+    }
+    noteBreak(kind);
+    endsWithBreak_ = true;
+    rowStart_ = next;
+    scanned_ = next;
+    return true;
+}
+
+void TextReader::dropHeld(std::size_t n)
+{
+    rowStart_ -= n;
+    scanned_ -= n;
 }
 
 LineBreaks TextReader::finishHeld(std::string_view all, Rows& rows)
 {
     headSeen_ = true;
-    scanHeld(all, true, rows);
-    endsWithBreak_ = rowStart_ >= all.size();
-    if (!endsWithBreak_) {
-        endRow(all.substr(rowStart_), rowStart_, rows);
-        rowStart_ = all.size();
+    while (nextHeld(all, true, rows)) {
     }
     return record_.finish(!endsWithBreak_);
 }
