@@ -282,7 +282,7 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
         // The empty last row that the bytes cannot show: the text ends without a break.
         emptyRowTaken_ = true;
         lastHadBreak_ = false;
-        breaks_.push_back(std::string_view());
+        breaks_.push(std::string_view());
         line.clear();
         if (!ascii)
             return Taken::Chars;
@@ -292,7 +292,7 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
     // The break's bytes, as one of the constant break texts ("" for a last row without one).
     const std::optional<LineBreak> rowBreak = reader_.rowBreak();
     lastHadBreak_ = rowBreak.has_value();
-    breaks_.push_back(rowBreak ? lineBreakBytes(*rowBreak) : std::string_view());
+    breaks_.push(rowBreak ? lineBreakBytes(*rowBreak) : std::string_view());
     const std::string_view row = row_;
     // A Windows-1252 text's rows come as such, ASCII or not.
     const bool isAsciiRow = rowKind_ == TextReader::RowKind::Ascii ||
@@ -314,8 +314,7 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
 std::string_view StreamedText::putBreak()
 {
     TABULEX_CHECK(!breaks_.empty());  // a row was taken and not yet put
-    const std::string_view rowBreak = breaks_.front();
-    breaks_.pop_front();
+    const std::string_view rowBreak = breaks_.pop();
     writeMarkOnce();
     return rowBreak;
 }
@@ -352,12 +351,17 @@ void StreamedText::putAscii(std::string_view bytes)
     // Bytes that must wait while a refusal can come wait only until the encoding is known.
     // Deciding may read ahead and move the input, where the bytes of a row put back as it was
     // taken lie: they are kept first.
-    std::string kept;
     if (encoding() == Encoding::Open && holdWhileRefusable_ && !keeps1252_) {
-        kept.assign(bytes);
-        bytes = kept;
+        const std::string kept(bytes);
         decide();
+        putAsciiRow(kept, rowBreak);
+        return;
     }
+    putAsciiRow(bytes, rowBreak);
+}
+
+void StreamedText::putAsciiRow(std::string_view bytes, std::string_view rowBreak)
+{
     writePendingBreak();
     pendingEmpty_ = bytes.empty();
     putAsciiBytes(bytes);
@@ -375,7 +379,7 @@ void StreamedText::drop()
         return;
     }
     TABULEX_CHECK(!breaks_.empty());
-    breaks_.pop_front();
+    breaks_.pop();
 }
 
 void StreamedText::writePendingBreak()

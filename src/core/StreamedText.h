@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -170,6 +169,8 @@ private:
     void writePendingBreak();
     // Bytes of ASCII alone, where the rows before them went.
     void putAsciiBytes(std::string_view bytes);
+    // A row of ASCII alone, with the break it goes out with once a row follows.
+    void putAsciiRow(std::string_view bytes, std::string_view rowBreak);
     // Reads a block (at most `most` bytes) more into in_; false at the end of the input.
     bool readMore(std::size_t most = static_cast<std::size_t>(-1));
     // Decides the encoding of a text still open; reads ahead from a pipe.
@@ -215,7 +216,39 @@ private:
     bool eof_ = false;
     bool started_ = false;
     bool wholeText_ = false;
-    std::deque<std::string_view> breaks_;  // the breaks of the rows taken and not yet put
+    // The breaks of the rows taken and not yet put, oldest first: a ring, as there is mostly
+    // one, that grows when a run reads ahead.
+    class Breaks {
+    public:
+        bool empty() const { return count_ == 0; }
+        void push(std::string_view rowBreak)
+        {
+            if (count_ == ring_.size())
+                grow();
+            ring_[(head_ + count_++) & (ring_.size() - 1)] = rowBreak;
+        }
+        std::string_view pop()
+        {
+            const std::string_view rowBreak = ring_[head_];
+            head_ = (head_ + 1) & (ring_.size() - 1);
+            --count_;
+            return rowBreak;
+        }
+
+    private:
+        void grow()
+        {
+            std::vector<std::string_view> larger(ring_.empty() ? 8 : 2 * ring_.size());
+            for (std::size_t i = 0; i < count_; ++i)
+                larger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
+            ring_.swap(larger);
+            head_ = 0;
+        }
+        std::vector<std::string_view> ring_;  // a power of two in size
+        std::size_t head_ = 0;
+        std::size_t count_ = 0;
+    };
+    Breaks breaks_;
     bool lastHadBreak_ = true;    // the last row taken had a break
     bool emptyRowTaken_ = false;  // the empty last row of Options::endsWithEmptyRow
 

@@ -159,12 +159,19 @@ public:
     // row's break would grow with the text. finish() then gives the common break alone.
     void tallyOnly() { tallyOnly_ = true; }
     // Row `row` (the rows come in order) ended with `kind`.
-    void note(std::size_t row, LineBreak kind);
+    void note(std::size_t row, LineBreak kind)
+    {
+        tally_.note(kind);
+        if (!tallyOnly_)
+            record(row, kind);
+    }
     LineBreak common() const { return tally_.common(); }
     // The record of the text; `lastOpen`: a last row without a break follows the rows noted.
     LineBreaks finish(bool lastOpen);
 
 private:
+    void record(std::size_t row, LineBreak kind);
+
     BreakTally tally_;
     std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met
     int first_ = -1;

@@ -20,11 +20,8 @@ LineBreak BreakTally::common() const
     return static_cast<LineBreak>(best);
 }
 
-void BreakRecord::note(std::size_t row, LineBreak kind)
+void BreakRecord::record(std::size_t row, LineBreak kind)
 {
-    tally_.note(kind);
-    if (tallyOnly_)
-        return;
     const auto k = static_cast<int>(kind);
     if (first_ < 0)
         first_ = k;
@@ -90,7 +87,8 @@ bool TextReader::Rows::utf8Row(std::string_view bytes, std::size_t begin)
     return true;
 }
 
-bool TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
+// Once per row of every text read: kept inline in the loops that split the rows.
+[[gnu::always_inline]] inline bool TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
 {
     RowKind kind = RowKind::Utf8;
     if (!converted_) {
@@ -251,7 +249,7 @@ void TextReader::feedHeld(std::string_view all, Rows& rows)
 bool TextReader::nextHeld(std::string_view all, bool atEnd, Rows& rows)
 {
     // A UTF-16 text is left as it is, to be converted as a whole at the end.
-    if (!headHeld(all, atEnd) || utf16_ != 0 || awaiting_)
+    if ((!headSeen_ && !headHeld(all, atEnd)) || utf16_ != 0 || awaiting_)
         return false;
     const std::size_t n = all.size();
     const std::size_t j = findLineBreak(all, scanned_);
