@@ -333,7 +333,7 @@ std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::
     std::string out(mark);
     const auto sink = [&out](std::string_view piece) { out += piece; };
     if (!message && op.takesUtf8Bytes()) {
-        op.runUtf8(body, sink, [] { return false; });
+        op.runUtf8(body, sink, [] { return true; });
         r.output = out;
         return r;
     }

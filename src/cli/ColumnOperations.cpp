@@ -76,10 +76,10 @@ public:
         c.add_flag("--symmetrical", params_.symmetrical,
                    "Pad every data line with blanks to the longest data line's length");
     }
-    void readOptionFiles(const StopCheck& stop) override
+    void readOptionFiles(const KeepGoing& keepGoing) override
     {
         if (!blockFile_.empty())
-            params_.data = readBlockFile(blockFile_, stop);
+            params_.data = readBlockFile(blockFile_, keepGoing);
     }
     Outcome run(Session& s) override { return ops::runInsertColumn(s, std::move(params_)); }
 

@@ -162,10 +162,10 @@ public:
                         "Insert after the rows N, 2N, ... of the input that lie in FROM .. TO - 1: never "
                         "after row TO, so never after the last row by default (default 1)");
     }
-    void readOptionFiles(const StopCheck& stop) override
+    void readOptionFiles(const KeepGoing& keepGoing) override
     {
         if (!blockFile_.empty())
-            params_.block = readBlockFile(blockFile_, stop);
+            params_.block = readBlockFile(blockFile_, keepGoing);
         if (params_.block.empty())
             params_.block = Lines{Line()};
     }

@@ -44,9 +44,9 @@ bool offsetAccepted(Session& s, const std::string& offset)
     return false;
 }
 
-Lines listItems(const std::string& path, const StopCheck& stop)
+Lines listItems(const std::string& path, const KeepGoing& keepGoing)
 {
-    return path.empty() ? Lines() : readBlockFile(path, stop);
+    return path.empty() ? Lines() : readBlockFile(path, keepGoing);
 }
 
 class DeleteLinesPerData : public Operation {
@@ -73,13 +73,13 @@ public:
                            "Data items, one per line; a line matches when it contains any of them (default: none)");
         addSideFlags(c, params_.side, true, " is selected (default --same)");
     }
-    void readOptionFiles(const StopCheck& stop) override { params_.items = listItems(list_, stop); }
+    void readOptionFiles(const KeepGoing& keepGoing) override { params_.items = listItems(list_, keepGoing); }
     Outcome run(Session& s) override { return ops::runDeleteLinesPerData(s, params_); }
     bool takesUtf8Bytes() const override { return true; }
     void runUtf8(std::string_view text, const std::function<void(std::string_view)>& sink,
-                 const StopCheck& stop) override
+                 const KeepGoing& keepGoing) override
     {
-        ops::deleteLinesPerDataUtf8(text, params_, sink, stop);
+        ops::deleteLinesPerDataUtf8(text, params_, sink, keepGoing);
     }
 
 private:
@@ -100,13 +100,13 @@ public:
                            "Data items, one per line; a line matches when it contains any of them (default: none)");
         addSideFlags(c, side_, false, " each matching line (default --after)");
     }
-    void readOptionFiles(const StopCheck& stop) override
+    void readOptionFiles(const KeepGoing& keepGoing) override
     {
         if (!block_.empty())
-            params_.block = readBlockFile(block_, stop);
+            params_.block = readBlockFile(block_, keepGoing);
         if (params_.block.empty())
             params_.block = {Line()};
-        params_.items = listItems(list_, stop);
+        params_.items = listItems(list_, keepGoing);
     }
     Outcome run(Session& s) override
     {

@@ -187,9 +187,9 @@ CLI::Option* addBlockFileOption(CLI::App& command, const std::string& flags, std
     return opt;
 }
 
-Lines readBlockFile(const std::string& path, const StopCheck& stop)
+Lines readBlockFile(const std::string& path, const KeepGoing& keepGoing)
 {
-    return readTextFile(path, stop).lines;
+    return readTextFile(path, keepGoing).lines;
 }
 
 }  // namespace tabulex::cli

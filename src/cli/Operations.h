@@ -42,13 +42,13 @@ public:
     // Reads the files the options name (--block-file, --list-file): called before the input is
     // read, so that an unreadable one fails the run before any byte is written. May throw
     // FileError ("Cannot open file NAME") and Interrupted.
-    virtual void readOptionFiles(const StopCheck& /*stop*/) {}
+    virtual void readOptionFiles(const KeepGoing& /*keepGoing*/) {}
     // Text operations that can also work straight over the bytes of a valid UTF-8 text (no byte
     // order mark), with the same result as over its lines: runUtf8 hands the result to `sink` in
     // pieces and may throw Interrupted. Any other text is run over its lines.
     virtual bool takesUtf8Bytes() const { return false; }
     virtual void runUtf8(std::string_view /*text*/, const std::function<void(std::string_view)>& /*sink*/,
-                         const StopCheck& /*stop*/)
+                         const KeepGoing& /*keepGoing*/)
     {
     }
     // A Text operation whose work on a row needs only that row (a per-row run of the frame): the
@@ -144,8 +144,8 @@ CLI::Option* addBlockFileOption(CLI::App& command, const std::string& flags, std
                                 const std::string& help);
 // The lines of such a file, decoded like the input (UTF-8 with or without a byte order mark,
 // UTF-16 with one, else Windows-1252; CR LF, CR or LF; a final line break adds no line).
-// "-" is standard input. Throws FileError "Cannot open file NAME", and Interrupted when `stop`
-// says so (also while opening a FIFO waits for its writer).
-Lines readBlockFile(const std::string& path, const StopCheck& stop);
+// "-" is standard input. Throws FileError "Cannot open file NAME", and Interrupted when
+// `keepGoing` says to stop (also while opening a FIFO waits for its writer).
+Lines readBlockFile(const std::string& path, const KeepGoing& keepGoing);
 
 }  // namespace tabulex::cli

@@ -391,10 +391,10 @@ struct StepChain::Stage {
     bool announced = false;
 };
 
-StepChain::StepChain(const std::vector<RecipeStep*>& steps, std::function<bool()> stopRequested,
+StepChain::StepChain(const std::vector<RecipeStep*>& steps, KeepGoing keepGoing,
                      std::function<void(std::size_t)> stepLine, std::size_t firstNumber, std::size_t total)
     : shared_(std::make_unique<Shared>()),
-      stopRequested_(std::move(stopRequested)),
+      keepGoing_(std::move(keepGoing)),
       stepLine_(std::move(stepLine)),
       firstNumber_(firstNumber)
 {
@@ -474,7 +474,7 @@ Outcome StepChain::run(RowStream& text)
             std::lock_guard lock(shared.ends.mutex);
             newsSeen = shared.news;
         }
-        if (stopRequested_())
+        if (!goesOn(keepGoing_))
             return abortWith(Outcome::Stopped);
         // The steps' news: a failure, a refusal that is certain, the end.
         bool allDone = true;

@@ -11,18 +11,19 @@
 #include <vector>
 
 #include "cli/Recipe.h"
+#include "core/KeepGoing.h"
 #include "core/StreamedText.h"
 
 namespace tabulex::cli {
 
 class StepChain {
 public:
-    // Starts a thread for each step. `stopRequested`: whether a stop signal came. `stepLine`:
+    // Starts a thread for each step. `keepGoing`: false once a stop signal came. `stepLine`:
     // called with a step's 1-based number as it starts to take rows (the window's "step i of
     // n"). `firstNumber` and `total`: the number in the recipe of the first step given and the
     // recipe's count of steps, for the labels and messages (0: the steps given are the recipe).
     // Throws std::system_error when the threads cannot be started.
-    StepChain(const std::vector<RecipeStep*>& steps, std::function<bool()> stopRequested,
+    StepChain(const std::vector<RecipeStep*>& steps, KeepGoing keepGoing,
               std::function<void(std::size_t)> stepLine = {}, std::size_t firstNumber = 1, std::size_t total = 0);
     ~StepChain();
     StepChain(const StepChain&) = delete;
@@ -47,7 +48,7 @@ private:
 
     std::unique_ptr<Shared> shared_;
     std::vector<std::unique_ptr<Stage>> stages_;
-    std::function<bool()> stopRequested_;
+    KeepGoing keepGoing_;
     std::function<void(std::size_t)> stepLine_;
     std::size_t refused_ = 0;  // 1-based; 0: none
     std::size_t firstNumber_ = 1;

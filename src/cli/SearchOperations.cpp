@@ -40,8 +40,8 @@ CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::st
 void rewriteTextFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
                      ops::LineRewrite& rewrite, Reading reading)
 {
-    const StopCheck check = [&stop] { return stop.raised(); };
-    std::string bytes = readFileBytes(input.empty() ? "-" : input, check);
+    const KeepGoing keepGoing = [&stop] { return !stop.raised(); };
+    std::string bytes = readFileBytes(input.empty() ? "-" : input, keepGoing);
     if (reading == Reading::Utf8)
         if (const std::size_t row = firstRowNotUtf8(bytes))
             throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
@@ -55,7 +55,7 @@ void rewriteTextFile(const std::string& input, const std::string& output, Host& 
                 if (holdsUtf8MultiByteSequences(text))
                     throw RefusedRun(windows1252RefusalMessage(input));
             };
-            if (ops::rewriteBytes(bytes, rewrite, sink, check, options).toUtf8)
+            if (ops::rewriteBytes(bytes, rewrite, sink, keepGoing, options).toUtf8)
                 std::cerr << kUtf8Notice << '\n';
             return;
         }
@@ -72,9 +72,9 @@ void rewriteTextFile(const std::string& input, const std::string& output, Host& 
         result.reserve(bytes.size() + bytes.size() / 8);
         produce([&](std::string_view piece) { result += piece; });
         std::string().swap(bytes);
-        writeStdout([&](const auto& sink) { sink(result); }, check);
+        writeStdout([&](const auto& sink) { sink(result); }, keepGoing);
     } else {
-        writeFileAtomically(output, produce, check);
+        writeFileAtomically(output, produce, keepGoing);
     }
 }
 
@@ -188,7 +188,7 @@ template <class Stream>
 Outcome copyThrough(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
                     Stream&& stream)
 {
-    const StopCheck check = [&stop] { return stop.raised(); };
+    const KeepGoing keepGoing = [&stop] { return !stop.raised(); };
     ops::ByteInput in(input);
     host.showProgress(in.size());
     writeFileAtomically(
@@ -199,9 +199,9 @@ Outcome copyThrough(const std::string& input, const std::string& output, Host& h
                     throw Interrupted();
                 host.setProgress(read);
                 return true;
-            }, check);
+            }, keepGoing);
         },
-        check);
+        keepGoing);
     host.hideProgress();
     return Outcome::Completed;
 }
@@ -229,8 +229,8 @@ public:
             return Outcome::Refused;
         }
         return copyThrough(in, out, host, stop, [this](ops::ByteInput& src, const ops::ByteSink& sink,
-                                                       const ops::Poll& poll, const StopCheck& check) {
-            ops::breakUpStream(src, length_, sink, poll, check);
+                                                       const ops::Poll& poll, const KeepGoing& keepGoing) {
+            ops::breakUpStream(src, length_, sink, poll, keepGoing);
         });
     }
 
@@ -264,8 +264,8 @@ public:
             return Outcome::Refused;
         }
         return copyThrough(in, out, host, stop, [&](ops::ByteInput& src, const ops::ByteSink& sink,
-                                                    const ops::Poll& poll, const StopCheck& check) {
-            ops::replaceByteStream(src, *find, *replace, sink, poll, check);
+                                                    const ops::Poll& poll, const KeepGoing& keepGoing) {
+            ops::replaceByteStream(src, *find, *replace, sink, poll, keepGoing);
         });
     }
 

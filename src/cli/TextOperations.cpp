@@ -74,10 +74,10 @@ public:
         addTextOption(c, "--find", find_, "The text to replace, letter case significant (default empty: refused)");
         addBlockFileOption(c, "--list-file", listFile_, "The replacements, one per line, used from the top down");
     }
-    void readOptionFiles(const StopCheck& stop) override
+    void readOptionFiles(const KeepGoing& keepGoing) override
     {
         if (!listFile_.empty())
-            list_ = readBlockFile(listFile_, stop);
+            list_ = readBlockFile(listFile_, keepGoing);
     }
     Outcome run(Session& s) override
     {
@@ -219,10 +219,10 @@ public:
         c.add_flag("--no-delete-web-addresses", keepWebAddresses_,
                    "Keep the web addresses (\"http\"/\"www\" through \".html\", \".htm\", \".com\")");
     }
-    void readOptionFiles(const StopCheck& stop) override
+    void readOptionFiles(const KeepGoing& keepGoing) override
     {
         params_.changeList =
-            readBlockFile(listFile_.empty() ? files::programFile(files::kReadMeListFileName) : listFile_, stop);
+            readBlockFile(listFile_.empty() ? files::programFile(files::kReadMeListFileName) : listFile_, keepGoing);
     }
     Outcome run(Session& s) override
     {

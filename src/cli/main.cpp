@@ -68,6 +68,12 @@ bool stopRequested()
     return g_signals.load() > 0;
 }
 
+// The check the readers, writers and chains ask: true while no stop signal came.
+bool keepGoing()
+{
+    return !stopRequested();
+}
+
 void attachStopRequest(StopRequest& stop)
 {
     g_stop.store(&stop);
@@ -154,9 +160,9 @@ void limitMemoryToWhatIsFree()
 void writeOutput(const std::string& output, const Writer& produce)
 {
     if (output.empty() || output == "-")
-        writeStdout(produce, stopRequested);
+        writeStdout(produce, keepGoing);
     else
-        writeFileAtomically(output, produce, stopRequested);
+        writeFileAtomically(output, produce, keepGoing);
 }
 
 // A text that a run reads in pieces: the input itself, or the result of the steps of a recipe
@@ -375,7 +381,7 @@ CompactText storeFrom(const TextSource& source, unsigned perByte)
 // Reads the input into the compact store (see storeFrom).
 CompactText readStore(const std::string& input, unsigned perByte, Reading reading)
 {
-    InputFile file(input, stopRequested);
+    InputFile file(input, keepGoing);
     return storeFrom(fileSource(file, reading), perByte);
 }
 
@@ -390,7 +396,7 @@ DecodedText readInput(const std::string& input, Reading reading)
 std::string readMessageInput(const std::string& input)
 {
     const auto limit = g_freeMemory == 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(g_freeMemory / 2);
-    return readFileBytes(input, stopRequested, limit);
+    return readFileBytes(input, keepGoing, limit);
 }
 
 using cli::Request;
@@ -585,7 +591,7 @@ StreamedRun streamRowsFrom(const TextSource& source, const Request& req, PartPip
 StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytesEitherReading,
                        const std::function<Outcome(RowStream&)>& run)
 {
-    InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+    InputFile file(req.input.empty() ? "-" : req.input, keepGoing);
     return streamRowsFrom(fileSource(file, req.reading), req, nullptr, keepsWindows1252, sameBytesEitherReading, run);
 }
 
@@ -602,7 +608,7 @@ StreamedRun streamRows(const Request& req, bool keepsWindows1252, bool sameBytes
     host.holdMessages();
     StreamedRun result;
     try {
-        op.readOptionFiles(stopRequested);
+        op.readOptionFiles(keepGoing);
         result = streamRows(req, op.keepsWindows1252(), op.sameBytesEitherReading(), [&](RowStream& rows) {
             session.rowStream = &rows;
             const Outcome outcome = op.run(session);
@@ -646,7 +652,7 @@ bool orderStoredRows(cli::Operation& op, const CompactText& text, cli::CliHost& 
 [[noreturn]] void runOverStoredRows(cli::Operation& op, const Request& req)
 {
     try {
-        op.readOptionFiles(stopRequested);
+        op.readOptionFiles(keepGoing);
         // The store, the order and the rows' breaks: about twice the input at most.
         const CompactText text = readStore(req.input.empty() ? "-" : req.input, 2, req.reading);
         cli::CliHost host(op.name());
@@ -672,7 +678,7 @@ bool orderStoredRows(cli::Operation& op, const CompactText& text, cli::CliHost& 
         runOverStoredRows(op, req);
     const std::string input = req.input.empty() ? "-" : req.input;
     try {
-        op.readOptionFiles(stopRequested);
+        op.readOptionFiles(keepGoing);
         DecodedText text;
         std::unique_ptr<Utf8Surface> bytesEditor;
         // The text as read, for an operation that runs over the positions of its rows: it runs
@@ -706,7 +712,7 @@ bool orderStoredRows(cli::Operation& op, const CompactText& text, cli::CliHost& 
                 } else {
                     writeOutput(req.output, [&](const std::function<void(std::string_view)>& sink) {
                         sink(std::string_view(bytes).substr(0, bytes.size() - body.size()));
-                        op.runUtf8(body, sink, stopRequested);
+                        op.runUtf8(body, sink, keepGoing);
                     });
                     exitNow(Done);
                 }
@@ -784,7 +790,7 @@ void runRecipeStreamed(cli::RecipeSteps& steps, const Request& req)
         stepLine = [count = steps.size()](std::size_t number) { printStepLine(number, count); };
     std::unique_ptr<cli::StepChain> chain;
     try {
-        chain = std::make_unique<cli::StepChain>(chained, stopRequested, stepLine);
+        chain = std::make_unique<cli::StepChain>(chained, keepGoing, stepLine);
     } catch (const std::system_error&) {
         return;
     }
@@ -872,7 +878,7 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
         for (std::size_t i = part.first; i < part.first + part.count; ++i)
             chained.push_back(steps[i].get());
         try {
-            part.chain = std::make_unique<cli::StepChain>(chained, stopRequested, stepLine, part.first + 1, total);
+            part.chain = std::make_unique<cli::StepChain>(chained, keepGoing, stepLine, part.first + 1, total);
         } catch (const std::system_error&) {
             return;
         }
@@ -1058,7 +1064,7 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
         return;
     }
     try {
-        InputFile file(req.input.empty() ? "-" : req.input, stopRequested);
+        InputFile file(req.input.empty() ? "-" : req.input, keepGoing);
         runRecorded(0, &file);
     } catch (...) {
         parts[0].error = std::current_exception();
@@ -1135,7 +1141,7 @@ void runRecipeInParts(cli::RecipeSteps& steps, const Request& req)
         // Every step's block and list files are read before the text, so that no byte is
         // written when one cannot be read.
         for (auto& step : steps)
-            step->op->readOptionFiles(stopRequested);
+            step->op->readOptionFiles(keepGoing);
     } catch (...) {
         failForCurrentException(req);
     }

@@ -26,14 +26,14 @@ std::string cannotCreateMessage(std::string_view name)
     return "Cannot create file " + std::string(name);
 }
 
-InputFile::InputFile(const std::string& path, StopCheck stop)
-    : name_(path == "-" ? "(standard input)" : path), stop_(std::move(stop)), owned_(path != "-")
+InputFile::InputFile(const std::string& path, KeepGoing keepGoing)
+    : name_(path == "-" ? "(standard input)" : path), keepGoing_(std::move(keepGoing)), owned_(path != "-")
 {
     fd_ = STDIN_FILENO;
     if (owned_) {
         // Opening a FIFO waits for its writer; a stop breaks the wait off as a stop.
         do {
-            if (stop_ && stop_())
+            if (!goesOn(keepGoing_))
                 throw Interrupted();
             fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         } while (fd_ < 0 && errno == EINTR);
@@ -63,7 +63,7 @@ InputFile::~InputFile()
 std::size_t InputFile::read(char* buffer, std::size_t size)
 {
     for (;;) {
-        if (stop_ && stop_())
+        if (!goesOn(keepGoing_))
             throw Interrupted();
         const ssize_t got = ::read(fd_, buffer, size);
         if (got >= 0)
@@ -76,7 +76,7 @@ std::size_t InputFile::read(char* buffer, std::size_t size)
 std::size_t InputFile::readAt(char* buffer, std::size_t size, std::uint64_t offset)
 {
     for (;;) {
-        if (stop_ && stop_())
+        if (!goesOn(keepGoing_))
             throw Interrupted();
         const ssize_t got = ::pread(fd_, buffer, size, static_cast<off_t>(start_ + static_cast<long long>(offset)));
         if (got >= 0)
@@ -112,14 +112,14 @@ bool readsStandardInput(const std::string& path)
 }
 
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
-                      const StopCheck& stop)
+                      const KeepGoing& keepGoing)
 {
-    InputFile(path, stop).readAll(sink);
+    InputFile(path, keepGoing).readAll(sink);
 }
 
-std::string readFileBytes(const std::string& path, const StopCheck& stop, std::size_t limit)
+std::string readFileBytes(const std::string& path, const KeepGoing& keepGoing, std::size_t limit)
 {
-    InputFile file(path, stop);
+    InputFile file(path, keepGoing);
     std::string bytes;
     if (file.size() <= limit)
         bytes.reserve(file.size());
@@ -131,10 +131,10 @@ std::string readFileBytes(const std::string& path, const StopCheck& stop, std::s
     return bytes;
 }
 
-DecodedText readTextFile(const std::string& path, const StopCheck& stop)
+DecodedText readTextFile(const std::string& path, const KeepGoing& keepGoing)
 {
     TextDecoder decoder;
-    readFileInPieces(path, [&](std::string_view piece) { decoder.feed(piece); }, stop);
+    readFileInPieces(path, [&](std::string_view piece) { decoder.feed(piece); }, keepGoing);
     return decoder.finish();
 }
 
@@ -169,19 +169,19 @@ void takeOverAttributes(int fd, const struct stat& old)
 
 // Writes into an existing file that is not a regular file (a device, a FIFO): there is nothing
 // to rename onto it. The name is opened as given, so that the system follows its links itself.
-void writeDirectly(const std::string& path, const Writer& writer, const StopCheck& stop)
+void writeDirectly(const std::string& path, const Writer& writer, const KeepGoing& keepGoing)
 {
     int fd = -1;
     do {
         fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR && !(stop && stop()));
+    } while (fd < 0 && errno == EINTR && goesOn(keepGoing));
     if (fd < 0) {
-        if (stop && stop())
+        if (!goesOn(keepGoing))
             throw Interrupted();
         throw FileError(cannotCreateMessage(path));
     }
     try {
-        writeThrough(fd, path, writer, stop);
+        writeThrough(fd, path, writer, keepGoing);
     } catch (...) {
         ::close(fd);
         throw;
@@ -194,12 +194,12 @@ void writeDirectly(const std::string& path, const Writer& writer, const StopChec
 // process substitution's /dev/fd/63): whatever it leads to, a pipe or a file opened for
 // appending, is written where the descriptor stands, and never replaced. The descriptor stays
 // open; it is not the program's to close.
-void writeToDescriptor(int fd, const std::string& path, const Writer& writer, const StopCheck& stop)
+void writeToDescriptor(int fd, const std::string& path, const Writer& writer, const KeepGoing& keepGoing)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
         throw FileError(cannotCreateMessage(path));
-    writeThrough(fd, path, writer, stop);
+    writeThrough(fd, path, writer, keepGoing);
 }
 
 bool allDigits(std::string_view s)
@@ -294,19 +294,19 @@ std::string resolveOutputPath(const std::string& path)
 
 void writeFileAtomically(const std::string& path,
                          const std::function<void(const std::function<void(std::string_view)>&)>& writer,
-                         const StopCheck& stop)
+                         const KeepGoing& keepGoing)
 {
     if (path.empty() || path.back() == '/')
         throw FileError(cannotCreateMessage(path));
     if (const int fd = outputDescriptor(path); fd >= 0) {
-        writeToDescriptor(fd, path, writer, stop);
+        writeToDescriptor(fd, path, writer, keepGoing);
         return;
     }
     // A name whose target is not a regular file (a device, a FIFO, a magic link of /proc) is
     // judged by what the name as given leads to, and written into directly.
     struct stat given {};
     if (::stat(path.c_str(), &given) == 0 && !S_ISREG(given.st_mode) && !S_ISDIR(given.st_mode)) {
-        writeDirectly(path, writer, stop);
+        writeDirectly(path, writer, keepGoing);
         return;
     }
     const std::string target = resolveOutputPath(path);
@@ -337,8 +337,8 @@ void writeFileAtomically(const std::string& path,
     }
     bool ok = true;
     try {
-        writeThrough(fd, path, writer, stop);
-        if (stop && stop())
+        writeThrough(fd, path, writer, keepGoing);
+        if (!goesOn(keepGoing))
             throw Interrupted();
     } catch (...) {
         ::close(fd);
@@ -351,7 +351,7 @@ void writeFileAtomically(const std::string& path,
         ok = false;
     // Flushing a large file to the disk takes a while: a stop that came meanwhile still leaves
     // the target as it was.
-    if (stop && stop()) {
+    if (!goesOn(keepGoing)) {
         removeTemporary();
         throw Interrupted();
     }
@@ -370,22 +370,22 @@ void writeFileBytes(const std::string& path, std::string_view bytes)
 }
 
 void writeTextFile(const std::string& path, const Lines& lines, const LineBreaks& breaks,
-                   const TextFormat& format, const StopCheck& stop)
+                   const TextFormat& format, const KeepGoing& keepGoing)
 {
     TextEncoder encoder(lines, breaks, format);
-    writeFileAtomically(path, [&](const auto& sink) { encoder.write(sink); }, stop);
+    writeFileAtomically(path, [&](const auto& sink) { encoder.write(sink); }, keepGoing);
 }
 
-bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
+bool writeAll(int fd, std::string_view bytes, const KeepGoing& keepGoing)
 {
     while (!bytes.empty()) {
         // A signal may also cut a write short without an error: the stop is checked each time.
-        if (stop && stop())
+        if (!goesOn(keepGoing))
             throw Interrupted();
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) {
-                if (stop && stop())
+                if (!goesOn(keepGoing))
                     throw Interrupted();
                 continue;
             }
@@ -398,19 +398,19 @@ bool writeAll(int fd, std::string_view bytes, const StopCheck& stop)
     return true;
 }
 
-void writeThrough(int fd, const std::string& shown, const Writer& writer, const StopCheck& stop)
+void writeThrough(int fd, const std::string& shown, const Writer& writer, const KeepGoing& keepGoing)
 {
     writer([&](std::string_view piece) {
-        if (stop && stop())
+        if (!goesOn(keepGoing))
             throw Interrupted();
-        if (!writeAll(fd, piece, stop))
+        if (!writeAll(fd, piece, keepGoing))
             throw FileError(cannotCreateMessage(shown));
     });
 }
 
-void writeStdout(const Writer& writer, const StopCheck& stop)
+void writeStdout(const Writer& writer, const KeepGoing& keepGoing)
 {
-    writeThrough(STDOUT_FILENO, "(standard output)", writer, stop);
+    writeThrough(STDOUT_FILENO, "(standard output)", writer, keepGoing);
 }
 
 }  // namespace tabulex

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/KeepGoing.h"
 #include "core/Text.h"
 
 namespace tabulex {
@@ -26,16 +27,15 @@ public:
 std::string cannotOpenMessage(std::string_view name);
 std::string cannotCreateMessage(std::string_view name);
 
-// Asked between pieces and whenever a read or write is interrupted by a signal; true breaks the
-// work off with Interrupted.
-using StopCheck = std::function<bool()>;
+// The readers and writers here ask their KeepGoing between pieces and whenever a signal breaks a
+// read or write off; false from it breaks the work off with Interrupted.
 
 // A file open for reading (standard input for "-"), closed when it goes. Throws FileError with
-// "Cannot open file NAME" when it cannot be opened or read, and Interrupted when the stop check
-// (asked before every read, also after a signal broke one off) is true.
+// "Cannot open file NAME" when it cannot be opened or read, and Interrupted when `keepGoing`
+// (asked before every read, also after a signal broke one off) is false.
 class InputFile {
 public:
-    InputFile(const std::string& path, StopCheck stop);
+    InputFile(const std::string& path, KeepGoing keepGoing);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -56,7 +56,7 @@ public:
 
 private:
     std::string name_;  // as messages show it
-    StopCheck stop_;
+    KeepGoing keepGoing_;
     bool owned_;
     int fd_ = -1;
     std::size_t size_ = 0;
@@ -72,12 +72,12 @@ bool readsStandardInput(const std::string& path);
 // Reads a whole file (or standard input for "-") and hands it to the sink in pieces.
 // Throws FileError with "Cannot open file NAME" when it cannot be read.
 void readFileInPieces(const std::string& path, const std::function<void(std::string_view)>& sink,
-                      const StopCheck& stop = {});
+                      const KeepGoing& keepGoing = {});
 // Reads a whole file (or standard input for "-") into memory, sized at once to a regular file.
 // Throws as readFileInPieces does, and std::bad_alloc once it holds more than `limit` bytes.
-std::string readFileBytes(const std::string& path, const StopCheck& stop = {},
+std::string readFileBytes(const std::string& path, const KeepGoing& keepGoing = {},
                           std::size_t limit = static_cast<std::size_t>(-1));
-DecodedText readTextFile(const std::string& path, const StopCheck& stop = {});
+DecodedText readTextFile(const std::string& path, const KeepGoing& keepGoing = {});
 
 // Writes a file so that a failed or broken-off write never leaves it half-written: through a
 // temporary file in the same folder and a rename. A symbolic link is followed and its target
@@ -89,23 +89,23 @@ DecodedText readTextFile(const std::string& path, const StopCheck& stop = {});
 // The writer receives a sink for the bytes. Throws FileError with "Cannot create file NAME".
 void writeFileAtomically(const std::string& path,
                          const std::function<void(const std::function<void(std::string_view)>&)>& writer,
-                         const StopCheck& stop = {});
+                         const KeepGoing& keepGoing = {});
 void writeFileBytes(const std::string& path, std::string_view bytes);
 
 // What writes a result: it hands its bytes in pieces to the sink it receives.
 using Writer = std::function<void(const std::function<void(std::string_view)>&)>;
 // Writes all bytes to `fd`; false on an error (a write that takes nothing, as a full disk may,
-// is one). A signal breaks a blocked write off, and the stop check then decides whether to go
-// on (a stop throws Interrupted).
-bool writeAll(int fd, std::string_view bytes, const StopCheck& stop = {});
+// is one). A signal breaks a blocked write off, and `keepGoing` then decides whether to go on
+// (false throws Interrupted).
+bool writeAll(int fd, std::string_view bytes, const KeepGoing& keepGoing = {});
 // Runs the writer with a sink that writes to `fd`. The first write that fails ends the writer
 // with FileError "Cannot create file SHOWN" (an endless input must not go on into a full disk,
-// as it does not with cat); a stop throws Interrupted.
-void writeThrough(int fd, const std::string& shown, const Writer& writer, const StopCheck& stop);
+// as it does not with cat); false from `keepGoing` throws Interrupted.
+void writeThrough(int fd, const std::string& shown, const Writer& writer, const KeepGoing& keepGoing);
 // writeThrough to standard output.
-void writeStdout(const Writer& writer, const StopCheck& stop);
+void writeStdout(const Writer& writer, const KeepGoing& keepGoing);
 void writeTextFile(const std::string& path, const Lines& lines, const LineBreaks& breaks,
-                   const TextFormat& format, const StopCheck& stop = {});
+                   const TextFormat& format, const KeepGoing& keepGoing = {});
 
 // The descriptor of this process that writing to `path` reaches, when the name, or a link it
 // leads through, is one of the process's descriptor names (/dev/stdout, /dev/stderr, /dev/fd/N,

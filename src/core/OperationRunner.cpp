@@ -52,6 +52,8 @@ void OperationRunner::end()
     std::vector<std::uint32_t>().swap(movedFrom_);
     reading_.reset();
     readingKept_.reset();
+    view_.reset();
+    std::string().swap(built_);
 }
 
 bool OperationRunner::streaming() const
@@ -153,10 +155,57 @@ bool OperationRunner::poll(long long position)
     return true;
 }
 
+const RowView& OperationRunner::prepareView()
+{
+    if (streaming())
+        throw std::logic_error("this run needs the whole text, not a stream of rows");
+    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
+        session_.snapshotFrom(surface_);
+    view_ = surface_.rowsForRun();
+    raiseBusy();
+    rows_ = view_->rowCount();
+    first_ = 0;
+    last_ = static_cast<long long>(rows_) - 1;
+    return *view_;
+}
+
+RowBuilder OperationRunner::resultBuilder() const
+{
+    RowBuilder builder(view_ ? view_->commonBreak() : surface_.commonBreak());
+    if (view_)
+        builder.reserve(view_->byteSize() + view_->byteSize() / 16 + 64);
+    return builder;
+}
+
+bool OperationRunner::finishBuilt(RowBuilder& result, std::optional<long long> goToRow)
+{
+    TABULEX_CHECK(view_ != nullptr);
+    const bool finalBreak = view_->finalBreak();
+    // The view reads the surface's own bytes: it goes before they are replaced.
+    view_.reset();
+    built_ = result.take();
+    const bool stoppable = !(variant_ & Unpolled);
+    return finishWith(
+        [&] {
+            Host& host = session_.host();
+            StopRequest& stop = session_.stopRequest;
+            return surface_.restoreText(built_, finalBreak, [&host, &stop, stoppable] {
+                host.yield();
+                return !(stoppable && stop.raised());
+            });
+        },
+        goToRow);
+}
+
 bool OperationRunner::finish(std::optional<long long> goToRow)
 {
+    return finishWith([&] { return writeBack(!(variant_ & Unpolled)); }, goToRow);
+}
+
+bool OperationRunner::finishWith(const std::function<bool()>& write, std::optional<long long> goToRow)
+{
     lowerBusy();
-    if (!readOnly_ && !writeBack(!(variant_ & Unpolled))) {
+    if (!readOnly_ && !write()) {
         session_.stopProcess();
         pieShown_ = false;
         abandon();

@@ -130,6 +130,15 @@ public:
     // holds them (or, with the snapshot switched off, where the surface keeps UTF-8 itself),
     // else from work() (the surface's own lines where it lends them).
     void prepareReading();
+    // Step 1 for a walk over the whole text that reads its rows by position and builds its
+    // result (see RowView): snapshot, BusyFlag up, no work list. The view holds the text as the
+    // surface keeps it and is valid until finishBuilt() or the end of the run.
+    const RowView& prepareView();
+    // Step 4 for such a walk: as finish(), writing `result` back as the text (it keeps its
+    // presence or absence of a final break). The builder is emptied.
+    [[nodiscard]] bool finishBuilt(RowBuilder& result, std::optional<long long> goToRow);
+    // A builder for the result of a walk over the view, sized for about the text's bytes.
+    RowBuilder resultBuilder() const;
     // The rows of a reading walk as UTF-8 (every line followed by its break, the last one
     // perhaps not), or nullopt when they are in work().
     std::optional<std::string_view> readingText() const { return reading_; }
@@ -187,6 +196,8 @@ private:
     LineBreaks breaksAfterWalk() const;
     // False when a stop abandoned it (only where `stoppable`); the text is then as it was.
     bool writeBack(bool stoppable);
+    // The step after the walk common to finish() and finishBuilt(): caret, pie, change handling.
+    bool finishWith(const std::function<bool()>& write, std::optional<long long> goToRow);
 
     Session& session_;
     RunScope runScope_;
@@ -203,6 +214,8 @@ private:
     long long last_ = -1;
     std::size_t rows_ = 0;
     std::optional<std::string_view> reading_;
+    std::unique_ptr<RowView> view_;
+    std::string built_;  // a result being written back
     std::shared_ptr<const std::string> readingKept_;  // the snapshot's text, shared
     bool busyRaised_ = false;
     bool pieShown_ = false;

@@ -5,6 +5,18 @@
 
 namespace tabulex {
 
+std::unique_ptr<RowView> Surface::rowsForRun()
+{
+    if (const auto bytes = utf8Text())
+        return std::make_unique<Utf8RowView>(*bytes, commonBreak());
+    return std::make_unique<OwnedLinesRowView>(textForRun(), finalBreak());
+}
+
+std::unique_ptr<RowView> MemorySurface::rowsForRun()
+{
+    return std::make_unique<LinesRowView>(lines_, breaks_, finalBreak());
+}
+
 TextLines MemorySurface::textForRun()
 {
     if (!lends_)

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/KeepGoing.h"
+#include "core/RowView.h"
 #include "core/Text.h"
 
 namespace tabulex {
@@ -33,6 +35,9 @@ public:
     // The lines for an operation's work list. A surface that nobody reads during a run may
     // hand over its own storage instead of a copy (see MemorySurface::setLendsLines).
     virtual TextLines textForRun() { return text(); }
+    // The rows for a walk that reads them by position (see RowView), without a decoded copy of
+    // the text where the surface holds it as bytes. Valid until the text changes.
+    virtual std::unique_ptr<RowView> rowsForRun();
     // The whole text as UTF-8 with its line breaks, for a surface that holds it so (an
     // editor's buffer); the undo snapshot is then a plain copy of it. Valid until the text
     // changes.
@@ -46,7 +51,7 @@ public:
     // form utf8Text() gives); the surface's common break stays.
     virtual void setUtf8Text(std::string_view bytes) { setText(textLinesFromUtf8(bytes, commonBreak())); }
     // Asked between the pieces of a long write: false abandons the write.
-    using KeepGoing = std::function<bool()>;
+    using KeepGoing = tabulex::KeepGoing;
     // Replaces the whole text as setText does; a surface that writes a long text in pieces
     // asks keepGoing between them, and false from it leaves the text as it was. Returns
     // whether the text was replaced.
@@ -144,6 +149,7 @@ public:
     TextLines text() const override { return {lines_, breaks_}; }
     LineBreak commonBreak() const override { return breaks_.common(); }
     TextLines textForRun() override;
+    std::unique_ptr<RowView> rowsForRun() override;
     void setText(TextLines text) override;
     bool finalBreak() const override { return finalBreak_ || lines_.empty(); }
     bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override

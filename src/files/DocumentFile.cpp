@@ -17,7 +17,7 @@ DecodedText decodeDocument(std::string_view bytes, FileMode mode)
     return decodeText(bytes);
 }
 
-DecodedText readDocument(const std::string& path, FileMode mode, const StopCheck& between)
+DecodedText readDocument(const std::string& path, FileMode mode, const KeepGoing& between)
 {
     if (mode == FileMode::PlainText)
         return readTextFile(path, between);
@@ -26,7 +26,7 @@ DecodedText readDocument(const std::string& path, FileMode mode, const StopCheck
 }
 
 void writeDocument(const std::string& path, const TextLines& text, FileMode mode, const TextFormat& plainFormat,
-                   const StopCheck& between)
+                   const KeepGoing& between)
 {
     if (mode == FileMode::PlainText)
         writeTextFile(path, text.lines, text.breaks, plainFormat, between);

@@ -23,8 +23,8 @@ FileMode readModeForName(std::string_view path);
 DecodedText decodeDocument(std::string_view bytes, FileMode mode);
 // Reads a document file. Throws FileError "Cannot open file NAME". `between` is asked between
 // the pieces of a plain-text file as they are read and decoded (the window lets its event loop
-// run there); true from it breaks the reading off with Interrupted.
-DecodedText readDocument(const std::string& path, FileMode mode, const StopCheck& between = {});
+// run there); false from it breaks the reading off with Interrupted.
+DecodedText readDocument(const std::string& path, FileMode mode, const KeepGoing& between = {});
 
 // Writes the document through a temporary file and a rename, so that a failed save leaves the
 // old file whole: plain text in the given format (characters that Windows-1252 cannot hold
@@ -32,6 +32,6 @@ DecodedText readDocument(const std::string& path, FileMode mode, const StopCheck
 // Throws FileError "Cannot create file NAME".
 // `between` is asked between the pieces of the write as readDocument asks it.
 void writeDocument(const std::string& path, const TextLines& text, FileMode mode,
-                   const TextFormat& plainFormat = TextFormat{}, const StopCheck& between = {});
+                   const TextFormat& plainFormat = TextFormat{}, const KeepGoing& between = {});
 
 }  // namespace tabulex::files

@@ -130,7 +130,7 @@ bool Documents::read(const std::string& path)
         try {
             DecodedText document = files::readDocument(path, files::readModeForName(path), [&host] {
                 host.yield();
-                return false;
+                return true;
             });
             format_ = document.format;
             // The snapshot and the history belong to the document that goes: Undo must not bring
@@ -284,7 +284,7 @@ bool Documents::save(const std::string& fileName, QtHost& host)
     try {
         files::writeDocument(fileName, text, fileMode_, format, [&host] {
             host.yield();
-            return false;
+            return true;
         });
         if (fileMode_ == files::FileMode::PlainText)
             format_ = format;  // the file now holds this encoding

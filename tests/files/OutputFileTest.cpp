@@ -17,14 +17,14 @@ TEST(OutputFile, AStopWhileTheFileIsFlushedLeavesTheTargetAsItWas)
     const std::string target = folder.write("out.txt", "old\n");
     bool written = false;
     int asksAfterWriting = 0;
-    const StopCheck stopOnSecondAsk = [&] { return written && ++asksAfterWriting >= 2; };
+    const KeepGoing untilSecondAsk = [&] { return !written || ++asksAfterWriting < 2; };
     EXPECT_THROW(writeFileAtomically(
                      target,
                      [&](const auto& sink) {
                          sink("new\n");
                          written = true;
                      },
-                     stopOnSecondAsk),
+                     untilSecondAsk),
                  Interrupted);
     EXPECT_EQ(TempFolder::read(target), "old\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);

@@ -34,13 +34,13 @@ bool deleteLinesPerData(Lines& lines, const DeleteLinesPerDataParams& p, const P
 }
 
 void deleteLinesPerDataUtf8(std::string_view text, const DeleteLinesPerDataParams& p,
-                            const std::function<void(std::string_view)>& sink, const StopCheck& stop)
+                            const std::function<void(std::string_view)>& sink, const KeepGoing& keepGoing)
 {
     std::vector<char> flags;
     const DataList list = DataList::overUtf8(p.items);
     forEachByteLine(text, [&](std::string_view line) {
         flags.push_back(list.matches(line));
-        if (flags.size() % 65536 == 0 && stop && stop())
+        if (flags.size() % 65536 == 0 && !goesOn(keepGoing))
             throw Interrupted();
     });
     keepSelected(flags, p.side, p.retain);

@@ -26,9 +26,9 @@ Outcome runDeleteLinesPerData(Session& session, const DeleteLinesPerDataParams& 
 // The same straight over the bytes of a valid UTF-8 text without a byte order mark, with the
 // result of decoding, filtering and encoding it: the kept lines are copied with their own
 // breaks, the last one without when the text ended without one. The text is never held as
-// characters. `stop` is asked every 65,536 lines and throws Interrupted.
+// characters. `keepGoing` is asked every 65,536 lines; false from it throws Interrupted.
 void deleteLinesPerDataUtf8(std::string_view bytes, const DeleteLinesPerDataParams& p,
-                            const std::function<void(std::string_view)>& sink, const StopCheck& stop = {});
+                            const std::function<void(std::string_view)>& sink, const KeepGoing& keepGoing = {});
 
 struct InsertLinesPerDataParams {
     Lines block{Line()};  // the lines inserted at each match (at least one, perhaps empty)

@@ -55,6 +55,29 @@ Outcome runWholeDocument(Session& session, unsigned variant, bool showPie, Walk&
     return Outcome::Completed;
 }
 
+// The frame's steps around a walk over the whole text that reads its rows by position and
+// builds its result: walk(rows, result, poll) reads `rows` (a RowView), puts the result's rows
+// into `result` (a RowBuilder), calls poll once per row, and returns false when a poll said
+// stop. No decoded copy of the text is made. With `showPie` the pie is shown with the number of
+// rows as its maximum. The caret is not moved.
+template <class Walk>
+Outcome runBuiltWalk(Session& session, unsigned variant, bool showPie, Walk&& walk,
+                     const std::function<void()>& afterCompleted = {})
+{
+    OperationRunner runner(session, variant | WholeDocument);
+    const RowView& rows = runner.prepareView();
+    if (showPie)
+        runner.beginWalk(static_cast<long long>(rows.rowCount()));
+    RowBuilder result = runner.resultBuilder();
+    if (!walk(rows, result, Poll([&runner](long long row) { return runner.poll(row); })))
+        return Outcome::Stopped;
+    if (!runner.finishBuilt(result, std::nullopt))
+        return Outcome::Stopped;
+    if (afterCompleted)
+        afterCompleted();
+    return Outcome::Completed;
+}
+
 // The frame's walk over the restrained rows From..To, where a row may refuse the whole run:
 // when `row` returns false, `refusal` is shown in the error box and the document stays as it was.
 Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::function<bool(Line&)>& row,

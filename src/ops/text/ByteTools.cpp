@@ -93,18 +93,18 @@ ByteInput::~ByteInput()
         ::close(fd_);
 }
 
-std::size_t ByteInput::read(char* buffer, std::size_t n, const StopCheck& stop)
+std::size_t ByteInput::read(char* buffer, std::size_t n, const KeepGoing& keepGoing)
 {
     // A short read is not the end: the block is filled as far as the file goes.
     std::size_t got = 0;
     while (got < n) {
         // A stop that came before the read blocks is seen here.
-        if (stop && stop())
+        if (!goesOn(keepGoing))
             throw Interrupted();
         const ssize_t r = ::read(fd_, buffer + got, n - got);
         if (r < 0) {
             if (errno == EINTR) {
-                if (stop && stop())
+                if (!goesOn(keepGoing))
                     throw Interrupted();
                 continue;
             }
@@ -160,12 +160,12 @@ namespace {
 // Reads the input block by block and hands each block to `take`; the poll comes after every read
 // (the last, empty one too), before the block is used.
 template <class Take>
-bool forEachBlock(ByteInput& input, const Poll& poll, const StopCheck& stop, Take&& take)
+bool forEachBlock(ByteInput& input, const Poll& poll, const KeepGoing& keepGoing, Take&& take)
 {
     std::vector<char> block(kByteBlock);
     long long done = 0;
     for (;;) {
-        const std::size_t n = input.read(block.data(), block.size(), stop);
+        const std::size_t n = input.read(block.data(), block.size(), keepGoing);
         done += static_cast<long long>(n);
         if (poll && !poll(done))
             return false;
@@ -178,7 +178,7 @@ bool forEachBlock(ByteInput& input, const Poll& poll, const StopCheck& stop, Tak
 }  // namespace
 
 bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const Poll& poll,
-                   const StopCheck& stop)
+                   const KeepGoing& keepGoing)
 {
     // The record length may be far larger than the file: at most a block of a record is held.
     // A record that fits in a block is held back until it is whole, so a stop between blocks
@@ -189,7 +189,7 @@ bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sin
     std::string out;
     out.reserve(4 * kByteBlock + 2);
     unsigned long long inRecord = 0;  // bytes of the record under way, the last ones of `out`
-    const bool completed = forEachBlock(input, poll, stop, [&](const char* block, std::size_t n) {
+    const bool completed = forEachBlock(input, poll, keepGoing, [&](const char* block, std::size_t n) {
         std::size_t k = 0;
         while (k < n) {
             const auto take = static_cast<std::size_t>(std::min<unsigned long long>(n - k, length - inRecord));
@@ -219,11 +219,11 @@ long long wholeRecordsSize(long long written, long long recordLength)
 }
 
 bool replaceByteStream(ByteInput& input, unsigned char find, unsigned char replace, const ByteSink& sink,
-                       const Poll& poll, const StopCheck& stop)
+                       const Poll& poll, const KeepGoing& keepGoing)
 {
     const auto f = static_cast<char>(find);
     const auto r = static_cast<char>(replace);
-    return forEachBlock(input, poll, stop, [&](char* block, std::size_t n) {
+    return forEachBlock(input, poll, keepGoing, [&](char* block, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i)
             block[i] = block[i] == f ? r : block[i];
         sink(std::string_view(block, n));

@@ -39,9 +39,9 @@ public:
     ByteInput(const ByteInput&) = delete;
     ByteInput& operator=(const ByteInput&) = delete;
     long long size() const { return size_; }
-    // Up to `n` bytes; 0 at the end. A read broken off by a signal is retried unless `stop`
-    // says to stop (then Interrupted).
-    std::size_t read(char* buffer, std::size_t n, const StopCheck& stop = {});
+    // Up to `n` bytes; 0 at the end. A read broken off by a signal is retried while
+    // `keepGoing` says so (otherwise Interrupted).
+    std::size_t read(char* buffer, std::size_t n, const KeepGoing& keepGoing = {});
 
 private:
     std::string path_;
@@ -60,12 +60,12 @@ using ByteSink = std::function<void(std::string_view)>;
 // has then been given whole records only, when a record fits in a block (kByteBlock). A longer
 // record is passed on in pieces: cut the output back to wholeRecordsSize after a stop.
 bool breakUpStream(ByteInput& input, long long recordLength, const ByteSink& sink, const Poll& poll,
-                   const StopCheck& stop = {});
+                   const KeepGoing& keepGoing = {});
 // Of `written` bytes of Break Up File's output, how many make whole records (CR LF included).
 long long wholeRecordsSize(long long written, long long recordLength);
 // Replace Byte in File: every byte equal to `find` written as `replace`.
 bool replaceByteStream(ByteInput& input, unsigned char find, unsigned char replace, const ByteSink& sink,
-                       const Poll& poll, const StopCheck& stop = {});
+                       const Poll& poll, const KeepGoing& keepGoing = {});
 
 // An output file created (or emptied) at once and written directly, so what was written stays
 // when a run stops or fails (the window's way). Throws FileError "Cannot create file NAME".

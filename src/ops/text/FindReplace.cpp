@@ -95,7 +95,7 @@ SearchResult replaceAll(Session& session, SearchView& view, const FindReplacePar
                         const SearchProgress& progress)
 {
     FindReplaceRewrite rewrite(p, start);
-    const RewriteOutcome outcome = rewriteSurface(view.surface(), rewrite, [&] { return !pollStop(session); }, progress);
+    const RewriteOutcome outcome = rewriteSurface(view.surface(), rewrite, [&] { return pollStop(session); }, progress);
     // What was replaced stays, also after a stop.
     if (const auto end = rewrite.lastEnd())
         view.select(*end, *end);

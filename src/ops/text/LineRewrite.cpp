@@ -104,7 +104,7 @@ Layout layoutOf(std::string_view bytes, bool editorText, Reading reading)
 // One walk over the lines. With `sink` null nothing is written; the walk only tells whether
 // any line changes.
 bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewrite& rewrite,
-          const std::function<void(std::string_view)>* sink, const StopCheck& stop,
+          const std::function<void(std::string_view)>* sink, const KeepGoing& keepGoing,
           const ByteRewriteOptions& options, std::size_t offset, bool* stopped)
 {
     // Without a sink the block is only a scratch buffer for each line.
@@ -123,7 +123,7 @@ bool walk(std::string_view content, const Layout& layout, bool outUtf8, LineRewr
     for (std::size_t i = 0; i < content.size(); ++row) {
         if (i >= nextCheck) {
             nextCheck = i + kPiece;
-            if (stop && stop()) {
+            if (!goesOn(keepGoing)) {
                 if (!options.keepRestOnStop)
                     throw Interrupted();
                 // What was rewritten stays; the rest goes out as it is.
@@ -216,7 +216,7 @@ bool isUtf16Text(std::string_view bytes)
 }
 
 ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
-                               const std::function<void(std::string_view)>& sink, const StopCheck& stop,
+                               const std::function<void(std::string_view)>& sink, const KeepGoing& keepGoing,
                                const ByteRewriteOptions& options)
 {
     const Layout layout = layoutOf(bytes, options.editorText, options.reading);
@@ -229,7 +229,7 @@ ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
         // Characters that Windows-1252 cannot hold would be lost: when any line changes, the
         // whole text goes out as UTF-8.
         bool ignored = false;
-        if (walk(content, layout, false, rewrite, nullptr, stop, {}, offset, &ignored))
+        if (walk(content, layout, false, rewrite, nullptr, keepGoing, {}, offset, &ignored))
             outUtf8 = report.toUtf8 = true;
         rewrite.reset();
         if (outUtf8 && options.goingToUtf8)
@@ -239,13 +239,13 @@ ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
         options.progress.show(static_cast<long long>(bytes.size()));
     if (bom)
         sink(kUtf8ByteOrderMark);
-    report.changed = walk(content, layout, outUtf8, rewrite, &sink, stop, options, offset, &report.stopped);
+    report.changed = walk(content, layout, outUtf8, rewrite, &sink, keepGoing, options, offset, &report.stopped);
     if (options.progress.hide)
         options.progress.hide();
     return report;
 }
 
-RewriteOutcome rewriteSurface(Surface& surface, LineRewrite& rewrite, const StopCheck& stop,
+RewriteOutcome rewriteSurface(Surface& surface, LineRewrite& rewrite, const KeepGoing& keepGoing,
                               const WalkProgress& progress)
 {
     RewriteOutcome outcome;
@@ -257,7 +257,7 @@ RewriteOutcome rewriteSurface(Surface& surface, LineRewrite& rewrite, const Stop
         options.keepRestOnStop = true;
         options.progress = progress;
         const ByteRewriteReport report =
-            rewriteBytes(*bytes, rewrite, [&](std::string_view piece) { result += piece; }, stop, options);
+            rewriteBytes(*bytes, rewrite, [&](std::string_view piece) { result += piece; }, keepGoing, options);
         outcome.completed = !report.stopped;
         outcome.changed = report.changed;
         if (report.changed)
@@ -268,7 +268,7 @@ RewriteOutcome rewriteSurface(Surface& surface, LineRewrite& rewrite, const Stop
     if (progress.show)
         progress.show(static_cast<long long>(text.lines.size()));
     outcome = rewriteLines(text.lines, text.breaks, rewrite, [&](std::size_t row) {
-        if (stop && stop())
+        if (!goesOn(keepGoing))
             return false;
         if (progress.set)
             progress.set(static_cast<long long>(row));

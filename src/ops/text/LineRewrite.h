@@ -87,16 +87,16 @@ struct ByteRewriteOptions {
 // changes nothing gives back the input, and the text is never held as characters. A file's text
 // is read as the command line reads it (UTF-8 when valid, else Windows-1252; a UTF-8 byte order
 // mark kept apart; a UTF-16 text is not taken, see isUtf16Text). The result goes to `sink` in
-// pieces. `stop` is asked before the first line and then after every megabyte or so.
+// pieces. `keepGoing` is asked before the first line and then after every megabyte or so.
 ByteRewriteReport rewriteBytes(std::string_view bytes, LineRewrite& rewrite,
-                               const std::function<void(std::string_view)>& sink, const StopCheck& stop,
+                               const std::function<void(std::string_view)>& sink, const KeepGoing& keepGoing,
                                const ByteRewriteOptions& options = {});
 
 // Rewrites the whole text of a surface: straight from its UTF-8 text where it keeps one (the
-// window's editors), else over its lines. `stop` is asked before the first line and then once
-// per row or once per megabyte or so; a stop keeps what was rewritten before it. The surface is
+// window's editors), else over its lines. `keepGoing` is asked before the first line and then
+// once per row or once per megabyte or so; a stop keeps what was rewritten before it. The surface is
 // written, in one piece, only when something changed. Progress goes by rows or by bytes.
-RewriteOutcome rewriteSurface(Surface& surface, LineRewrite& rewrite, const StopCheck& stop,
+RewriteOutcome rewriteSurface(Surface& surface, LineRewrite& rewrite, const KeepGoing& keepGoing,
                               const WalkProgress& progress = {});
 
 // The number of characters in UTF-8 bytes (every byte that does not continue a character).

@@ -220,7 +220,7 @@ Outcome replaceSpecialAll(Session& session, Surface& surface, const ReplaceSpeci
         surface, rewrite,
         [&] {
             host.yield();
-            return session.stopRequest.raised();
+            return !session.stopRequest.raised();
         },
         {[&](long long maximum) { host.showProgress(maximum); }, [&](long long position) { host.setProgress(position); },
          [&] { host.hideProgress(); }});

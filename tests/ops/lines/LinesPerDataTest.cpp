@@ -366,5 +366,5 @@ TEST(DeleteLinesPerData, EqualLinesWithOtherBreaksKeepTheirOwn)
 TEST(DeleteLinesPerDataOverBytes, AStopThrows)
 {
     const std::string text(200000, '\n');
-    EXPECT_THROW(deleteLinesPerDataUtf8(text, {}, [](std::string_view) {}, [] { return true; }), Interrupted);
+    EXPECT_THROW(deleteLinesPerDataUtf8(text, {}, [](std::string_view) {}, [] { return false; }), Interrupted);
 }

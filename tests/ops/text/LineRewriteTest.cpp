@@ -167,13 +167,13 @@ TEST(RewriteBytes, AStopCanKeepWhatWasRewrittenAndTheRestAsItWas)
     keep.keepRestOnStop = true;
     std::string out;
     const ByteRewriteReport r =
-        rewriteBytes(text, rewrite, [&](std::string_view p) { out += p; }, [&] { return ++asked == 2; }, keep);
+        rewriteBytes(text, rewrite, [&](std::string_view p) { out += p; }, [&] { return ++asked != 2; }, keep);
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(out.size(), text.size());
     EXPECT_EQ(out.substr(0, 8), "a;b\na;b\n");
     EXPECT_EQ(out.substr(out.size() - 4), "a,b\n");
     FindReplaceRewrite again({U",", U";", true});
-    EXPECT_THROW(rewriteBytes(text, again, [](std::string_view) {}, [] { return true; }), Interrupted);
+    EXPECT_THROW(rewriteBytes(text, again, [](std::string_view) {}, [] { return false; }), Interrupted);
 }
 
 TEST(RewriteBytes, AnUnchangedTextComesBackByteForByte)

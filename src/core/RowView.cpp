@@ -1,0 +1,168 @@
+#include "core/RowView.h"
+
+#include <cstring>
+#include <limits>
+
+#include "core/Check.h"
+#include "core/CompactText.h"
+
+namespace tabulex {
+
+void RowView::appendUtf8(std::size_t row, std::string& out) const
+{
+    if (const auto ascii = asciiBytes(row)) {
+        out += *ascii;
+        return;
+    }
+    Line line;
+    decode(row, line);
+    tabulex::appendUtf8(out, line);
+}
+
+std::size_t LinesRowView::byteSize() const
+{
+    std::size_t size = 0;
+    for (const Line& line : lines_)
+        size += line.size() + 2;
+    return size;
+}
+
+Utf8RowView::Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLastLine)
+    : text_(bytes), common_(common)
+{
+    const bool narrow = bytes.size() < std::numeric_limits<std::uint32_t>::max();
+    auto add = [&](std::size_t at) {
+        if (narrow)
+            narrow_.push_back(static_cast<std::uint32_t>(at));
+        else
+            wide_.push_back(at);
+    };
+    // Reserving by a guess of 40 bytes a row keeps most texts to one allocation without
+    // holding much more than the starts need.
+    if (narrow)
+        narrow_.reserve(bytes.size() / 40 + 2);
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        add(at);
+        ++rows_;
+        const std::size_t end = findLineBreak(bytes, at);
+        at = end + breakLengthAt(bytes, end);
+    }
+    finalBreak_ = endsWithLineBreak(bytes);
+    if (emptyLastLine && rows_ != 0) {
+        // The empty last line starts where the bytes end; the text then ends without a break.
+        add(bytes.size());
+        ++rows_;
+        finalBreak_ = false;
+    }
+    add(bytes.size());
+    TABULEX_CHECK(narrow_.empty() != wide_.empty());
+}
+
+std::string_view Utf8RowView::bytes(std::size_t row) const
+{
+    const std::size_t begin = start(row);
+    std::size_t end = start(row + 1);
+    const char* b = text_.data();
+    if (end > begin && b[end - 1] == '\n')
+        --end;
+    if (end > begin && b[end - 1] == '\r')
+        --end;
+    return text_.substr(begin, end - begin);
+}
+
+void Utf8RowView::decode(std::size_t row, Line& out) const
+{
+    decodeValidUtf8(bytes(row), out);
+}
+
+std::optional<std::string_view> Utf8RowView::asciiBytes(std::size_t row) const
+{
+    const std::string_view b = bytes(row);
+    if (isAscii(b))
+        return b;
+    return std::nullopt;
+}
+
+LineBreak Utf8RowView::breakAt(std::size_t row) const
+{
+    const std::size_t begin = start(row);
+    const std::size_t end = start(row + 1);
+    const char last = end > begin ? text_[end - 1] : '\0';
+    if (last == '\r')
+        return LineBreak::Cr;
+    if (last != '\n')
+        return common_;  // a last row without a break
+    return end - begin >= 2 && text_[end - 2] == '\r' ? LineBreak::CrLf : LineBreak::Lf;
+}
+
+std::size_t CompactRowView::rowCount() const { return text_.rowCount(); }
+
+void CompactRowView::decode(std::size_t row, Line& out) const { text_.decodeRow(row, out); }
+
+std::optional<std::string_view> CompactRowView::asciiBytes(std::size_t row) const
+{
+    const std::string_view b = text_.row(row);
+    if (isAscii(b))
+        return b;
+    return std::nullopt;
+}
+
+void CompactRowView::appendUtf8(std::size_t row, std::string& out) const
+{
+    if (text_.rowsAreUtf8()) {
+        out += text_.row(row);
+        return;
+    }
+    RowView::appendUtf8(row, out);
+}
+
+LineBreak CompactRowView::breakAt(std::size_t row) const { return text_.breakAt(row); }
+LineBreak CompactRowView::commonBreak() const { return text_.breaks().common(); }
+bool CompactRowView::finalBreak() const { return text_.format().finalBreak || text_.rowCount() == 0; }
+std::size_t CompactRowView::byteSize() const { return text_.byteSize(); }
+
+void RowBuilder::endRow(std::size_t rowStart, LineBreak kind)
+{
+    before_ = separateBreak(before_, out_.size() == rowStart, kind);
+    out_ += lineBreakBytes(before_);
+    ++rows_;
+}
+
+void RowBuilder::put(LineView row, LineBreak kind)
+{
+    const std::size_t start = out_.size();
+    tabulex::appendUtf8(out_, row);
+    endRow(start, kind);
+}
+
+void RowBuilder::putUtf8(std::string_view bytes, LineBreak kind)
+{
+    const std::size_t start = out_.size();
+    out_ += bytes;
+    endRow(start, kind);
+}
+
+void RowBuilder::copy(const RowView& view, std::size_t row, LineBreak kind)
+{
+    const std::size_t start = out_.size();
+    view.appendUtf8(row, out_);
+    endRow(start, kind);
+}
+
+void RowBuilder::copyRows(const RowView& view, std::size_t from, std::size_t to)
+{
+    for (std::size_t row = from; row < to; ++row)
+        copy(view, row);
+}
+
+std::string RowBuilder::take()
+{
+    std::string out;
+    out.swap(out_);
+    rows_ = 0;
+    before_ = LineBreak::Lf;
+    return out;
+}
+
+}  // namespace tabulex

@@ -1,0 +1,174 @@
+// Random access to the rows of a text held whole, wherever it is held (the compact store, an
+// editor's UTF-8 buffer, lines in memory), and the builder a walk writes its result into. A walk
+// that needs more than one row at a time reads rows by position through a RowView, decoding one
+// row at a time into a buffer of its own, and puts its result rows into a RowBuilder: no decoded
+// copy of the whole text is made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Text.h"
+
+namespace tabulex {
+
+class CompactText;
+
+class RowView {
+public:
+    virtual ~RowView() = default;
+
+    virtual std::size_t rowCount() const = 0;
+    // Row `row` as characters, into `out` (its buffer is reused).
+    virtual void decode(std::size_t row, Line& out) const = 0;
+    // Row `row` as characters, a copy.
+    Line row(std::size_t row) const
+    {
+        Line line;
+        decode(row, line);
+        return line;
+    }
+    // The row's bytes when it is ASCII alone (a byte is a column); nothing for any other row, or
+    // where the view holds no bytes.
+    virtual std::optional<std::string_view> asciiBytes(std::size_t /*row*/) const { return std::nullopt; }
+    // Appends the row's UTF-8 bytes (without its break) to `out`.
+    virtual void appendUtf8(std::size_t row, std::string& out) const;
+    // The break after row `row`; a last row without one has the common break.
+    virtual LineBreak breakAt(std::size_t row) const = 0;
+    // The break a new row gets: the text's most common one.
+    virtual LineBreak commonBreak() const = 0;
+    // Whether the text ends with a break after its last row (a text of no rows: true).
+    virtual bool finalBreak() const = 0;
+    // About how many bytes the rows hold as UTF-8, for sizing a result.
+    virtual std::size_t byteSize() const = 0;
+};
+
+// Rows of lines held in memory with their breaks (not copied: they must outlive the view).
+class LinesRowView final : public RowView {
+public:
+    LinesRowView(const Lines& lines, const LineBreaks& breaks, bool finalBreak)
+        : lines_(lines), breaks_(breaks), finalBreak_(finalBreak || lines.empty())
+    {
+    }
+    std::size_t rowCount() const override { return lines_.size(); }
+    void decode(std::size_t row, Line& out) const override { out.assign(lines_[row]); }
+    LineBreak breakAt(std::size_t row) const override { return breaks_.at(row); }
+    LineBreak commonBreak() const override { return breaks_.common(); }
+    bool finalBreak() const override { return finalBreak_; }
+    std::size_t byteSize() const override;
+
+private:
+    const Lines& lines_;
+    const LineBreaks& breaks_;
+    bool finalBreak_;
+};
+
+// The same over lines the view owns.
+class OwnedLinesRowView final : public RowView {
+public:
+    OwnedLinesRowView(TextLines text, bool finalBreak)
+        : text_(std::move(text)), view_(text_.lines, text_.breaks, finalBreak)
+    {
+    }
+    std::size_t rowCount() const override { return view_.rowCount(); }
+    void decode(std::size_t row, Line& out) const override { view_.decode(row, out); }
+    LineBreak breakAt(std::size_t row) const override { return view_.breakAt(row); }
+    LineBreak commonBreak() const override { return view_.commonBreak(); }
+    bool finalBreak() const override { return view_.finalBreak(); }
+    std::size_t byteSize() const override { return view_.byteSize(); }
+
+private:
+    TextLines text_;
+    LinesRowView view_;
+};
+
+// Rows of valid UTF-8 bytes without a byte order mark in an editor's form: every line followed
+// by its break, the last one perhaps not; `emptyLastLine`, an empty last line the bytes cannot
+// show follows them. The bytes are not copied (they must outlive the view and not change); the
+// row starts are found once, in 32 bits a row while the bytes stay under 4 GiB.
+class Utf8RowView final : public RowView {
+public:
+    Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLastLine = false);
+
+    std::size_t rowCount() const override { return rows_; }
+    void decode(std::size_t row, Line& out) const override;
+    std::optional<std::string_view> asciiBytes(std::size_t row) const override;
+    void appendUtf8(std::size_t row, std::string& out) const override { out += bytes(row); }
+    LineBreak breakAt(std::size_t row) const override;
+    LineBreak commonBreak() const override { return common_; }
+    bool finalBreak() const override { return finalBreak_; }
+    std::size_t byteSize() const override { return text_.size(); }
+    // Row `row`'s bytes without its break.
+    std::string_view bytes(std::size_t row) const;
+
+private:
+    std::size_t start(std::size_t row) const { return narrow_.empty() ? wide_[row] : narrow_[row]; }
+
+    std::string_view text_;
+    std::vector<std::uint32_t> narrow_;  // the row starts and the end, while under 4 GiB
+    std::vector<std::size_t> wide_;      // else
+    std::size_t rows_ = 0;
+    LineBreak common_;
+    bool finalBreak_ = true;
+};
+
+// Rows of the compact store, as read (UTF-8 or Windows-1252). The store must outlive the view.
+class CompactRowView final : public RowView {
+public:
+    explicit CompactRowView(const CompactText& text) : text_(text) {}
+
+    std::size_t rowCount() const override;
+    void decode(std::size_t row, Line& out) const override;
+    std::optional<std::string_view> asciiBytes(std::size_t row) const override;
+    void appendUtf8(std::size_t row, std::string& out) const override;
+    LineBreak breakAt(std::size_t row) const override;
+    LineBreak commonBreak() const override;
+    bool finalBreak() const override;
+    std::size_t byteSize() const override;
+
+private:
+    const CompactText& text_;
+};
+
+// The result of a walk, as UTF-8 bytes with every row followed by its break (the form an undo
+// snapshot keeps, which Surface::restoreText takes). Whether the text ends with a final break is
+// not the builder's business: the frame keeps the text's own. An empty row with an LF break put
+// right after a lone CR goes out with a lone CR (see separateBreak), so no row is lost.
+class RowBuilder {
+public:
+    explicit RowBuilder(LineBreak common = LineBreak::CrLf) : common_(common) {}
+
+    void reserve(std::size_t bytes) { out_.reserve(bytes); }
+    // A row of characters with `kind`, or with the text's common break.
+    void put(LineView row, LineBreak kind);
+    void put(LineView row) { put(row, common_); }
+    // A row given as UTF-8 bytes (valid UTF-8, no break).
+    void putUtf8(std::string_view bytes, LineBreak kind);
+    void putUtf8(std::string_view bytes) { putUtf8(bytes, common_); }
+    // Row `row` of `view` unchanged, with its own break or with `kind`.
+    void copy(const RowView& view, std::size_t row) { copy(view, row, view.breakAt(row)); }
+    void copy(const RowView& view, std::size_t row, LineBreak kind);
+    // Rows from..to-1 of `view` unchanged, each with its own break.
+    void copyRows(const RowView& view, std::size_t from, std::size_t to);
+
+    std::size_t rowCount() const { return rows_; }
+    LineBreak commonBreak() const { return common_; }
+    const std::string& bytes() const { return out_; }
+    // The bytes built; the builder is empty afterwards.
+    std::string take();
+
+private:
+    void endRow(std::size_t rowStart, LineBreak kind);
+
+    std::string out_;
+    LineBreak common_;
+    LineBreak before_ = LineBreak::Lf;  // the break put last
+    std::size_t rows_ = 0;
+};
+
+}  // namespace tabulex
