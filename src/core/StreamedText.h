@@ -75,7 +75,7 @@ public:
 // taken back (standard output, a pipe), `holdWhileRefusable` keeps every byte back for as long
 // as that refusal can still come: only for a run that may put in such characters, until the
 // text proves to be UTF-8 (for a text of ASCII alone, at its end).
-class StreamedText : public RowStream, private TextReader::Rows {
+class StreamedText : public RowStream {
 public:
     // Reads up to `size` bytes into `buffer`, 0 at the end of the input; may throw.
     using Reader = std::function<std::size_t(char* buffer, std::size_t size)>;
@@ -147,9 +147,11 @@ private:
         return reader_.windows1252() ? Encoding::Windows1252 : Encoding::Utf8;
     }
     bool whole() const { return wholeText_; }
-    // The reader's rows: the row taken now, as it lies in in_.
-    void row(std::string_view bytes, std::size_t begin, TextReader::RowKind kind) override;
-    bool utf8Row(std::string_view bytes, std::size_t begin) override;
+    // The reader's receiver of rows (see TextReader::Rows), called directly by nextHeld with no
+    // virtual call per row: the row taken now, as it lies in in_.
+    friend class TextReader;
+    void row(std::string_view bytes, std::size_t begin, TextReader::RowKind kind);
+    bool utf8Row(std::string_view bytes, std::size_t begin);
     // Tells the reader the encoding; the output is held or let go as the decision allows.
     void settle(bool windows1252, NotUtf8Text::Basis basis);
     // Holds the output back while it cannot be taken back and the run may still be refused.

@@ -74,7 +74,9 @@ public:
     // one buffer) to `rows` and returns true; false when `all` holds no further whole row (with
     // `atEnd`, the text's end: after its last row), when the text is UTF-16, or when the
     // reading awaits a decision.
-    bool nextHeld(std::string_view all, bool atEnd, Rows& rows);
+    // `rows` is a Rows, or any class with the same two members, which are then called directly.
+    template <class Receiver>
+    bool nextHeld(std::string_view all, bool atEnd, Receiver& rows);
     // Looks at the first bytes held for a UTF-16 byte order mark: false while too few are held
     // to tell (never with `atEnd`, nor for a declared encoding). nextHeld() does it itself.
     bool headHeld(std::string_view all, bool atEnd);
@@ -106,7 +108,8 @@ public:
 private:
     bool lookAtHead(std::string_view head);
     // Hands a row to `rows`; false when it is beyond ASCII and the reading awaits a decision.
-    bool endRow(std::string_view bytes, std::size_t begin, Rows& rows);
+    template <class Receiver>
+    bool endRow(std::string_view bytes, std::size_t begin, Receiver& rows);
     void noteBreak(LineBreak kind) { record_.note(rows_ - 1, kind); }
     void feedGathered(std::string_view bytes, Rows& rows);
 
@@ -130,6 +133,86 @@ private:
     std::size_t rows_ = 0;
     BreakRecord record_;
 };
+
+// Once per row of every text read: inline in the loops that split the rows.
+template <class Receiver>
+[[gnu::always_inline]] inline bool TextReader::endRow(std::string_view bytes, std::size_t begin, Receiver& rows)
+{
+    RowKind kind = RowKind::Utf8;
+    if (!converted_) {
+        if (rows_ == 0 && bytes.starts_with(kUtf8ByteOrderMark)) {
+            byteOrderMark_ = true;
+            bytes.remove_prefix(kUtf8ByteOrderMark.size());
+            begin += kUtf8ByteOrderMark.size();
+        }
+        if (windows1252_) {
+            kind = RowKind::Windows1252;
+        } else if (isAscii(bytes)) {
+            kind = RowKind::Ascii;
+        } else {
+            if (outside_ && !decided()) {
+                awaiting_ = true;  // the row is read again once the encoding is decided
+                return false;
+            }
+            ++rows_;
+            if (rows.utf8Row(bytes, begin))
+                return true;
+            if (utf8Basis_)
+                throw NotUtf8Text(rows_, *utf8Basis_);
+            windows1252_ = true;
+            rows.row(bytes, begin, RowKind::Windows1252);
+            return true;
+        }
+    }
+    ++rows_;
+    rows.row(bytes, begin, kind);
+    return true;
+}
+
+template <class Receiver>
+bool TextReader::nextHeld(std::string_view all, bool atEnd, Receiver& rows)
+{
+    // A UTF-16 text is left as it is, to be converted as a whole at the end.
+    if ((!headSeen_ && !headHeld(all, atEnd)) || utf16_ != 0 || awaiting_)
+        return false;
+    const std::size_t n = all.size();
+    const std::size_t j = findLineBreak(all, scanned_);
+    if (j == n) {
+        scanned_ = n;
+        if (!atEnd || rowStart_ >= n)
+            return false;
+        // The last row, without a break.
+        rowBreak_.reset();
+        if (!endRow(all.substr(rowStart_), rowStart_, rows))
+            return false;
+        endsWithBreak_ = false;
+        rowStart_ = n;
+        return true;
+    }
+    LineBreak kind;
+    std::size_t next = j + 1;
+    if (all[j] == '\n') {
+        kind = LineBreak::Lf;
+    } else if (j + 1 < n) {
+        kind = all[j + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+        next = kind == LineBreak::CrLf ? j + 2 : j + 1;
+    } else if (atEnd) {
+        kind = LineBreak::Cr;
+    } else {
+        scanned_ = j;  // the LF of a CR LF may come with the next piece
+        return false;
+    }
+    rowBreak_ = kind;
+    if (!endRow(all.substr(rowStart_, j - rowStart_), rowStart_, rows)) {
+        scanned_ = j;
+        return false;
+    }
+    noteBreak(kind);
+    endsWithBreak_ = true;
+    rowStart_ = next;
+    scanned_ = next;
+    return true;
+}
 
 // Turns bytes into lines incrementally, so a large file never has to be held twice, by the
 // rules of TextReader.
