@@ -122,7 +122,16 @@ public:
     LineBreaks finish(bool lastOpen);
 
 private:
-    void record(std::size_t row, LineBreak kind);
+    void record(std::size_t row, LineBreak kind)
+    {
+        const auto k = static_cast<int>(kind);
+        if (first_ < 0)
+            first_ = k;
+        if (kinds_.empty() && k != first_)
+            kinds_.assign(row, static_cast<LineBreak>(first_));
+        if (!kinds_.empty())
+            kinds_.push_back(kind);
+    }
 
     BreakTally tally_;
     std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met

@@ -20,17 +20,6 @@ LineBreak BreakTally::common() const
     return static_cast<LineBreak>(best);
 }
 
-void BreakRecord::record(std::size_t row, LineBreak kind)
-{
-    const auto k = static_cast<int>(kind);
-    if (first_ < 0)
-        first_ = k;
-    if (kinds_.empty() && k != first_)
-        kinds_.assign(row, static_cast<LineBreak>(first_));
-    if (!kinds_.empty())
-        kinds_.push_back(kind);
-}
-
 LineBreaks BreakRecord::finish(bool lastOpen)
 {
     const LineBreak common = tally_.common();
@@ -208,7 +197,9 @@ bool TextReader::headHeld(std::string_view all, bool atEnd)
 
 void TextReader::feedHeld(std::string_view all, Rows& rows)
 {
-    while (nextHeld(all, false, rows)) {
+    if (!readsHeld(all, false))
+        return;
+    while (rowHeld(all, false, rows)) {
     }
 }
 
@@ -221,8 +212,9 @@ void TextReader::dropHeld(std::size_t n)
 LineBreaks TextReader::finishHeld(std::string_view all, Rows& rows)
 {
     headSeen_ = true;
-    while (nextHeld(all, true, rows)) {
-    }
+    if (readsHeld(all, true))
+        while (rowHeld(all, true, rows)) {
+        }
     return record_.finish(!endsWithBreak_);
 }
 

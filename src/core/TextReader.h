@@ -110,6 +110,12 @@ private:
     // Hands a row to `rows`; false when it is beyond ASCII and the reading awaits a decision.
     template <class Receiver>
     bool endRow(std::string_view bytes, std::size_t begin, Receiver& rows);
+    // Whether rows can be split from the bytes held: the head is known, the text is not UTF-16
+    // and no decision is awaited.
+    bool readsHeld(std::string_view all, bool atEnd);
+    // nextHeld() once readsHeld(): the next row, if `all` holds it whole.
+    template <class Receiver>
+    bool rowHeld(std::string_view all, bool atEnd, Receiver& rows);
     void noteBreak(LineBreak kind) { record_.note(rows_ - 1, kind); }
     void feedGathered(std::string_view bytes, Rows& rows);
 
@@ -172,9 +178,18 @@ template <class Receiver>
 template <class Receiver>
 bool TextReader::nextHeld(std::string_view all, bool atEnd, Receiver& rows)
 {
+    return readsHeld(all, atEnd) && rowHeld(all, atEnd, rows);
+}
+
+inline bool TextReader::readsHeld(std::string_view all, bool atEnd)
+{
     // A UTF-16 text is left as it is, to be converted as a whole at the end.
-    if ((!headSeen_ && !headHeld(all, atEnd)) || utf16_ != 0 || awaiting_)
-        return false;
+    return (headSeen_ || headHeld(all, atEnd)) && utf16_ == 0 && !awaiting_;
+}
+
+template <class Receiver>
+[[gnu::always_inline]] inline bool TextReader::rowHeld(std::string_view all, bool atEnd, Receiver& rows)
+{
     const std::size_t n = all.size();
     const std::size_t j = findLineBreak(all, scanned_);
     if (j == n) {
