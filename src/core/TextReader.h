@@ -73,8 +73,8 @@ public:
     // feedHeld() a row at a time: hands the next whole row of `all` (every byte fed so far, in
     // one buffer) to `rows` and returns true; false when `all` holds no further whole row (with
     // `atEnd`, the text's end: after its last row), when the text is UTF-16, or when the
-    // reading awaits a decision.
-    // `rows` is a Rows, or any class with the same two members, which are then called directly.
+    // reading awaits a decision. `rows` is a Rows, or any class with the same two members,
+    // which are then called directly (the stream's, once per row).
     template <class Receiver>
     bool nextHeld(std::string_view all, bool atEnd, Receiver& rows);
     // Looks at the first bytes held for a UTF-16 byte order mark: false while too few are held
