@@ -41,6 +41,29 @@ inline double peakMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// The peak of the process's resident memory from here on (the kernel forgets the peak so far).
+inline void resetPeak()
+{
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+// The peak resident memory since resetPeak(), in MB (VmHWM).
+inline double peakSinceReset()
+{
+    double kb = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kb / 1024.0;
+}
+
 // The memory the process holds now, in MB: what is in use after the heap's free pages have gone
 // back to the system.
 inline double residentMegabytes()

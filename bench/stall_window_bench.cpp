@@ -7,7 +7,8 @@
 // rows type one key at a time (every tenth a Backspace) with the caret at the top or at the end of the text, each key
 // timed from its press to the window painted (target: at most 16 ms a key); one Replace of
 // Find / Replace near the end of the text.
-// After each row, the memory the window holds against the size of the file.
+// After each row, the memory the window holds against the size of the file, and its peak
+// during the row.
 // Usage: bench_window_stalls [ROWS [FILTER [DISTINCT]]]   (offscreen; FILTER runs only rows
 // whose label holds it, or one of its parts between "|"; the text repeats DISTINCT random lines,
 // 1,000 by default: a text of distinct lines shows what the packed Undo steps hold for a text
@@ -354,7 +355,10 @@ int main(int argc, char** argv)
             button("SpeedButton38")->click();
             QCoreApplication::processEvents();
         }
+        residentMegabytes();  // the heap's free pages go back first
+        resetPeak();
         probe.measure(r.action);
+        const double peak = peakSinceReset() - baseMegabytes;
         const double ratio = probe.seconds() / loaded;
         worstRatio = std::max(worstRatio, ratio);
         worstStall = std::max(worstStall, probe.worstMs());
@@ -365,6 +369,7 @@ int main(int argc, char** argv)
                                              label == "Insert Spread Sheet Delimiter"
                                          ? window.spreadsheetSurface().lineCount()
                                          : editor.lineCount());
+        std::printf("%-40s peak during the row: %.0f MB, %.2f x file\n", "", peak, peak / fileMegabytes);
         if (label.rfind("Typing", 0) == 0 && !keyMs.empty()) {
             const double worstKey = *std::max_element(keyMs.begin(), keyMs.end());
             std::printf("%-40s %zu keys: median %.1f ms, worst %.1f ms a key (target <= 16), the first %.1f ms\n", "",

@@ -315,6 +315,10 @@ Lines linesFromUtf8(std::string_view text)
     return out;
 }
 
+namespace {
+Line decodeLenientUtf8(std::string_view bytes, bool surrogates);
+}  // namespace
+
 TextLines textLinesFromUtf8(std::string_view text, LineBreak common)
 {
     TextLines out;
@@ -325,7 +329,7 @@ TextLines textLinesFromUtf8(std::string_view text, LineBreak common)
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t j = findLineBreak(text, i);
-        out.lines.push_back(fromUtf8(text.substr(i, j - i)));
+        out.lines.push_back(decodeLenientUtf8(text.substr(i, j - i), true));
         if (j == text.size())
             break;
         LineBreak kind = text[j] == '\n' ? LineBreak::Lf
@@ -584,7 +588,12 @@ bool holdsUtf8MultiByteSequences(const Lines& lines)
                        [](const Line& line) { return holdsUtf8MultiByteSequences(LineView(line)); });
 }
 
-Line fromUtf8(std::string_view bytes)
+namespace {
+
+// Valid sequences as UTF-8; any byte that does not start one as Windows-1252. With
+// `surrogates`, a surrogate's three-byte form is read as that surrogate (as the rows of a UTF-16
+// text are held).
+Line decodeLenientUtf8(std::string_view bytes, bool surrogates)
 {
     Line out;
     if (isAscii(bytes)) {
@@ -595,21 +604,30 @@ Line fromUtf8(std::string_view bytes)
         decodeValidUtf8(bytes, out);
         return out;
     }
-    // Valid sequences as UTF-8; any byte that does not start one as Windows-1252.
     out.reserve(bytes.size());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
         Char c;
         const int len = *p < 0x80 ? 0 : decodeSequence(p, end, c);
-        if (len == 0) {
-            out.push_back(windows1252ToChar(*p++));
-        } else {
+        if (len != 0) {
             out.push_back(c);
             p += len;
+        } else if (surrogates && *p == 0xED && end - p >= 3 && (p[1] & 0xE0) == 0xA0 && (p[2] & 0xC0) == 0x80) {
+            out.push_back(0xD000u | static_cast<Char>((p[1] & 0x3F) << 6) | static_cast<Char>(p[2] & 0x3F));
+            p += 3;
+        } else {
+            out.push_back(windows1252ToChar(*p++));
         }
     }
     return out;
+}
+
+}  // namespace
+
+Line fromUtf8(std::string_view bytes)
+{
+    return decodeLenientUtf8(bytes, false);
 }
 
 void appendUtf16(std::string& out, LineView text, bool littleEndian)

@@ -40,7 +40,8 @@ void appendUtf8(std::string& out, LineView text);
 // The lines of a UTF-8 text such as an editor's buffer: split at CR LF, CR or LF (a final empty
 // piece is not a line), each line read as fromUtf8 does.
 Lines linesFromUtf8(std::string_view text);
-// The same with each line's break; a last line without one gets `common`.
+// The same with each line's break; a last line without one gets `common`. A surrogate's
+// three-byte form (a row of a UTF-16 text, as a RowBuilder writes it) is read as that surrogate.
 TextLines textLinesFromUtf8(std::string_view text, LineBreak common);
 // The text an editor holds for the lines: UTF-8, every line followed by its break.
 std::string utf8WithLineBreaks(const Lines& lines, const LineBreaks& breaks = LineBreaks(LineBreak::Lf));

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/Check.h"
-#include "core/StreamedText.h"
+#include "core/StoredRows.h"
 
 namespace tabulex {
 
@@ -52,6 +52,10 @@ void OperationRunner::end()
     std::vector<std::uint32_t>().swap(movedFrom_);
     reading_.reset();
     readingKept_.reset();
+    stored_.reset();
+    builder_.reset();
+    lent_ = nullptr;
+    std::vector<LineBreak>().swap(kinds_);
     view_.reset();
     std::string().swap(built_);
 }
@@ -142,9 +146,11 @@ bool OperationRunner::poll(long long position)
         return true;
     session_.host().yield();
     if (session_.stopRequest.raised()) {
-        // In place, the rows done so far stay done: the work list, treated rows and untreated
-        // rest, goes back in one piece.
-        if ((variant_ & InPlace) && !streaming())
+        // In place, the rows done so far stay done: the rows treated and the untreated rest go
+        // back in one piece (a stream's rows done are out already).
+        if ((variant_ & InPlace) && stored_)
+            keepRowsDone();
+        else if ((variant_ & InPlace) && !streaming() && !view_)
             (void)writeBack(false);
         session_.stopProcess();
         pieShown_ = false;
@@ -159,9 +165,22 @@ const RowView& OperationRunner::prepareView()
 {
     if (streaming())
         throw std::logic_error("this run needs the whole text, not a stream of rows");
+    return openView(false);
+}
+
+const RowView& OperationRunner::openView(bool inWorkList)
+{
     if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
         session_.snapshotFrom(surface_);
-    view_ = surface_.rowsForRun();
+    if (inWorkList) {
+        const bool finalBreak = surface_.finalBreak();
+        TextLines lines = surface_.textForRun();
+        work_ = std::move(lines.lines);
+        breaks_ = std::move(lines.breaks);
+        view_ = std::make_unique<LinesRowView>(work_, breaks_, finalBreak);
+    } else {
+        view_ = surface_.rowsForRun();
+    }
     raiseBusy();
     rows_ = view_->rowCount();
     first_ = 0;
@@ -180,21 +199,16 @@ RowBuilder OperationRunner::resultBuilder() const
 bool OperationRunner::finishBuilt(RowBuilder& result, std::optional<long long> goToRow)
 {
     TABULEX_CHECK(view_ != nullptr);
+    return finishWith([&] { return writeBuilt(result, !(variant_ & Unpolled)); }, goToRow);
+}
+
+bool OperationRunner::writeBuilt(RowBuilder& result, bool stoppable)
+{
     const bool finalBreak = view_->finalBreak();
     // The view reads the surface's own bytes: it goes before they are replaced.
     view_.reset();
     built_ = result.take();
-    const bool stoppable = !(variant_ & Unpolled);
-    return finishWith(
-        [&] {
-            Host& host = session_.host();
-            StopRequest& stop = session_.stopRequest;
-            return surface_.restoreText(built_, finalBreak, [&host, &stop, stoppable] {
-                host.yield();
-                return !(stoppable && stop.raised());
-            });
-        },
-        goToRow);
+    return replaced(surface_.restoreText(built_, finalBreak, writeCheck(stoppable)));
 }
 
 bool OperationRunner::finish(std::optional<long long> goToRow)
@@ -264,15 +278,28 @@ LineBreaks OperationRunner::breaksAfterWalk() const
     return out;
 }
 
+KeepGoing OperationRunner::writeCheck(bool stoppable)
+{
+    Host& host = session_.host();
+    StopRequest& stop = session_.stopRequest;
+    return [&host, &stop, stoppable] {
+        host.yield();
+        return !(stoppable && stop.raised());
+    };
+}
+
+bool OperationRunner::replaced(bool written)
+{
+    // The one place a run's change of the text is reported: the session makes it a step.
+    if (written)
+        session_.textReplaced(surface_);
+    return written;
+}
+
 bool OperationRunner::writeBack(bool stoppable)
 {
     LineBreaks breaks = breaksAfterWalk();
-    Host& host = session_.host();
-    StopRequest& stop = session_.stopRequest;
-    return surface_.replaceText({std::move(work_), std::move(breaks)}, [&host, &stop, stoppable] {
-        host.yield();
-        return !(stoppable && stop.raised());
-    });
+    return replaced(surface_.replaceText({std::move(work_), std::move(breaks)}, writeCheck(stoppable)));
 }
 
 void OperationRunner::abandon()
@@ -289,36 +316,6 @@ Outcome OperationRunner::refuse(const char* message)
     return Outcome::Refused;
 }
 
-Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted,
-                             const Extras& extras)
-{
-    if (streaming())
-        return runStreamed(transform, afterCompleted, extras);
-    keepBreaksByRow();
-    prepare();
-    if (work_.size() < extras.rowsAtLeast) {
-        work_.resize(extras.rowsAtLeast);  // each added row gets the common break
-        rows_ = work_.size();
-        last_ = static_cast<long long>(rows_) - 1;
-    }
-    if (!(variant_ & WholeDocument) && !restrain())
-        return Outcome::Refused;
-    if (extras.refusal)
-        return refuse(extras.refusal);
-    beginWalk(last_ + 1);
-    for (long long i = static_cast<long long>(first_); i <= last_; ++i) {
-        if (!poll(i))
-            return Outcome::Stopped;
-        auto row = static_cast<std::size_t>(i);
-        transform(work_[row], row);
-    }
-    if (!finish(extras.goToRow ? extras.goToRow : restrained_ ? std::optional<long long>(last_) : std::nullopt))
-        return Outcome::Stopped;
-    if (afterCompleted)
-        afterCompleted();
-    return Outcome::Completed;
-}
-
 namespace {
 
 // The next row of a stream, as ASCII bytes where it is ASCII and `asBytes`, else as characters.
@@ -331,22 +328,75 @@ RowStream::Taken takeRow(RowStream& rows, bool asBytes, Line& line, std::string_
 
 }  // namespace
 
-void OperationRunner::finishStreamed()
+RowStream& OperationRunner::openRows()
 {
-    lowerBusy();
-    if (!(variant_ & Unflagged))
-        session_.richEdit3Change();
-    end();
+    if (streaming()) {
+        raiseBusy();
+        return *session_.rowStream;
+    }
+    // A held text: its rows are read where the surface keeps them and the result is built as
+    // bytes, written back at the end; or, where the surface holds lines, over the work list.
+    if (surface_.holdsLines()) {
+        // The surface's lines (lent, or a copy where a stop must leave them): the result is
+        // written over them in place and handed back.
+        openView(true);
+        lent_ = &work_;
+        stored_ = std::make_unique<StoredRows>(*view_, *lent_, kinds_);
+    } else {
+        openView(false);
+        builder_ = std::make_unique<RowBuilder>(resultBuilder());
+        stored_ = std::make_unique<StoredRows>(*view_, *builder_);
+    }
+    return *stored_;
 }
 
-Outcome OperationRunner::runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,
-                                     const Extras& extras)
+bool OperationRunner::closeRows(std::optional<long long> goToRow)
 {
-    RowStream& rows = *session_.rowStream;
-    if (extras.refusal)
+    if (!stored_)
+        return finishWith([] { return true; }, std::nullopt);
+    return finishWith([&] { return writeRows(!(variant_ & Unpolled)); }, goToRow);
+}
+
+bool OperationRunner::writeRows(bool stoppable)
+{
+    if (!lent_) {
+        stored_.reset();
+        return writeBuilt(*builder_, stoppable);
+    }
+    lent_->resize(stored_->resultRows());
+    LineBreaks breaks = LineBreaks::fromKinds(std::move(kinds_), view_->commonBreak());
+    stored_.reset();
+    view_.reset();
+    return replaced(surface_.replaceText({std::move(*lent_), std::move(breaks)}, writeCheck(stoppable)));
+}
+
+void OperationRunner::keepRowsDone()
+{
+    // The rows not yet done go unchanged after those done, and the rows a run adds at the end
+    // stay as they were when it started: empty.
+    stored_->copyRest();
+    for (std::size_t row = stored_->resultRows(); row < rowsAtLeast_; ++row)
+        stored_->append(Line());
+    (void)writeRows(false);
+}
+
+Outcome OperationRunner::run(const Transform& transform, const std::function<void()>& afterCompleted,
+                             const Extras& extras)
+{
+    // A stream must refuse before it reads a row; a held text knows its rows first, and the
+    // restraint's refusal comes before the run's own.
+    if (streaming() && extras.refusal)
         return refuse(extras.refusal);
-    raiseBusy();
-    // The restraint holds when To (if given) lies after From and the text has a row after
+    RowStream& rows = openRows();
+    const bool held = stored_ != nullptr;
+    rowsAtLeast_ = extras.rowsAtLeast;
+    first_ = 0;
+    last_ = LLONG_MAX;
+    if (held) {
+        rows_ = std::max(rows_, extras.rowsAtLeast);
+        last_ = static_cast<long long>(rows_) - 1;
+    }
+    // A stream's restraint holds when To (if given) lies after From and the text has a row after
     // From: the rows up to that one are read ahead, and a refusal comes before any row is put.
     // A row read ahead is kept as its bytes when it is ASCII and the run has a byte form (a
     // character takes four bytes), else moved in as characters, never copied.
@@ -356,10 +406,11 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
         bool ascii = false;
     };
     std::vector<Ahead> ahead;
-    first_ = 0;
-    last_ = LLONG_MAX;
     RowRestraint& r = session_.rowRestraint;
-    if (!(variant_ & WholeDocument)) {
+    if (!(variant_ & WholeDocument) && held) {
+        if (!restrain())
+            return Outcome::Refused;
+    } else if (!(variant_ & WholeDocument)) {
         session_.resetRowTo();
         // The whole text, whatever its number of rows, needs no row read ahead.
         const bool wholeText = r.unset() && r.shortTextTaken();
@@ -384,11 +435,20 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
         first_ = static_cast<std::size_t>(from - 1);
         last_ = r.to() == 0 ? LLONG_MAX : r.to() - 1;
     }
+    if (extras.refusal)
+        return refuse(extras.refusal);
     std::size_t row = 0;
+    if (held) {
+        // The rows before the range go as they are; the pie counts the rows up to its end.
+        beginWalk(last_ + 1);
+        stored_->copyUntil(first_);
+        row = std::min(first_, stored_->rowCount());
+    }
+    const auto inRange = [&] { return row >= first_ && static_cast<long long>(row) <= last_; };
     auto pass = [&](Line& line) {
         if (!poll(static_cast<long long>(row)))
             return false;
-        if (row >= first_ && static_cast<long long>(row) <= last_)
+        if (inRange())
             transform(line, row);
         rows.put(line);
         ++row;
@@ -398,7 +458,7 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
     auto passAscii = [&](std::string_view bytes) {
         if (!poll(static_cast<long long>(row)))
             return false;
-        if (row >= first_ && static_cast<long long>(row) <= last_) {
+        if (inRange()) {
             extras.asciiRows(bytes, changed);
             rows.putAscii(changed);
         } else {
@@ -415,6 +475,10 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
     std::vector<Ahead>().swap(ahead);
     Line line;
     for (;;) {
+        if (held && static_cast<long long>(row) > last_) {
+            stored_->copyRest();  // the rows after the range go as they are
+            break;
+        }
         std::string_view bytes;
         const RowStream::Taken taken = takeRow(rows, static_cast<bool>(extras.asciiRows), line, bytes);
         if (taken == RowStream::Taken::None)
@@ -422,17 +486,26 @@ Outcome OperationRunner::runStreamed(const Transform& transform, const std::func
         if (!(taken == RowStream::Taken::Chars ? pass(line) : passAscii(bytes)))
             return Outcome::Stopped;
     }
+    // Rows beyond the text, each with the common break.
+    if (held)
+        row = std::max(row, stored_->rowCount());
     for (; row < extras.rowsAtLeast; ++row) {
-        if (!poll(static_cast<long long>(row)))
-            return Outcome::Stopped;
         line.clear();
-        transform(line, row);
+        if (inRange()) {
+            if (!poll(static_cast<long long>(row)))
+                return Outcome::Stopped;
+            transform(line, row);
+        }
         rows.append(line);
     }
-    rows_ = row;
-    if (restrained_ && (r.to() == 0 || r.to() > static_cast<long long>(row)))
-        r.setTo(static_cast<long long>(row));
-    finishStreamed();
+    if (!held)
+        rows_ = row;
+    if (restrained_ && (r.to() == 0 || r.to() > static_cast<long long>(rows_)))
+        r.setTo(static_cast<long long>(rows_));
+    const std::optional<long long> goToRow =
+        extras.goToRow ? extras.goToRow : restrained_ ? std::optional<long long>(last_) : std::nullopt;
+    if (!closeRows(held ? goToRow : std::nullopt))
+        return Outcome::Stopped;
     if (afterCompleted)
         afterCompleted();
     return Outcome::Completed;
@@ -458,39 +531,10 @@ void flagsOfKeptRows(std::vector<char>& flags, int lookAt, bool keepSelected)
 Outcome OperationRunner::filter(const RowFilter& filter)
 {
     variant_ |= WholeDocument;
-    if (streaming())
-        return filterStreamed(filter);
-    keepBreaksByRow();
-    prepare();
-    beginWalk(static_cast<long long>(work_.size()));
-    std::vector<char> flags(work_.size(), 0);
-    for (std::size_t i = 0; i < work_.size(); ++i) {
-        if (!poll(static_cast<long long>(i)))
-            return Outcome::Stopped;
-        flags[i] = filter.test(work_[i]);
-    }
-    flagsOfKeptRows(flags, filter.lookAt, filter.keepSelected);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < work_.size(); ++i) {
-        if (!flags[i]) {
-            rowRemoved(i);
-            continue;
-        }
-        if (kept != i)
-            work_[kept] = std::move(work_[i]);
-        ++kept;
-    }
-    work_.resize(kept);
-    if (!finish(std::nullopt))
-        return Outcome::Stopped;
-    return Outcome::Completed;
-}
-
-Outcome OperationRunner::filterStreamed(const RowFilter& filter)
-{
-    RowStream& rows = *session_.rowStream;
+    RowStream& rows = openRows();
+    if (stored_)
+        beginWalk(static_cast<long long>(rows_));
     rows.expectDrops();
-    raiseBusy();
     // With lookAt +1 the row before waits, copied, until the test of the row after it.
     bool waiting = false;
     bool waitingAscii = false;
@@ -538,7 +582,8 @@ Outcome OperationRunner::filterStreamed(const RowFilter& filter)
     }
     settleWaiting(false);
     rows_ = row;
-    finishStreamed();
+    if (!closeRows(std::nullopt))
+        return Outcome::Stopped;
     return Outcome::Completed;
 }
 

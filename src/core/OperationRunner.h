@@ -16,6 +16,8 @@
 
 namespace tabulex {
 
+class StoredRows;
+
 // Departures from the plain frame; combine with |.
 enum Variant : unsigned {
     Plain = 0,
@@ -165,28 +167,44 @@ public:
     void abandon();
 
     // The whole frame around a per-row transform. afterCompleted runs only after a completed
-    // run (history saving). With a row stream in the session, the rows of the editor pass
-    // through one at a time: the restraint's check reads ahead only as far as it must, and
-    // nothing is written when it refuses. The steps above need the whole text and throw
-    // std::logic_error then.
+    // run (history saving). The rows come one at a time from one RowStream: the session's row
+    // stream when it has one (the command line's streamed text), else the surface's held text
+    // (StoredRows over rowsForRun(): the editor's bytes, the compact store or lines in memory),
+    // whose result is built as bytes and written back at the end. A row reaches the transform
+    // decoded into a reused buffer, or as its bytes through `extras.asciiRows`. Every row keeps
+    // its own break. A stream's restraint reads ahead only as far as it must, and nothing is
+    // written when it refuses. The steps above need the whole text held and throw
+    // std::logic_error with a row stream.
     // `extras`: see RunExtras.
     using Extras = RunExtras;
     Outcome run(const Transform& transform, const std::function<void()>& afterCompleted = {},
                 const Extras& extras = {});
 
     // The whole frame around a RowFilter, over the whole text (no restraint, the caret left
-    // where it is); the pie shows the rows walked. With a row stream the rows pass through one
-    // at a time, a row with lookAt +1 waiting for the one after it.
+    // where it is), over the same rows as run(); the pie shows the rows walked. A row with
+    // lookAt +1 waits for the one after it.
     Outcome filter(const RowFilter& filter);
 
 private:
-    Outcome filterStreamed(const RowFilter& filter);
-    // The end of a completed streamed run: BusyFlag down, change handling, work list dropped.
-    void finishStreamed();
+    // The rows of run() and filter(): the session's row stream, or the rows of the held text
+    // (StoredRows over the surface's rowsForRun(), built into a RowBuilder); BusyFlag up. A
+    // held text's snapshot is taken here.
+    RowStream& openRows();
+    // prepareView()'s steps; `inWorkList`: the view reads the surface's lines from work().
+    const RowView& openView(bool inWorkList);
+    // The end of a completed run over those rows: a held text's result written back, the caret
+    // to goToRow; as finish().
+    [[nodiscard]] bool closeRows(std::optional<long long> goToRow);
+    // For an InPlace run over a held text that stops: the rows done so far and the rest as they
+    // were are written back.
+    void keepRowsDone();
+    // Writes the built rows back as the text, keeping its final break; false when a stop
+    // abandoned it (only where `stoppable`): the text is then as it was.
+    bool writeBuilt(RowBuilder& result, bool stoppable);
+    // The same for the result of run() or filter(): built, or written over lent lines.
+    bool writeRows(bool stoppable);
     // Whether the rows pass through the run from the session's row stream.
     bool streaming() const;
-    Outcome runStreamed(const Transform& transform, const std::function<void()>& afterCompleted,
-                        const Extras& extras);
     // Shows the refusal and leaves the run.
     Outcome refuse(const char* message);
     // The BusyFlag up for the run (unless Unflagged), and down again.
@@ -196,6 +214,11 @@ private:
     LineBreaks breaksAfterWalk() const;
     // False when a stop abandoned it (only where `stoppable`); the text is then as it was.
     bool writeBack(bool stoppable);
+    // Asked between the pieces of a long write-back: yields, and (when `stoppable`) a stop
+    // abandons the write.
+    KeepGoing writeCheck(bool stoppable);
+    // Reports a write-back that went through to the session; returns `written`.
+    bool replaced(bool written);
     // The step after the walk common to finish() and finishBuilt(): caret, pie, change handling.
     bool finishWith(const std::function<bool()>& write, std::optional<long long> goToRow);
 
@@ -215,6 +238,11 @@ private:
     std::size_t rows_ = 0;
     std::optional<std::string_view> reading_;
     std::unique_ptr<RowView> view_;
+    std::unique_ptr<RowBuilder> builder_;     // run()'s and filter()'s result over a held text
+    std::unique_ptr<StoredRows> stored_;      // their rows of it
+    Lines* lent_ = nullptr;                   // or the lines they write over (work_)
+    std::vector<LineBreak> kinds_;            // and the breaks of those
+    std::size_t rowsAtLeast_ = 0;
     std::string built_;  // a result being written back
     std::shared_ptr<const std::string> readingKept_;  // the snapshot's text, shared
     bool busyRaised_ = false;

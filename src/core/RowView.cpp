@@ -8,6 +8,23 @@
 
 namespace tabulex {
 
+namespace {
+
+// A row's characters as UTF-8, a lone surrogate (from a UTF-16 text) in its three-byte form, so
+// that the row reads back as it was; a value beyond Unicode as U+FFFD.
+void appendRowUtf8(std::string& out, LineView row)
+{
+    if (isAscii(row)) {
+        appendAscii(out, row);
+        return;
+    }
+    char bytes[4];
+    for (Char c : row)
+        out.append(bytes, static_cast<std::size_t>(encodeUtf8(c > 0x10FFFF ? 0xFFFD : c, bytes)));
+}
+
+}  // namespace
+
 void RowView::appendUtf8(std::size_t row, std::string& out) const
 {
     if (const auto ascii = asciiBytes(row)) {
@@ -16,7 +33,7 @@ void RowView::appendUtf8(std::size_t row, std::string& out) const
     }
     Line line;
     decode(row, line);
-    tabulex::appendUtf8(out, line);
+    appendRowUtf8(out, line);
 }
 
 std::size_t LinesRowView::byteSize() const
@@ -49,8 +66,9 @@ Utf8RowView::Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLas
         at = end + breakLengthAt(bytes, end);
     }
     finalBreak_ = endsWithLineBreak(bytes);
-    if (emptyLastLine && rows_ != 0) {
-        // The empty last line starts where the bytes end; the text then ends without a break.
+    if (emptyLastLine) {
+        // The empty last line starts where the bytes end; the text then ends without a break
+        // (with no bytes before it, the text is that one empty row, as an editor counts it).
         add(bytes.size());
         ++rows_;
         finalBreak_ = false;
@@ -132,7 +150,7 @@ void RowBuilder::endRow(std::size_t rowStart, LineBreak kind)
 void RowBuilder::put(LineView row, LineBreak kind)
 {
     const std::size_t start = out_.size();
-    tabulex::appendUtf8(out_, row);
+    appendRowUtf8(out_, row);
     endRow(start, kind);
 }
 

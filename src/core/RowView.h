@@ -144,7 +144,8 @@ public:
     explicit RowBuilder(LineBreak common = LineBreak::CrLf) : common_(common) {}
 
     void reserve(std::size_t bytes) { out_.reserve(bytes); }
-    // A row of characters with `kind`, or with the text's common break.
+    // A row of characters with `kind`, or with the text's common break (a lone surrogate goes in
+    // its three-byte form, which Surface::restoreText reads back).
     void put(LineView row, LineBreak kind);
     void put(LineView row) { put(row, common_); }
     // A row given as UTF-8 bytes (valid UTF-8, no break).

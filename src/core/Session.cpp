@@ -1,5 +1,8 @@
 #include "core/Session.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "core/Check.h"
 
 namespace tabulex {
@@ -90,12 +93,63 @@ Surface& Session::undoTarget()
     return ShellView::ask(shell.spreadsheetModeDown) ? spreadsheet_ : editor_;
 }
 
+void Session::beginCommand(StepInfo step)
+{
+    TABULEX_CHECK(!command_);
+    beginRun();
+    command_ = Command{std::move(step), undoSnapshot.generation(), false};
+}
+
+void Session::textReplaced(const Surface& surface)
+{
+    // Only the surfaces that hold the document make a step.
+    if (command_ && (&surface == &editor_ || &surface == &spreadsheet_))
+        command_->replaced = true;
+}
+
+void Session::commandCompleted()
+{
+    TABULEX_CHECK(command_);
+    lastCommand_ = command_->step;
+}
+
+void Session::commandCompleted(StepInfo repeated)
+{
+    TABULEX_CHECK(command_);
+    lastCommand_ = std::move(repeated);
+}
+
+void Session::endCommand()
+{
+    TABULEX_CHECK(command_);
+    Command command = std::move(*command_);
+    command_.reset();
+    // Only a command that replaced the text is a step; one that left the text alone (a
+    // refusal, a total, a search, a file tool) costs no Undo.
+    if (command.replaced && undoSnapshot.generation() != command.snapshots) {
+        try {
+            recordStep(std::move(command.step));
+        } catch (const std::bad_alloc&) {
+            // No room to pack the step: the snapshot stays the one level of Undo.
+        } catch (const std::length_error&) {
+        }
+    } else {
+        passOverSnapshot();
+    }
+    endRun();
+}
+
+const StepInfo* Session::lastCommand() const
+{
+    return lastCommand_ ? &*lastCommand_ : history.newestStep();
+}
+
 void Session::recordStep(StepInfo step)
 {
     if (!undoSnapshot.taken() || snapshotIsStep())
         return;
+    history.record(std::move(step), *undoSnapshot.utf8(), undoSnapshot.finalBreak());
     recordedSnapshot_ = undoSnapshot.generation();
-    history.record(std::move(step), *undoSnapshot.utf8(), 0, undoSnapshot.finalBreak());
     // The history holds the text packed; the plain copy would double what the window holds.
     if (history.canUndo())
         undoSnapshot.release();
@@ -128,11 +182,12 @@ void Session::keepTyping(Surface& surface)
     // Copied first and packed after: packing lets the event loop run, and a key typed then is
     // an edit after this step.
     const auto [before, finalBreak] = takeEditedText(surface, true);
-    history.record(kTypingStep, before, 0, finalBreak);
+    history.record(kTypingStep, before, finalBreak);
 }
 
 void Session::forgetUndo()
 {
+    lastCommand_.reset();
     undoSnapshot.forget();
     recordedSnapshot_ = undoSnapshot.generation();
     history.clear();
@@ -181,6 +236,8 @@ auto withShownText(const Surface& surface, F&& f)
 
 void Session::undo()
 {
+    // Moving through the steps, the shown text is no longer the last command's result.
+    lastCommand_.reset();
     Surface& target = undoTarget();
     if (target.canUndoEdit()) {
         target.undoEdit();
@@ -190,7 +247,7 @@ void Session::undo()
     // the steps before it.
     if (target.canRedoEdit()) {
         const auto [after, finalBreak] = takeEditedText(target, false);
-        history.recordUndone({kTypingStep, {}}, after, 0, finalBreak);
+        history.recordUndone({kTypingStep, {}}, after, finalBreak);
     }
     const auto restoreSnapshot = [this](Surface& s) {
         const std::shared_ptr<const std::string> kept = undoSnapshot.utf8();
@@ -232,6 +289,7 @@ void Session::passOverSnapshot()
 
 void Session::redo()
 {
+    lastCommand_.reset();
     Surface& target = undoTarget();
     if (target.canRedoEdit()) {
         target.redoEdit();

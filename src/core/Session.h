@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "core/Host.h"
 #include "core/State.h"
@@ -86,20 +87,40 @@ public:
     // typing between them; the recorded steps, the copied command and the saved recipe read
     // them from there.
     UndoHistory history;
-    // A command took the snapshot and then replaced the text: the snapshot becomes the newest
-    // step of the history and what could be redone goes. Nothing happens when no snapshot was
-    // taken since the last step.
+
+    // A command run for the user (a window run, Run Recipe…), made a run under way: `step` is
+    // the step it makes when it replaces the text. One command at a time; CommandScope begins
+    // and ends one.
+    void beginCommand(StepInfo step);
+    // The text of `surface` was replaced for the run under way: the frame's write-back, a
+    // rewrite or a replacement, a recipe's result. Inside a command, that makes the command a
+    // step; outside one (the frame on its own, the command line) it changes nothing.
+    void textReplaced(const Surface& surface);
+    // The command ran to its end (not refused, not stopped): until Undo or Redo moves through
+    // the steps or a new document comes, it is the last command (`repeated`: what repeats it,
+    // when that is not the step's own commands, as for a recipe).
+    void commandCompleted();
+    void commandCompleted(StepInfo repeated);
+    // Ends the command: when it took a snapshot and replaced the text, the snapshot becomes the
+    // newest step of the history (what could be redone goes); otherwise (a refusal, a total, a
+    // Find, a stop before the write) it is no step, and Undo passes over the snapshot to the
+    // steps before.
+    void endCommand();
+    // What Copy as Command Line repeats: the last command, else the newest step of the history
+    // (null when there is neither).
+    const StepInfo* lastCommand() const;
+
+    // A snapshot taken and the text replaced outside a command, as Clear does: the snapshot
+    // becomes the newest step of the history. Nothing happens when no snapshot was taken since
+    // the last step.
     void recordStep(std::string name) { recordStep(StepInfo{std::move(name), {}}); }
     void recordStep(StepInfo step);
-    // A command took the snapshot but replaced nothing (a refusal, a total): it is no step, and
-    // Undo passes over it to the steps before.
-    void passOverSnapshot();
     // Typing made in the surface since the last step becomes a step of its own ("Typing"), so
     // that Undo can take it back and Redo give it back. Runs by itself before a command writes
     // the surface.
     void keepTyping(Surface& surface);
     // A new document (opened, or the text replaced as a whole): neither the snapshot nor the
-    // history gives back a text from before it.
+    // history gives back a text from before it, and no command came before it.
     void forgetUndo();
     // What Undo and Redo would do now, for their hints ("" when there is nothing).
     std::string undoName() const;
@@ -109,7 +130,7 @@ public:
     // Toolbar commands, and Ctrl+Z / Ctrl+Y in the editors: one timeline. Undo takes back the
     // typing since the last step one edit at a time, then steps back through the history;
     // Redo goes the other way. A snapshot no step was recorded for (the frame on its own) is
-    // given back first, as the one level of Undo does.
+    // given back first, as the one level of Undo does. Either ends the last command.
     void undo();
     void redo();
     void stopProcessing() { stopRequest.raise(); }
@@ -128,12 +149,24 @@ private:
     void showRestored(const std::function<void(Surface&)>& put);
     Surface& undoTarget();
 
+    // Undo passes over a snapshot no step was made of.
+    void passOverSnapshot();
+
+    // The command under way.
+    struct Command {
+        StepInfo step;
+        std::uint64_t snapshots = 0;  // the snapshot generation when it began
+        bool replaced = false;
+    };
+
     Surface& editor_;
     Surface& spreadsheet_;
     Host& host_;
     int runDepth_ = 0;
     bool stopPendingAtStart_ = false;
     std::uint64_t recordedSnapshot_ = 0;  // the snapshot generation of the newest step
+    std::optional<Command> command_;
+    std::optional<StepInfo> lastCommand_;
 };
 
 // Marks a run under way for as long as it lives.
@@ -143,6 +176,19 @@ public:
     ~RunScope() { session_.endRun(); }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
+
+private:
+    Session& session_;
+};
+
+// A command under way for as long as it lives (see Session::beginCommand); however it ends, its
+// step is decided when it goes.
+class CommandScope {
+public:
+    CommandScope(Session& session, StepInfo step) : session_(session) { session_.beginCommand(std::move(step)); }
+    ~CommandScope() { session_.endCommand(); }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
 
 private:
     Session& session_;

@@ -36,6 +36,20 @@ void MemorySurface::setText(TextLines text)
     notifyChanged();
 }
 
+bool MemorySurface::restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing)
+{
+    // Lent lines are not to be used after a stopped run: they go before the kept text is
+    // decoded, so that the text is not held twice as lines.
+    if (lends_)
+        Lines().swap(lines_);
+    const bool before = finalBreak_;
+    finalBreak_ = finalBreak;
+    const bool replaced = replaceText(textLinesFromUtf8(kept, commonBreak()), keepGoing);
+    if (!replaced)
+        finalBreak_ = before;
+    return replaced;
+}
+
 void MemorySurface::replaceLine(std::size_t row, const Line& text)
 {
     lines_.at(row) = text;
@@ -103,6 +117,17 @@ void Utf8Surface::setText(TextLines text)
     recount();
     caret_ = {};
     notifyChanged();
+}
+
+bool Utf8Surface::restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing)
+{
+    (void)finalBreak;
+    (void)keepGoing;
+    text_.assign(kept);
+    recount();
+    caret_ = {};
+    notifyChanged();
+    return true;
 }
 
 void Utf8Surface::replaceLine(std::size_t row, const Line& line)

@@ -38,6 +38,10 @@ public:
     // The rows for a walk that reads them by position (see RowView), without a decoded copy of
     // the text where the surface holds it as bytes. Valid until the text changes.
     virtual std::unique_ptr<RowView> rowsForRun();
+    // Whether the surface keeps its text as decoded lines: run() and filter() then write their
+    // result over the lines textForRun() gives, in place, and hand them back through
+    // replaceText(), instead of building bytes.
+    virtual bool holdsLines() const { return false; }
     // The whole text as UTF-8 with its line breaks, for a surface that holds it so (an
     // editor's buffer); the undo snapshot is then a plain copy of it. Valid until the text
     // changes.
@@ -150,13 +154,10 @@ public:
     LineBreak commonBreak() const override { return breaks_.common(); }
     TextLines textForRun() override;
     std::unique_ptr<RowView> rowsForRun() override;
+    bool holdsLines() const override { return true; }
     void setText(TextLines text) override;
     bool finalBreak() const override { return finalBreak_ || lines_.empty(); }
-    bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override
-    {
-        finalBreak_ = finalBreak;
-        return Surface::restoreText(kept, finalBreak, keepGoing);
-    }
+    bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override { return tabulex::textLength(lines_); }
     TextPosition caret() const override { return caret_; }
@@ -195,6 +196,8 @@ public:
     LineBreak commonBreak() const override { return common_; }
     std::optional<std::string_view> utf8Text() const override { return std::string_view(text_); }
     void setText(TextLines text) override;
+    // Takes the kept bytes as they are (every line followed by its break).
+    bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override { return caret_; }

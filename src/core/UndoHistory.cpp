@@ -27,13 +27,12 @@ struct ContextDeleter {
 
 }  // namespace
 
-UndoHistory::Step UndoHistory::pack(StepInfo info, std::string_view text, int surface) const
+UndoHistory::Step UndoHistory::pack(StepInfo info, std::string_view text) const
 {
     static const std::unique_ptr<ZSTD_CCtx, ContextDeleter> context{ZSTD_createCCtx()};
     Step step;
     step.info = std::move(info);
     step.size = text.size();
-    step.surface = surface;
     step.packed.resize(ZSTD_compressBound(text.size()));
     ZSTD_CCtx_reset(context.get(), ZSTD_reset_session_and_parameters);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kLevel);
@@ -98,22 +97,22 @@ void UndoHistory::setBudget(std::size_t bytes)
     trim(!undo_.empty() ? &undo_.back() : (!redo_.empty() ? &redo_.back() : nullptr));
 }
 
-void UndoHistory::record(StepInfo step, std::string_view before, int surface, bool finalBreak)
+void UndoHistory::record(StepInfo step, std::string_view before, bool finalBreak)
 {
     dropAll(redo_);
     // A new step from a text before the mark: the marked text is no longer one the shown text
     // is made from, and the steps start again where they part.
     mark_ = std::min(mark_, gone_.size() + undo_.size());
-    undo_.push_back(pack(std::move(step), before, surface));
+    undo_.push_back(pack(std::move(step), before));
     undo_.back().finalBreak = finalBreak;
     held_ += undo_.back().packed.size();
     trim(&undo_.back());
 }
 
-void UndoHistory::recordUndone(StepInfo step, std::string_view after, int surface, bool finalBreak)
+void UndoHistory::recordUndone(StepInfo step, std::string_view after, bool finalBreak)
 {
     dropAll(redo_);
-    redo_.push_back(pack(std::move(step), after, surface));
+    redo_.push_back(pack(std::move(step), after));
     redo_.back().finalBreak = finalBreak;
     held_ += redo_.back().packed.size();
     trim(&redo_.back());
@@ -157,7 +156,7 @@ std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std:
 {
     Step& step = from.back();
     // The shown text is packed first: should that fail, the history is as it was.
-    Step again = pack(step.info, current, step.surface);
+    Step again = pack(step.info, current);
     again.finalBreak = finalBreak;
     std::string text = unpack(step);
     finalBreak = step.finalBreak;

@@ -46,18 +46,17 @@ public:
     void setBudget(std::size_t bytes);
     std::size_t budget() const { return budget_; }
 
-    // A completed step replaced the text `before` (UTF-8, as an editor holds it) on surface
-    // `surface` (the caller's number); `finalBreak`: whether that text ended with a final line
-    // break. What could be redone is dropped.
-    void record(StepInfo step, std::string_view before, int surface, bool finalBreak = true);
-    void record(std::string name, std::string_view before, int surface, bool finalBreak = true)
+    // A completed step replaced the text `before` (UTF-8, as an editor holds it); `finalBreak`:
+    // whether that text ended with a final line break. What could be redone is dropped.
+    void record(StepInfo step, std::string_view before, bool finalBreak = true);
+    void record(std::string name, std::string_view before, bool finalBreak = true)
     {
-        record(StepInfo{std::move(name), {}}, before, surface, finalBreak);
+        record(StepInfo{std::move(name), {}}, before, finalBreak);
     }
     // A step that has just been taken back outside the history (typing undone in the editor):
     // `after` is the text it made (`finalBreak`: whether it ended with a final line break),
     // kept for Redo. What could be redone before goes.
-    void recordUndone(StepInfo step, std::string_view after, int surface, bool finalBreak = true);
+    void recordUndone(StepInfo step, std::string_view after, bool finalBreak = true);
     // A new change that is no step yet (typing): what could be redone goes.
     void dropRedo();
 
@@ -74,9 +73,6 @@ public:
     // The name of the step Undo or Redo would take back or do again ("" when there is none).
     const std::string& undoName() const;
     const std::string& redoName() const;
-    // The surface of that step.
-    int undoSurface() const { return undo_.empty() ? 0 : undo_.back().surface; }
-    int redoSurface() const { return redo_.empty() ? 0 : redo_.back().surface; }
 
     // Steps back: `current` is the text shown now (kept for Redo, in the same form as record's
     // `before`); gives the text to show. Only when canUndo().
@@ -101,10 +97,9 @@ private:
         StepInfo info;
         std::string packed;  // zstd frame
         std::size_t size = 0;
-        int surface = 0;
         bool finalBreak = true;
     };
-    Step pack(StepInfo info, std::string_view text, int surface) const;
+    Step pack(StepInfo info, std::string_view text) const;
     std::string unpack(const Step& step) const;
     // Gives back the newest step of `from` and keeps the shown text as the newest step of `to`.
     std::string move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak);

@@ -235,12 +235,10 @@ void MainWindow::wireSession()
     // One timeline in both editors: Ctrl+Z is Undo, Ctrl+Y and Ctrl+Shift+Z are Redo, whether
     // the typing or an operation comes next; the right-click menu has them too.
     connect(editor_, &QsciScintilla::textChanged, this, [this] {
-        textReplaced_ = true;
         if (!running_)
             updateUndoRedo();
     });
     connect(spreadsheet_, &QsciScintilla::textChanged, this, [this] {
-        textReplaced_ = true;
         if (!running_)
             updateUndoRedo();
     });

@@ -281,9 +281,6 @@ private:
     bool hints_ = false;
     bool running_ = false;
     bool closeAfterRun_ = false;
-    bool textReplaced_ = false;            // a surface's text changed since the run began
-    // The last completed run, until Undo or Redo moves through the steps.
-    std::optional<RunRecord> lastRun_;
     QList<QAction*> historyItems_;         // the capture menu's Undo, Redo, Copy as Command Line
     bool placed_ = false;
     std::string firstActivationMarker_ = "0000000";

@@ -69,7 +69,6 @@ void MainWindow::stepThroughHistory(bool back)
     if (refusedWhileRunning())
         return;
     whileBusy([this, back] { back ? session_->undo() : session_->redo(); });
-    lastRun_.reset();
     updateUndoRedo();
 }
 
@@ -101,11 +100,7 @@ std::string MainWindow::stepName(const RunRecord& record) const
 
 QString MainWindow::copiedCommandLine(std::string* name) const
 {
-    if (lastRun_) {
-        *name = stepName(*lastRun_);
-        return lastRun_->command.empty() ? QString() : commandLineOf(lastRun_->command);
-    }
-    const StepInfo* step = session_->history.newestStep();
+    const StepInfo* step = session_->lastCommand();
     if (!step)
         return {};
     *name = step->name;
@@ -175,7 +170,6 @@ void MainWindow::documentSaved()
 void MainWindow::documentReplaced()
 {
     session_->forgetUndo();
-    lastRun_.reset();
     updateUndoRedo();
 }
 

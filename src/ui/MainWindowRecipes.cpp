@@ -212,11 +212,18 @@ void MainWindow::runRecipe(const QString& path)
     cli.setArguments({QStringLiteral("recipe"), QStringLiteral("--file"), path, input, QStringLiteral("-o"), output});
 
     running_ = true;
+    // Once the command has ended, its step decided, the Undo and Redo buttons show it.
     struct Done {
         MainWindow* w;
-        ~Done() { w->running_ = false; }
+        ~Done()
+        {
+            w->running_ = false;
+            w->updateUndoRedo();
+        }
     } done{this};
-    RunScope run(*session_);
+    // One step to undo; its commands are the recipe's, so that they join the saved steps.
+    const std::string stepName = "Run Recipe " + QFileInfo(path).fileName().toStdString();
+    CommandScope command(*session_, StepInfo{stepName, recipeCommands(path)});
     cli.start();
     if (!cli.waitForStarted()) {
         host_.error("Cannot run " + program.toStdString());
@@ -274,11 +281,9 @@ void MainWindow::runRecipe(const QString& path)
     }
     session_->snapshotFrom(target);
     target.setUtf8Text(result);
-    // One step to undo; its commands are the recipe's, so that they join the saved steps.
-    const std::string stepName = "Run Recipe " + QFileInfo(path).fileName().toStdString();
-    session_->recordStep(StepInfo{stepName, recipeCommands(path)});
-    lastRun_ = RunRecord{stepName, {"recipe", "--file", QFileInfo(path).absoluteFilePath().toStdString()}, {}};
-    updateUndoRedo();
+    session_->textReplaced(target);
+    // Copied as a command line, the run is the recipe command itself.
+    session_->commandCompleted(StepInfo{stepName, {{{"recipe", "--file", QFileInfo(path).absoluteFilePath().toStdString()}, {}}}});
     if (!messages.trimmed().isEmpty())
         host_.warn(messages.trimmed().toStdString());
 }

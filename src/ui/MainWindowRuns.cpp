@@ -1,5 +1,5 @@
 // Running an operation from the window: one run at a time, the busy state around window
-// commands that let the event loop run, the step a run leaves for Undo, and Stop Processing.
+// commands that let the event loop run, the command each run is, and Stop Processing.
 #include "ui/MainWindow.h"
 
 #include <QCoreApplication>
@@ -19,8 +19,6 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation, RunReco
         MainWindow* w;
         ~Done() { w->running_ = false; }
     } done{this};
-    const std::uint64_t snapshots = session_->undoSnapshot.generation();
-    textReplaced_ = false;
     // The Row/To restraint as the run reads it (the frame normalises the fields afterwards).
     const RowRestraint& rows = session_->rowRestraint;
     const ModeInfo* shownMode = modeByNumber(mode_);
@@ -29,8 +27,8 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation, RunReco
                                                      std::to_string(rows.to())});
     }
     {
-        RunScope run(*session_);
-        const std::uint64_t writesBefore = editorSurface_->writeCount();
+        // The session makes the run a step when whatever replaced the text reported it.
+        CommandScope command(*session_, stepOf(record));
         Outcome outcome = Outcome::Refused;
         try {
             outcome = operation();
@@ -42,19 +40,12 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation, RunReco
         // Clicks made while the result was written back (Stop Processing among them) still
         // belong to this run: they are handled now, while it is under way.
         QCoreApplication::processEvents();
-        if (outcome == Outcome::Completed)
+        if (outcome == Outcome::Completed) {
             showCaretAfterRun();
-        // Only a run that replaced the text is a step; a run that left the text alone (a
-        // refusal, a total, a search, a file tool) costs no Undo.
-        const bool replaced = textReplaced_ || editorSurface_->writeCount() != writesBefore;
-        if (replaced && session_->undoSnapshot.generation() != snapshots)
-            session_->recordStep(stepOf(record));
-        else
-            session_->passOverSnapshot();
-        if (outcome == Outcome::Completed)
-            lastRun_ = std::move(record);
-        updateUndoRedo();
+            session_->commandCompleted();
+        }
     }
+    updateUndoRedo();
     // A stop that was pending and met no poll still waits; one the run took is gone.
     showStopPending();
     if (closeAfterRun_) {

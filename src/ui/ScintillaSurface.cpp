@@ -619,7 +619,6 @@ void ScintillaSurface::replaceRange(long start, long end, std::string_view bytes
     if (emptyLastLine_ && !endsWithLineBreak(buffer()))
         emptyLastLine_ = false;
     editsStartHere();
-    ++writes_;
     notifyChanged();
 }
 
@@ -751,7 +750,6 @@ void ScintillaSurface::replaced()
     send(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     editsStartHere();
     quiet_ = false;
-    ++writes_;
     area_.fitLineNumberMargin();
     notifyChanged();
 }
@@ -900,6 +898,73 @@ TextLines ScintillaSurface::textForRun()
     }
     out.breaks = mixed ? LineBreaks::fromKinds(std::move(kinds), common_) : LineBreaks(common_);
     return out;
+}
+
+namespace {
+
+// The rows of an editor's bytes, the editor read-only for as long as they are read, so that the
+// bytes stay where they are while the run lets the event loop in. Reading a long text, it lets
+// the event loop in itself every piece's worth of bytes read on (as textForRun does), also for a
+// run that does not poll.
+class EditorRows final : public RowView {
+public:
+    EditorRows(TextArea& area, std::string_view bytes, LineBreak common, bool emptyLastLine,
+               std::function<void()> yield)
+        : area_(area), readOnly_(area.isReadOnly()), rows_(bytes, common, emptyLastLine), start_(bytes.data()),
+          yield_(bytes.size() >= piecesFrom ? std::move(yield) : nullptr)
+    {
+        area_.setReadOnly(true);
+    }
+    ~EditorRows() override { area_.setReadOnly(readOnly_); }
+    EditorRows(const EditorRows&) = delete;
+    EditorRows& operator=(const EditorRows&) = delete;
+
+    std::size_t rowCount() const override { return rows_.rowCount(); }
+    void decode(std::size_t row, Line& out) const override
+    {
+        reading(row);
+        rows_.decode(row, out);
+    }
+    std::optional<std::string_view> asciiBytes(std::size_t row) const override
+    {
+        reading(row);
+        return rows_.asciiBytes(row);
+    }
+    void appendUtf8(std::size_t row, std::string& out) const override
+    {
+        reading(row);
+        rows_.appendUtf8(row, out);
+    }
+    LineBreak breakAt(std::size_t row) const override { return rows_.breakAt(row); }
+    LineBreak commonBreak() const override { return rows_.commonBreak(); }
+    bool finalBreak() const override { return rows_.finalBreak(); }
+    std::size_t byteSize() const override { return rows_.byteSize(); }
+
+private:
+    void reading(std::size_t row) const
+    {
+        if (!yield_)
+            return;
+        const auto at = static_cast<std::size_t>(rows_.bytes(row).data() - start_);
+        if (at < yieldAt_)
+            return;
+        yieldAt_ = at + kPieceBytes;
+        yield_();
+    }
+
+    TextArea& area_;
+    bool readOnly_;
+    Utf8RowView rows_;
+    const char* start_;
+    std::function<void()> yield_;
+    mutable std::size_t yieldAt_ = kPieceBytes;
+};
+
+}  // namespace
+
+std::unique_ptr<RowView> ScintillaSurface::rowsForRun()
+{
+    return std::make_unique<EditorRows>(area_, buffer(), common_, emptyLastLine_, yieldWhileReading);
 }
 
 void ScintillaSurface::appendText(std::string_view bytes)

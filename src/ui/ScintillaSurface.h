@@ -168,6 +168,9 @@ public:
     // loop run there).
     std::function<void()> yieldWhileReading;
     TextLines textForRun() override;
+    // The editor's own bytes, not copied: the editor takes no typing while the view lives. A long
+    // text's reading asks yieldWhileReading every piece's worth of bytes, as textForRun does.
+    std::unique_ptr<RowView> rowsForRun() override;
     // A new text for the document that keeps whether it ends with a final break (a rewrite's or
     // a recipe's result): without one, bytes that end with a break end with an empty line.
     void setUtf8Text(std::string_view bytes) override { setShown(bytes, !finalBreak() && endsWithLineBreak(bytes)); }
@@ -177,9 +180,6 @@ public:
     std::string_view utf8View() const { return buffer(); }
     // Adds UTF-8 bytes at the end of the text, in one piece and with one notification.
     void appendText(std::string_view bytes);
-    // Counts the changes made through this surface (not typing): a command compares the count
-    // before and after to learn whether it replaced the text.
-    std::uint64_t writeCount() const { return writes_; }
 
     // Typing and pasting are kept in the editor's own undo until the text is next written
     // through the surface.
@@ -233,7 +233,6 @@ private:
     // The changes a quiet walk through the editor's undo went over.
     bool walking_ = false;
     std::size_t walked_ = 0;
-    std::uint64_t writes_ = 0;
 };
 
 // Appends a line as UTF-8.

@@ -2,9 +2,11 @@
 #include <algorithm>
 
 #include "Fixture.h"
+#include "core/RowView.h"
 
 using namespace tabulex;
 using tabulex::testing::numberedLines;
+using tabulex::testing::restrain;
 using tabulex::testing::SessionFixture;
 
 namespace {
@@ -379,4 +381,147 @@ TEST(OperationRunner, AnUnpolledRunWritesBackWhateverTheStopRequest)
     EXPECT_EQ(OperationRunner(session, Unpolled).run([](Line& l, std::size_t) { l += U'*'; }), Outcome::Completed);
     EXPECT_EQ(editor.view().front(), U"line1*");
     EXPECT_GT(host.yields, 0);  // the write-back still lets the event loop run
+}
+
+// A command is one step of the history when the frame replaced the text for it, and none when
+// it ended without replacing it: the session decides from what the frame reported alone.
+TEST(OperationRunner, ACommandIsAStepOnlyWhenItsRunReplacedTheText)
+{
+    const Lines doc = numberedLines(3);
+    auto mark = [](Session& s, unsigned variant, const RunExtras& extras = {}) {
+        return OperationRunner(s, variant).run([](Line& l, std::size_t) { l += U'*'; }, {}, extras);
+    };
+    // The rows in reverse order, built from a view of the text.
+    auto buildReversed = [](Session& s) {
+        OperationRunner runner(s, WholeDocument);
+        const RowView& rows = runner.prepareView();
+        RowBuilder result = runner.resultBuilder();
+        for (std::size_t i = rows.rowCount(); i-- > 0;)
+            result.copy(rows, i);
+        return runner.finishBuilt(result, std::nullopt) ? Outcome::Completed : Outcome::Stopped;
+    };
+    struct Case {
+        const char* name;
+        unsigned where;  // Plain: the editor, Spreadsheet: the spreadsheet surface
+        std::function<Outcome(Session&, RecordingHost&)> run;
+        bool step;
+    };
+    const std::vector<Case> cases = {
+        {"completed", Plain, [&](Session& s, RecordingHost&) { return mark(s, Plain); }, true},
+        {"on the spreadsheet surface", Spreadsheet, [&](Session& s, RecordingHost&) { return mark(s, Spreadsheet); },
+         true},
+        {"refused by the restraint", Plain,
+         [&](Session& s, RecordingHost&) {
+             s.rowRestraint.setAutoReset(false);
+             s.rowRestraint.setFrom(3);
+             s.rowRestraint.setTo(2);
+             return mark(s, Plain);
+         },
+         false},
+        {"refused by its options", Plain,
+         [&](Session& s, RecordingHost&) {
+             RunExtras extras;
+             extras.refusal = "No.";
+             return mark(s, Plain, extras);
+         },
+         false},
+        {"stopped in the walk", Plain,
+         [&](Session& s, RecordingHost& host) {
+             host.raiseStopAtYield(s.stopRequest, 1);
+             return mark(s, Plain);
+         },
+         false},
+        {"stopped in place: the rows done stay", Plain,
+         [&](Session& s, RecordingHost& host) {
+             host.raiseStopAtYield(s.stopRequest, 1);
+             return mark(s, InPlace);
+         },
+         true},
+        {"stopped during the write-back", Plain,
+         [&](Session& s, RecordingHost& host) {
+             host.raiseStopAtYield(s.stopRequest, 3 + 1);
+             return mark(s, Plain);
+         },
+         false},
+        {"a total: the text read, not written", Plain,
+         [](Session& s, RecordingHost&) {
+             OperationRunner reading(s);
+             reading.prepareReading();
+             return reading.finish(std::nullopt) ? Outcome::Completed : Outcome::Stopped;
+         },
+         false},
+        {"written without taking a snapshot", Plain, [&](Session& s, RecordingHost&) { return mark(s, NoSnapshot); },
+         false},
+        {"a walk that builds its result", Plain, [&](Session& s, RecordingHost&) { return buildReversed(s); }, true},
+        {"a built result stopped during its write", Plain,
+         [&](Session& s, RecordingHost& host) {
+             host.raiseStopAtYield(s.stopRequest, 1);
+             return buildReversed(s);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PiecewiseSurface editor(doc);
+        PiecewiseSurface sheet(doc);
+        RecordingHost host;
+        Session session(editor, sheet, host);
+        const bool onSheet = c.where == Spreadsheet;
+        session.shell.spreadsheetModeDown = [onSheet] { return onSheet; };
+        PiecewiseSurface& surface = onSheet ? sheet : editor;
+        {
+            CommandScope first(session, StepInfo{"First", {}});
+            ASSERT_EQ(mark(session, c.where), Outcome::Completed);
+        }
+        const Lines afterFirst = surface.view();
+        {
+            CommandScope command(session, StepInfo{"Second", {}});
+            c.run(session, host);
+        }
+        EXPECT_EQ(session.busyFlag, 0);
+        EXPECT_FALSE(session.runUnderWay());
+        EXPECT_EQ(session.history.undoCount(), c.step ? 2u : 1u);
+        EXPECT_EQ(session.undoName(), c.step ? "Second" : "First");
+        // Undo takes back the second command where it was a step; else it passes over the
+        // snapshot the command took and takes back the first.
+        session.undo();
+        EXPECT_EQ(surface.view(), c.step ? afterFirst : doc);
+    }
+}
+
+// Copy as Command Line repeats the last command that ran to its end, until Undo or Redo moves
+// through the steps or a new document comes; then the newest step of the history.
+TEST(OperationRunner, TheLastCommandIsTheLastCompletedOneUntilUndoMoves)
+{
+    enum Kind { Writes, Reads, Refused };
+    SessionFixture f(numberedLines(2));
+    EXPECT_EQ(f.session.lastCommand(), nullptr);
+    auto command = [&f](const char* name, Kind kind) {
+        CommandScope scope(f.session, StepInfo{name, {{{name}, {}}}});
+        Outcome outcome = Outcome::Refused;
+        if (kind == Reads) {
+            OperationRunner reading(f.session);
+            reading.prepareReading();
+            outcome = reading.finish(std::nullopt) ? Outcome::Completed : Outcome::Stopped;
+        } else {
+            if (kind == Refused)
+                restrain(f, 2, 1);
+            outcome = f.markRows();
+        }
+        if (outcome == Outcome::Completed)
+            f.session.commandCompleted();
+    };
+    command("first", Writes);
+    command("second", Writes);
+    command("total", Reads);  // completed: the last command, though no step
+    command("refused", Refused);
+    EXPECT_EQ(f.session.history.undoCount(), 2u);
+    ASSERT_NE(f.session.lastCommand(), nullptr);
+    EXPECT_EQ(f.session.lastCommand()->name, "total");
+    EXPECT_EQ(f.session.lastCommand()->commands.at(0).words, std::vector<std::string>{"total"});
+    f.session.undo();
+    ASSERT_NE(f.session.lastCommand(), nullptr);
+    EXPECT_EQ(f.session.lastCommand()->name, "first");  // the newest step left
+    f.session.forgetUndo();
+    EXPECT_EQ(f.session.lastCommand(), nullptr);
 }

@@ -72,6 +72,12 @@ TEST(RowView, EmptyLastLineTheBytesCannotShowIsARow)
     ASSERT_EQ(view.rowCount(), 2u);
     EXPECT_TRUE(view.row(1).empty());
     EXPECT_FALSE(view.finalBreak());
+    // No bytes and an empty last line: a text of one empty row without a break.
+    const Utf8RowView one("", LineBreak::CrLf, true);
+    ASSERT_EQ(one.rowCount(), 1u);
+    EXPECT_TRUE(one.row(0).empty());
+    EXPECT_FALSE(one.finalBreak());
+    EXPECT_EQ(one.breakAt(0), LineBreak::CrLf);
 }
 
 TEST(RowBuilder, CopyingEveryRowGivesTheKeptFormAndSeparatesAnEmptyRowAfterALoneCr)

@@ -27,9 +27,9 @@ TEST(UndoHistory, WalksThreeStepsBothWaysAndANewStepDropsTheRedoBranch)
     UndoHistory h;
     EXPECT_FALSE(h.canUndo());
     EXPECT_FALSE(h.canRedo());
-    h.record("Delete Column 5-9", "t0\r\n", 0);
-    h.record("Sort", "t1\r\n", 0);
-    h.record("Insert Into Column", "t2\n", 1);
+    h.record("Delete Column 5-9", "t0\r\n");
+    h.record("Sort", "t1\r\n");
+    h.record("Insert Into Column", "t2\n");
     std::string shown = "t3\n";
 
     const std::vector<std::pair<std::string, std::string>> back = {
@@ -43,7 +43,6 @@ TEST(UndoHistory, WalksThreeStepsBothWaysAndANewStepDropsTheRedoBranch)
     }
     EXPECT_FALSE(h.canUndo());
     EXPECT_EQ(h.undoName(), "");
-    EXPECT_EQ(h.redoSurface(), 0);
 
     for (const auto& [name, text] : {std::pair<std::string, std::string>{"Delete Column 5-9", "t1\r\n"},
                                      {"Sort", "t2\n"}, {"Insert Into Column", "t3\n"}}) {
@@ -54,13 +53,12 @@ TEST(UndoHistory, WalksThreeStepsBothWaysAndANewStepDropsTheRedoBranch)
         EXPECT_EQ(h.undoName(), name);
     }
     EXPECT_FALSE(h.canRedo());
-    EXPECT_EQ(h.undoSurface(), 1);
 
     shown = h.undo(shown);
     shown = h.undo(shown);
     EXPECT_EQ(shown, "t1\r\n");
     EXPECT_EQ(h.redoCount(), 2u);
-    h.record("Reverse Order", shown, 0);
+    h.record("Reverse Order", shown);
     EXPECT_FALSE(h.canRedo());
     EXPECT_EQ(h.undoCount(), 2u);
     EXPECT_EQ(h.undoName(), "Reverse Order");
@@ -76,8 +74,8 @@ TEST(UndoHistory, WalksThreeStepsBothWaysAndANewStepDropsTheRedoBranch)
 TEST(UndoHistory, EachStepKeepsItsOwnFinalBreak)
 {
     UndoHistory h;
-    h.record("Clear", "a\nb\n", 0, false);
-    h.record("Sort", "b\na\n", 0, true);
+    h.record("Clear", "a\nb\n", false);
+    h.record("Sort", "b\na\n", true);
     bool finalBreak = false;  // the text shown now ends without one
     EXPECT_EQ(h.undo("x\n", finalBreak), "b\na\n");
     EXPECT_TRUE(finalBreak);
@@ -91,8 +89,8 @@ TEST(UndoHistory, EachStepKeepsItsOwnFinalBreak)
     // A step recorded as undone (typing taken back in the editor) keeps the end of the text it
     // made for Redo, and the shown text's end for the Undo after it.
     UndoHistory typed;
-    typed.record(StepInfo{"Sort", {{{"sort"}, {}}}}, "b\na\n", 0, true);
-    typed.recordUndone({"Typing", {}}, "a\nb\nc\n", 0, false);
+    typed.record(StepInfo{"Sort", {{{"sort"}, {}}}}, "b\na\n", true);
+    typed.recordUndone({"Typing", {}}, "a\nb\nc\n", false);
     finalBreak = false;  // the shown text: an empty last line without a break
     EXPECT_EQ(typed.redo("a\nb\n\n", finalBreak), "a\nb\nc\n");
     EXPECT_FALSE(finalBreak);
@@ -107,14 +105,14 @@ TEST(UndoHistory, TheBudgetDropsTheOldestStepAndKeepsOneLevelForALargeText)
 {
     const std::string a = noise(100000, 1), b = noise(100000, 2), c = noise(100000, 3);
     UndoHistory h;
-    h.record("A", a, 0);
-    h.record("B", b, 0);
+    h.record("A", a);
+    h.record("B", b);
     const std::size_t two = h.bytesHeld();
     ASSERT_GT(two, 100000u);  // noise stays large when packed
     // Room for two steps, not three: the oldest goes.
     h.setBudget(two + two / 4);
     EXPECT_EQ(h.undoCount(), 2u);
-    h.record("C", c, 0);
+    h.record("C", c);
     EXPECT_EQ(h.undoCount(), 2u);
     EXPECT_LE(h.bytesHeld(), h.budget());
     EXPECT_EQ(h.undo("now"), c);
@@ -123,8 +121,8 @@ TEST(UndoHistory, TheBudgetDropsTheOldestStepAndKeepsOneLevelForALargeText)
 
     // A text larger than the whole budget still keeps its one level, both ways.
     UndoHistory tight(1000);
-    tight.record("A", a, 0);
-    tight.record("B", b, 0);
+    tight.record("A", a);
+    tight.record("B", b);
     EXPECT_EQ(tight.undoCount(), 1u);
     EXPECT_EQ(tight.undoName(), "B");
     EXPECT_EQ(tight.undo(c), b);
@@ -140,7 +138,7 @@ TEST(UndoHistory, KeepsEveryByteOfALargeTextCompactly)
     for (int i = 0; i < 200000; ++i)
         text += "row " + std::to_string(i) + "\t\xC3\xA9\xE6\x97\xA5 \r\n";
     UndoHistory h;
-    h.record("Big", text, 0);
+    h.record("Big", text);
     EXPECT_LT(h.bytesHeld(), text.size() / 3);
     EXPECT_EQ(h.undo(""), text);
     EXPECT_EQ(h.redo(text), "");
@@ -159,9 +157,9 @@ TEST(UndoHistory, MadeStepsFollowUndoRedoTheBudgetAndTheMark)
     };
     const std::string a = noise(100000, 1), b = noise(100000, 2), c = noise(100000, 3);
     UndoHistory h(1000);  // room for the newest step's text only
-    h.record(StepInfo{"A", {{{"sort"}, {}}}}, a, 0);
-    h.record("Typing", b, 0);
-    h.record(StepInfo{"C", {{{"delete-row"}, {}}}}, c, 0);
+    h.record(StepInfo{"A", {{{"sort"}, {}}}}, a);
+    h.record("Typing", b);
+    h.record(StepInfo{"C", {{{"delete-row"}, {}}}}, c);
     EXPECT_EQ(h.undoCount(), 1u);
     EXPECT_EQ(names(h), "A=sort Typing C=delete-row ");
     EXPECT_EQ(h.newestStep()->name, "C");
@@ -173,7 +171,7 @@ TEST(UndoHistory, MadeStepsFollowUndoRedoTheBudgetAndTheMark)
     h.mark();
     EXPECT_EQ(names(h), "");
     EXPECT_EQ(h.newestStep()->name, "C");  // Copy as Command Line does not care for the mark
-    h.record("D", "now", 0);
+    h.record("D", "now");
     EXPECT_EQ(names(h), "D ");
     EXPECT_EQ(h.undo("later"), "now");
     EXPECT_FALSE(h.canUndo());  // the older texts went for the budget
@@ -188,13 +186,13 @@ TEST(UndoHistory, MadeStepsFollowUndoRedoTheBudgetAndTheMark)
     h.redo("now");
     EXPECT_EQ(names(h), "");
     h.undo("later");
-    h.record("E", "now", 0);
+    h.record("E", "now");
     EXPECT_EQ(names(h), "E ");
 
     UndoHistory typed;
-    typed.record("A", a, 0);
+    typed.record("A", a);
     typed.undo(b);
-    typed.recordUndone({"Typing", {}}, c, 0);  // a new change: the old redo branch goes
+    typed.recordUndone({"Typing", {}}, c);  // a new change: the old redo branch goes
     EXPECT_EQ(typed.redoCount(), 1u);
     EXPECT_EQ(typed.redoName(), "Typing");
     EXPECT_EQ(typed.redo(a), c);

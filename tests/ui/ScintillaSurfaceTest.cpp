@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "core/OperationRunner.h"
+#include "core/RecordingHost.h"
 #include "ui/ColumnRuler.h"
 #include "ui/DataField.h"
 #include "ui/ScintillaSurface.h"
@@ -414,18 +416,126 @@ TEST_F(PiecewiseSurfaceTest, TheEditorsDocumentsKeepNoStyles)
 TEST_F(PiecewiseSurfaceTest, AWriteBrokenOffLeavesTheTextAsItWas)
 {
     surface.setLines({U"before"});
-    const std::uint64_t writes = surface.writeCount();
     int changes = 0;
     surface.onChanged = [&] { ++changes; };
     int asked = 0;
     EXPECT_FALSE(surface.setText(longText(true), true, [&] { return ++asked < 2; }));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(surface.lines(), (Lines{U"before"}));
-    EXPECT_EQ(surface.writeCount(), writes);
     EXPECT_EQ(changes, 0);
     // The next write starts afresh.
     EXPECT_TRUE(surface.setText(longText(false), true, [] { return true; }));
     EXPECT_EQ(surface.lines(), longText(false).lines);
+}
+
+// run() and filter() read the editor's own bytes (no decoded copy), the editor read-only while
+// they do, and write the result back in pieces: the same rows and breaks as over lines in memory.
+TEST_F(PiecewiseSurfaceTest, RunAndFilterOverTheEditorsBytesGiveTheRowsOfLinesInMemory)
+{
+    const auto runs = std::vector<std::function<Outcome(OperationRunner&, const TextArea*)>>{
+        [](OperationRunner& r, const TextArea* area) {
+            return r.run([area](Line& l, std::size_t row) {
+                if (area)
+                    EXPECT_TRUE(area->isReadOnly());
+                if (row % 5 == 0)
+                    l = U"changed \u00e9";
+            });
+        },
+        [](OperationRunner& r, const TextArea*) {
+            RowFilter f;
+            f.test = [](LineView row) { return row.size() % 3 == 0 || row.empty(); };
+            f.lookAt = 1;
+            return r.filter(f);
+        },
+    };
+    for (const auto& run : runs) {
+        for (const bool finalBreak : {true, false}) {
+            for (const bool emptyLast : {false, true}) {
+                SCOPED_TRACE(std::to_string(finalBreak) + " " + std::to_string(emptyLast));
+                TextLines text = longText(true);
+                if (emptyLast)
+                    text.lines.emplace_back();
+                MemorySurface memory(text);
+                (void)memory.restoreText(utf8WithLineBreaks(text.lines, text.breaks), finalBreak, {});
+                ASSERT_TRUE(surface.setText(std::move(text), finalBreak, [] { return true; }));
+                for (Surface* s : {static_cast<Surface*>(&surface), static_cast<Surface*>(&memory)}) {
+                    MemorySurface sheet;
+                    RecordingHost host;
+                    Session session(*s, sheet, host);
+                    OperationRunner runner(session, WholeDocument);
+                    EXPECT_EQ(run(runner, s == &surface ? &area : nullptr), Outcome::Completed);
+                    if (s == &surface)
+                        EXPECT_GT(host.yields, 30000);  // the rows polled, and the pieces written
+                    s->onChanged = nullptr;
+                    s->onEdited = nullptr;
+                    s->beforeWrite = nullptr;
+                }
+                EXPECT_FALSE(area.isReadOnly());
+                const TextLines shown = surface.text();
+                const TextLines held = memory.text();
+                EXPECT_EQ(shown.lines, held.lines);
+                EXPECT_EQ(shown.breaks, held.breaks);
+                EXPECT_EQ(surface.finalBreak(), memory.finalBreak());
+            }
+        }
+    }
+}
+
+TEST_F(SurfaceTest, ARunOverATextOfOneEmptyRowWithoutABreakSeesThatRow)
+{
+    surface.setText({Lines{U""}, LineBreaks(LineBreak::CrLf)}, false);
+    ASSERT_EQ(surface.lineCount(), 1u);
+    MemorySurface sheet;
+    RecordingHost host;
+    Session session(surface, sheet, host);
+    std::size_t rows = 0;
+    EXPECT_EQ(OperationRunner(session, WholeDocument).run([&](Line& l, std::size_t) { ++rows, l = U"x"; }),
+              Outcome::Completed);
+    EXPECT_EQ(rows, 1u);
+    EXPECT_EQ(surface.lines(), Lines{U"x"});
+    EXPECT_FALSE(surface.finalBreak());
+    surface.onChanged = nullptr;
+    surface.onEdited = nullptr;
+    surface.beforeWrite = nullptr;
+}
+
+TEST_F(PiecewiseSurfaceTest, ARunThatDoesNotPollStillLetsTheEventLoopInWhileItReadsALongText)
+{
+    ASSERT_TRUE(surface.setText(longText(false), true, [] { return true; }));
+    int yields = 0;
+    surface.yieldWhileReading = [&] { ++yields; };
+    MemorySurface sheet;
+    RecordingHost host;
+    Session session(surface, sheet, host);
+    EXPECT_EQ(OperationRunner(session, WholeDocument | Unpolled).run([](Line& l, std::size_t) { l += U'*'; }),
+              Outcome::Completed);
+    // About one yield a piece of the text's bytes read.
+    EXPECT_GT(yields, 2);
+    EXPECT_LT(yields, 100);
+    EXPECT_EQ(surface.line(29999).back(), U'*');
+    surface.yieldWhileReading = nullptr;
+    surface.onChanged = nullptr;
+    surface.onEdited = nullptr;
+    surface.beforeWrite = nullptr;
+}
+
+TEST_F(PiecewiseSurfaceTest, AStopWhileARunsResultIsWrittenLeavesTheEditorsText)
+{
+    ASSERT_TRUE(surface.setText(longText(true), false, [] { return true; }));
+    const std::string before(surface.utf8View());
+    MemorySurface sheet;
+    RecordingHost host;
+    Session session(surface, sheet, host);
+    // One yield a row, then the stop with the second piece written.
+    host.raiseStopAtYield(session.stopRequest, 30000 + 1);
+    EXPECT_EQ(OperationRunner(session, WholeDocument).run([](Line& l, std::size_t) { l += U'*'; }),
+              Outcome::Stopped);
+    EXPECT_EQ(surface.utf8View(), before);
+    EXPECT_FALSE(area.isReadOnly());
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"Processing stopped!"});
+    surface.onChanged = nullptr;
+    surface.onEdited = nullptr;
+    surface.beforeWrite = nullptr;
 }
 
 }  // namespace

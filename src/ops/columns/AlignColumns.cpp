@@ -3,103 +3,128 @@
 #include <algorithm>
 
 #include "ops/columns/LayoutSizes.h"
+#include "ops/columns/RowText.h"
 
 namespace tabulex::ops {
 
 namespace {
 
-bool isTrimmed(Char c) { return c <= U' '; }
+// What a line holds once every run of blanks is one blank and the characters 0..32 are cut
+// from both ends.
+struct FieldShape {
+    std::size_t fields = 1;  // blanks + 1; an empty line has one empty field
+    std::size_t widest = 0;  // length of its longest field
+};
 
-}  // namespace
+// The rules below are written once for a row's ASCII bytes and for its characters.
+template <class View>
+bool isTrimmed(typename View::value_type c)
+{
+    return static_cast<char32_t>(c) <= U' ';
+}
 
-FieldShape normaliseFields(Line& line)
+template <class View>
+View trimmed(View line)
 {
     std::size_t begin = 0;
     std::size_t end = line.size();
-    while (begin < end && isTrimmed(line[begin]))
+    while (begin < end && isTrimmed<View>(line[begin]))
         ++begin;
-    while (end > begin && isTrimmed(line[end - 1]))
+    while (end > begin && isTrimmed<View>(line[end - 1]))
         --end;
-    FieldShape shape;
-    std::size_t out = 0;
-    std::size_t field = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        const Char c = line[i];
-        if (c == U' ') {
-            if (line[out - 1] == U' ')
-                continue;  // the first character is never a blank, so out > 0 here
-            shape.widest = std::max(shape.widest, field);
-            field = 0;
-            ++shape.fields;
-        } else {
-            ++field;
+    return line.substr(begin, end - begin);
+}
+
+// Calls f(field, last) for every field of a trimmed, non-empty line: the runs of characters
+// between runs of blanks.
+template <class View, class F>
+void forEachField(View line, F&& f)
+{
+    const auto blank = static_cast<typename View::value_type>(' ');
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t stop = line.find(blank, start);
+        if (stop == View::npos) {
+            f(line.substr(start), true);
+            return;
         }
-        line[out++] = c;
+        f(line.substr(start, stop - start), false);
+        start = line.find_first_not_of(blank, stop);  // a trimmed line ends with a non-blank
     }
-    shape.widest = std::max(shape.widest, field);
-    line.resize(out);
+}
+
+template <class View>
+FieldShape shapeOf(View line)
+{
+    line = trimmed(line);
+    FieldShape shape{0, 0};
+    if (line.empty())
+        return {1, 0};
+    forEachField(line, [&](View field, bool) {
+        ++shape.fields;
+        shape.widest = std::max(shape.widest, field.size());
+    });
     return shape;
 }
 
-void padFields(Line& line, std::size_t width, bool rightJustify)
+template <class View, class Out>
+void appendAligned(View line, std::size_t width, bool rightJustify, Out& out)
 {
+    using C = typename Out::value_type;
+    line = trimmed(line);
     if (line.empty())
         return;  // one empty field: its padding would be trimmed away again
-    const auto blanks = static_cast<std::size_t>(std::count(line.begin(), line.end(), U' '));
-    // A left-aligned last field keeps no padding: the trim at the right end would take it off.
-    const std::size_t lastLength = blanks == 0 ? line.size() : line.size() - line.rfind(U' ') - 1;
-    const std::size_t step = addSize(width, 1);
-    const std::size_t size = rightJustify ? mulSize(blanks + 1, step) - 1 : addSize(mulSize(blanks, step), lastLength);
-    Line out;
-    out.reserve(size);
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t stop = line.find(U' ', start);
-        const bool last = stop == Line::npos;
-        if (last)
-            stop = line.size();
-        const std::size_t padding = width - (stop - start);
+    forEachField(line, [&](View field, bool last) {
+        const std::size_t padding = width - field.size();
         if (rightJustify)
-            out.append(padding, U' ');
-        out.append(line, start, stop - start);
+            out.append(padding, C(' '));
+        out.append(field.begin(), field.end());
         if (last)
-            break;
+            return;  // a left-aligned last field keeps no padding: the trim would take it off
         if (!rightJustify)
-            out.append(padding, U' ');
-        out += U' ';
-        start = stop + 1;
-    }
-    line.swap(out);
+            out.append(padding, C(' '));
+        out += C(' ');
+    });
 }
+
+}  // namespace
 
 Outcome runAlignColumns(Session& session, const AlignColumnsParams& p)
 {
     OperationRunner runner(session, WholeDocument);
-    runner.keepBreaksByRow();
-    runner.prepare();
-    Lines& lines = runner.work();
-    const auto n = static_cast<long long>(lines.size());
+    const RowView& rows = runner.prepareView();
+    const std::size_t count = rows.rowCount();
+    const auto n = static_cast<long long>(count);
+    Line buffer;
 
-    // Collapse, trim and measure every line.
+    // Measure every row's fields: only the common width and the number of fields are kept.
     std::size_t width = 0;
     std::size_t fields = 0;
     runner.beginWalk(n);
-    for (long long i = 0; i < n; ++i) {
-        if (!runner.poll(i))
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!runner.poll(static_cast<long long>(i)))
             return Outcome::Stopped;
-        const FieldShape shape = normaliseFields(lines[static_cast<std::size_t>(i)]);
+        const FieldShape shape = withRowText(rows, i, buffer, [](auto line) { return shapeOf(line); });
         width = std::max(width, shape.widest);
         fields += shape.fields;
     }
-    checkResultFits(mulSize(fields, addSize(width, 1)), lines.size());
-    // Pad every field to the common width and join the fields again.
+    checkResultFits(mulSize(fields, addSize(width, 1)), count);
+
+    // Write every row with its fields padded to the common width, keeping its own break.
+    RowBuilder result = runner.resultBuilder();
+    result.reserve(addSize(mulSize(fields, addSize(width, 1)), mulSize(count, 2)));
+    RowOutputs outputs;
     runner.beginWalk(n);
-    for (long long i = 0; i < n; ++i) {
-        if (!runner.poll(i))
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!runner.poll(static_cast<long long>(i)))
             return Outcome::Stopped;
-        padFields(lines[static_cast<std::size_t>(i)], width, p.rightJustify);
+        withRowText(rows, i, buffer, [&](auto line) {
+            auto& out = outputs.emptyFor(line);
+            appendAligned(line, width, p.rightJustify, out);
+            putBuilt(result, out, rows.breakAt(i));
+        });
     }
-    if (!runner.finish(std::nullopt))
+    if (!runner.finishBuilt(result, std::nullopt))
         return Outcome::Stopped;
     return Outcome::Completed;
 }

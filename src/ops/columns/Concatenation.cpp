@@ -1,12 +1,51 @@
 #include "ops/columns/Concatenation.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "ops/columns/LayoutSizes.h"
+#include "ops/columns/RowText.h"
+#include "ops/lines/Walk.h"
 
 namespace tabulex::ops {
 
 namespace {
+
+// The number of characters in valid UTF-8 bytes.
+std::size_t characterCount(std::string_view utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Reads rows of a view as UTF-8 bytes with their length in characters, into a reused buffer.
+class RowReader {
+public:
+    explicit RowReader(const RowView& rows) : rows_(rows) {}
+
+    // The row's bytes, valid until the next read; `characters` is set to its length.
+    std::string_view read(std::size_t row, std::size_t& characters)
+    {
+        if (const auto ascii = rows_.asciiBytes(row)) {
+            characters = ascii->size();
+            return *ascii;
+        }
+        buffer_.clear();
+        rows_.appendUtf8(row, buffer_);
+        characters = characterCount(buffer_);
+        return buffer_;
+    }
+    std::size_t length(std::size_t row)
+    {
+        std::size_t characters = 0;
+        read(row, characters);
+        return characters;
+    }
+
+private:
+    const RowView& rows_;
+    std::string buffer_;
+};
 
 // How every row is padded before it is joined: to `width` characters, blanks after the row or
 // before it. A width of 0 pads nothing.
@@ -14,42 +53,41 @@ struct Padding {
     std::size_t width = 0;
     bool before = false;
 
-    std::size_t size(const Line& row) const { return std::max(width, row.size()); }
-    void append(Line& out, const Line& row) const
+    // Appends row `row` padded.
+    void append(std::string& out, RowReader& reader, std::size_t row) const
     {
-        const std::size_t blanks = width > row.size() ? width - row.size() : 0;
+        std::size_t characters = 0;
+        const std::string_view bytes = reader.read(row, characters);
+        const std::size_t blanks = width > characters ? width - characters : 0;
         if (before)
-            out.append(blanks, U' ');
-        out += row;
+            out.append(blanks, ' ');
+        out += bytes;
         if (!before)
-            out.append(blanks, U' ');
+            out.append(blanks, ' ');
     }
 };
 
 // The longest row, polled per row. False when the run was stopped.
-bool measure(OperationRunner& runner, bool symmetrical, bool rightJustify, Padding& padding)
+bool measure(OperationRunner& runner, const RowView& rows, bool symmetrical, bool rightJustify, Padding& padding)
 {
     padding = {0, rightJustify};
     if (!symmetrical)
         return true;
-    const Lines& lines = runner.work();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    RowReader reader(rows);
+    for (std::size_t i = 0; i < rows.rowCount(); ++i) {
         if (!runner.poll(static_cast<long long>(i)))
             return false;
-        padding.width = std::max(padding.width, lines[i].size());
+        padding.width = std::max(padding.width, reader.length(i));
     }
     return true;
 }
 
 std::size_t blankCount(long long blanks) { return static_cast<std::size_t>(std::max(blanks, 0LL)); }
 
-// The characters of all rows once padded.
-std::size_t paddedSize(const Lines& lines, const Padding& padding)
+// About the characters of all rows once padded (at most their bytes when nothing is padded).
+std::size_t paddedSize(const RowView& rows, const Padding& padding)
 {
-    std::size_t total = 0;
-    for (const Line& l : lines)
-        total += padding.size(l);
-    return total;
+    return padding.width == 0 ? rows.byteSize() : mulSize(rows.rowCount(), padding.width);
 }
 
 }  // namespace
@@ -57,51 +95,45 @@ std::size_t paddedSize(const Lines& lines, const Padding& padding)
 Outcome runVerticalConcat(Session& session, const VerticalConcatParams& p)
 {
     OperationRunner runner(session, WholeDocument);
-    runner.keepBreaksByRow();
-    runner.prepare();
-    Lines& lines = runner.work();
-    const auto n = static_cast<long long>(lines.size());
+    const RowView& rows = runner.prepareView();
+    const std::size_t count = rows.rowCount();
+    const auto n = static_cast<long long>(count);
     runner.beginWalk(n);
     Padding padding;
-    if (!measure(runner, p.symmetrical, p.rightJustify, padding))
+    if (!measure(runner, rows, p.symmetrical, p.rightJustify, padding))
         return Outcome::Stopped;
     const std::size_t blanks = blankCount(p.blanks);
     // Every row at most twice, with its blanks.
-    checkResultFits(addSize(mulSize(paddedSize(lines, padding), 2), mulSize(lines.size(), blanks)),
-                    lines.size() + 1);
+    checkResultFits(addSize(mulSize(paddedSize(rows, padding), 2), mulSize(count, blanks)), count + 1);
 
-    // Row i (0-based) is joined with row i + B - 1. For B >= 1 that row lies at or below row i,
-    // so a walk from the top reads it before it is changed; for B = 0 it is the row above, so
-    // the walk runs from the bottom.
+    // Row i (0-based) is joined with row i + B - 1 where that row exists; each joined row keeps
+    // the break of its row, the separator row in front of new row B gets the common break.
     const long long offset = p.lowerRow - 1;
-    auto joinRow = [&](long long i) {
-        const Line& row = lines[static_cast<std::size_t>(i)];
-        const long long partner = i + offset;
-        const Line* lower = partner >= 0 && partner < n ? &lines[static_cast<std::size_t>(partner)] : nullptr;
-        std::size_t size = addSize(padding.size(row), blanks);
-        if (lower)
-            size = addSize(size, padding.size(*lower));
-        Line out;
-        out.reserve(size);
-        padding.append(out, row);
-        out.append(blanks, U' ');
-        if (lower)
-            padding.append(out, *lower);
-        lines[static_cast<std::size_t>(i)].swap(out);
-    };
-    for (long long step = 0; step < n; ++step) {
-        if (!runner.poll(step))
+    const bool separated = p.lowerRow >= 1 && p.lowerRow - 1 <= n;
+    const auto separatorAt = separated ? static_cast<std::size_t>(p.lowerRow - 1) : count + 1;
+    const std::string separator = toUtf8(kConcatSeparator);
+    RowBuilder result = runner.resultBuilder();
+    // At most every row twice, padded, with its blanks: room that is not used is never touched.
+    result.reserve(addSize(mulSize(addSize(rows.byteSize(), mulSize(count, padding.width)), 2),
+                           addSize(mulSize(count, blanks), separator.size() + 2)));
+    RowReader reader(rows);
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!runner.poll(static_cast<long long>(i)))
             return Outcome::Stopped;
-        joinRow(offset >= 0 ? step : n - 1 - step);
+        if (i == separatorAt)
+            result.putUtf8(separator);
+        out.clear();
+        padding.append(out, reader, i);
+        out.append(blanks, ' ');
+        const long long partner = static_cast<long long>(i) + offset;
+        if (partner >= 0 && partner < n)
+            padding.append(out, reader, static_cast<std::size_t>(partner));
+        result.putUtf8(out, rows.breakAt(i));
     }
-
-    // The separator row in front of new row B.
-    if (p.lowerRow >= 1 && p.lowerRow - 1 <= n) {
-        const auto at = static_cast<std::size_t>(p.lowerRow - 1);
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line(kConcatSeparator));
-        runner.rowInserted(at);
-    }
-    if (!runner.finish(std::nullopt))
+    if (separatorAt == count)
+        result.putUtf8(separator);
+    if (!runner.finishBuilt(result, std::nullopt))
         return Outcome::Stopped;
     return Outcome::Completed;
 }
@@ -109,44 +141,51 @@ Outcome runVerticalConcat(Session& session, const VerticalConcatParams& p)
 Outcome runHorizontalConcat(Session& session, const HorizontalConcatParams& p)
 {
     OperationRunner runner(session, WholeDocument | Unflagged);
-    runner.prepare();
+    const RowView& rows = runner.prepareView();
     if (p.rows <= 1) {
         session.host().warn(kRowPositionMessage);
         runner.abandon();
         return Outcome::Refused;
     }
-    Lines& lines = runner.work();
-    const std::size_t n = lines.size();
+    const std::size_t n = rows.rowCount();
     runner.beginWalk(static_cast<long long>(n));
     Padding padding;
-    if (!measure(runner, p.symmetrical, p.rightJustify, padding))
+    if (!measure(runner, rows, p.symmetrical, p.rightJustify, padding))
         return Outcome::Stopped;
     const std::size_t blanks = blankCount(p.blanks);
-    checkResultFits(addSize(paddedSize(lines, padding), mulSize(n, blanks)), n / 2 + 1);
+    checkResultFits(addSize(paddedSize(rows, padding), mulSize(n, blanks)), n / 2 + 1);
     const auto k = static_cast<std::size_t>(std::min<long long>(p.rows, static_cast<long long>(n) + 1));
 
-    // Group g is built from rows g*K .. g*K+K-1 and stored at row g, which no later group reads;
-    // each row is freed once it is joined, so the text is held about once.
-    std::size_t groups = 0;
+    // Rows g*K .. g*K+K-1 become row g, a new row: it gets the common break, unless its text is
+    // that of rows with an uncommon break (the last row left alone, as it was, among them), which
+    // only a text with mixed breaks has.
+    std::optional<TextBreaks> breaks;
+    for (std::size_t i = 0; i < n && !breaks; ++i)
+        if (rows.breakAt(i) != rows.commonBreak())
+            breaks.emplace(rows);
+    Line joined;
+    RowBuilder result = runner.resultBuilder();
+    result.reserve(addSize(rows.byteSize(), mulSize(n, addSize(padding.width, blanks))));
+    RowReader reader(rows);
+    std::string out;
     for (std::size_t start = 0; start < n; start += k) {
         const std::size_t stop = std::min(n, start + k);
-        std::size_t size = 0;
-        for (std::size_t i = start; i < stop; ++i)
-            size = addSize(size, addSize(padding.size(lines[i]), blanks));
-        Line out;
-        out.reserve(size);
+        out.clear();
         for (std::size_t i = start; i < stop; ++i) {
             if (!runner.poll(static_cast<long long>(i)))
                 return Outcome::Stopped;
-            padding.append(out, lines[i]);
-            out.append(blanks, U' ');
-            Line().swap(lines[i]);
+            padding.append(out, reader, i);
+            out.append(blanks, ' ');
         }
         // An unfinished last group becomes a row too, even when its rows are all empty.
-        lines[groups++].swap(out);
+        LineBreak kind = rows.commonBreak();
+        if (breaks) {
+            decodeValidUtf8(out, joined);
+            kind = breaks->forNew(joined).value_or(kind);
+        }
+        result.putUtf8(out, kind);
     }
-    lines.resize(groups);
-    if (!runner.finish(std::nullopt))
+    if (!runner.finishBuilt(result, std::nullopt))
         return Outcome::Stopped;
     return Outcome::Completed;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "ops/columns/LayoutSizes.h"
+#include "ops/columns/RowText.h"
+
 namespace tabulex::ops {
 
 void putLabel(Line& line, LineView label, long long at, std::optional<long long> replaceLength)
@@ -64,16 +67,36 @@ Line LetterCounter::label() const
 
 namespace {
 
+// The label put into a row's text: into its ASCII bytes (a byte is a column; the label as
+// UTF-8) or into its characters, as putLabel does.
+void putLabelInto(std::string_view row, LineView label, long long at, std::optional<long long> replaceLength,
+                  std::string& out)
+{
+    const auto n = static_cast<long long>(row.size());
+    const long long position = std::min(std::max(at, 1LL) - 1, n);
+    const long long removed = replaceLength ? std::min(*replaceLength, n - position) : 0;
+    const auto pos = static_cast<std::size_t>(position);
+    out.assign(row.substr(0, pos));
+    appendUtf8(out, label);
+    out.append(row.substr(pos + static_cast<std::size_t>(removed)));
+}
+
+void putLabelInto(LineView row, LineView label, long long at, std::optional<long long> replaceLength, Line& out)
+{
+    out.assign(row);
+    putLabel(out, label, at, replaceLength);
+}
+
 // The frame's walk over the labelled rows From, From + n, ... To; label(rows) gives the next
-// label, rows being the number of rows in the range.
+// label, rows being the number of rows in the range. Every row keeps its own break; the rows
+// not labelled are copied as they are.
 // The field checks come after the snapshot and before the restraint.
 template <class CheckFields, class Label>
 Outcome labelRows(Session& session, long long every, std::optional<long long> replaceLength, long long at,
                   CheckFields&& checkFields, Label&& label)
 {
     OperationRunner runner(session);
-    runner.keepBreaksByRow();
-    runner.prepare();
+    const RowView& rows = runner.prepareView();
     if (const char* refusal = checkFields()) {
         session.host().warn(refusal);
         runner.abandon();
@@ -81,21 +104,35 @@ Outcome labelRows(Session& session, long long every, std::optional<long long> re
     }
     if (!runner.restrain())
         return Outcome::Refused;
-    Lines& lines = runner.work();
     const auto first = static_cast<long long>(runner.firstRow());
     const long long last = runner.lastRow();
+    RowBuilder result = runner.resultBuilder();
+    // Room for a label of up to 24 bytes in every row: room that is not used is never touched.
+    result.reserve(addSize(rows.byteSize(), mulSize(rows.rowCount(), 24)));
+    result.copyRows(rows, 0, runner.firstRow());
     runner.beginWalk(last + 1);
+    Line buffer;
+    RowOutputs outputs;
     long long next = first;  // the next labelled row
     for (long long i = first; i <= last; ++i) {
         if (!runner.poll(i))
             return Outcome::Stopped;
-        if (i != next)
+        const auto row = static_cast<std::size_t>(i);
+        if (i != next) {
+            result.copy(rows, row);
             continue;
-        putLabel(lines[static_cast<std::size_t>(i)], label(last - first + 1), at, replaceLength);
+        }
+        const LineView text = label(last - first + 1);
+        withRowText(rows, row, buffer, [&](auto line) {
+            auto& out = outputs.emptyFor(line);
+            putLabelInto(line, text, at, replaceLength, out);
+            putBuilt(result, out, rows.breakAt(row));
+        });
         // n = 0 labels the first row only.
         next = every == 0 ? last + 1 : i + every;
     }
-    if (!runner.finish(last))
+    result.copyRows(rows, static_cast<std::size_t>(last + 1), rows.rowCount());
+    if (!runner.finishBuilt(result, last))
         return Outcome::Stopped;
     return Outcome::Completed;
 }

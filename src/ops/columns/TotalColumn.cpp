@@ -4,6 +4,7 @@
 
 #include "core/ExtractNumber.h"
 #include "ops/columns/CopyColumn.h"
+#include "ops/columns/RowText.h"
 
 namespace tabulex::ops {
 
@@ -125,23 +126,11 @@ BandSpan bandSpan(const TotalColumnParams& p)
     return {begin, static_cast<std::size_t>(p.end - p.start)};
 }
 
-// The number in a band of a UTF-8 line: while the line is ASCII up to the band's end, bytes are
-// characters and the band is cut from the bytes; otherwise the line is decoded first.
-std::string bandNumber(std::string_view line, BandSpan band)
+// The number in the band of a row's text (its ASCII bytes or its characters).
+template <class View>
+std::string bandNumber(View line, BandSpan band)
 {
-    const std::size_t reach = std::min(line.size(), band.begin + band.length);
-    const bool ascii = std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(reach),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
-        return band.begin >= line.size() ? std::string() : extractNumber(line.substr(band.begin, band.length));
-    const Line decoded = fromUtf8(line);
-    return band.begin >= decoded.size() ? std::string()
-                                        : extractNumber(LineView(decoded).substr(band.begin, band.length));
-}
-
-std::string bandNumber(const Line& line, BandSpan band)
-{
-    return band.begin >= line.size() ? std::string() : extractNumber(LineView(line).substr(band.begin, band.length));
+    return band.begin >= line.size() ? std::string() : extractNumber(line.substr(band.begin, band.length));
 }
 
 }  // namespace
@@ -202,7 +191,7 @@ Outcome runTotalColumn(Session& session, const TotalColumnParams& p,
                        const std::function<void(const std::string& total)>& showTotal)
 {
     OperationRunner runner(session, Unflagged);
-    runner.prepareReading();
+    const RowView& rows = runner.prepareView();
     if (!runner.restrain())
         return Outcome::Refused;
     if (p.start >= p.end) {
@@ -212,50 +201,23 @@ Outcome runTotalColumn(Session& session, const TotalColumnParams& p,
     }
     const BandSpan band = bandSpan(p);
     DecimalSum sum;
-    const std::size_t first = runner.firstRow();
     // The range of a text without rows ends before its first row.
-    const std::size_t end = static_cast<std::size_t>(runner.lastRow() + 1);
+    const auto end = static_cast<std::size_t>(runner.lastRow() + 1);
     runner.beginWalk(runner.lastRow() + 1);
-    // Reads each row of the range in turn from `row(i)`; false when the walk did not complete.
-    auto walk = [&](auto&& row) -> Outcome {
-        for (std::size_t i = first; i < end; ++i) {
-            if (!runner.poll(static_cast<long long>(i)))
-                return Outcome::Stopped;
-            const std::string number = bandNumber(row(i), band);
-            if (!number.empty() && !sum.add(number)) {
-                session.host().error(notANumberMessage(number));
-                runner.abandon();
-                return Outcome::Refused;
-            }
+    Line buffer;
+    for (std::size_t i = runner.firstRow(); i < end; ++i) {
+        if (!runner.poll(static_cast<long long>(i)))
+            return Outcome::Stopped;
+        const std::string number = withRowText(rows, i, buffer, [&](auto line) { return bandNumber(line, band); });
+        if (!number.empty() && !sum.add(number)) {
+            session.host().error(notANumberMessage(number));
+            runner.abandon();
+            return Outcome::Refused;
         }
-        return Outcome::Completed;
-    };
-    Outcome outcome;
-    if (const std::optional<std::string_view> text = runner.readingText()) {
-        // The rows are read in order straight from the snapshot's text.
-        std::size_t at = 0;
-        std::size_t next = 0;
-        auto nextLine = [&]() {
-            const std::size_t end = findLineBreak(*text, at);
-            const std::string_view line = text->substr(at, end - at);
-            at = end + breakLengthAt(*text, end);
-            ++next;
-            return line;
-        };
-        outcome = walk([&](std::size_t i) {
-            while (next < i)
-                nextLine();
-            return nextLine();
-        });
-    } else {
-        const Lines& lines = runner.work();
-        outcome = walk([&](std::size_t i) -> const Line& { return lines[i]; });
     }
-    if (outcome != Outcome::Completed)
-        return outcome;
     const std::string total = sum.text();
-    if (!runner.finish(std::nullopt))
-        return Outcome::Stopped;
+    // The text is only read: nothing is written back.
+    runner.abandon();
     if (showTotal)
         showTotal(total);
     return Outcome::Completed;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ops/lines/Walk.h"
+
 namespace tabulex::ops {
 
 Lines blockRows(LineView text)
@@ -23,7 +25,7 @@ Lines blockRows(LineView text)
 Outcome runAddRow(Session& session, const AddRowParams& p)
 {
     OperationRunner runner(session);
-    runner.prepare();
+    const RowView& rows = runner.prepareView();
     if (!runner.restrain())
         return Outcome::Refused;
     if (p.every <= 0) {
@@ -31,8 +33,7 @@ Outcome runAddRow(Session& session, const AddRowParams& p)
         runner.abandon();
         return Outcome::Refused;
     }
-    Lines& lines = runner.work();
-    const auto n = static_cast<long long>(lines.size());
+    const auto n = static_cast<long long>(rows.rowCount());
     const long long from = static_cast<long long>(runner.firstRow()) + 1;
     const long long to = runner.lastRow() + 1;
     // The insertion points n, 2n, ... up to the last multiple of n, M; those in From..To-1 get
@@ -40,22 +41,28 @@ Outcome runAddRow(Session& session, const AddRowParams& p)
     const long long m = n - n % p.every;
     const long long firstPoint = std::max(p.every, (from + p.every - 1) / p.every * p.every);
     const long long lastPoint = std::min(m, to - 1);
-    const long long points = lastPoint >= firstPoint ? (lastPoint - firstPoint) / p.every + 1 : 0;
     const Lines block = p.block.empty() ? Lines{Line()} : p.block;
+    const long long points = lastPoint >= firstPoint ? (lastPoint - firstPoint) / p.every + 1 : 0;
+    std::size_t blockBytes = 0;
+    for (const Line& line : block)
+        blockBytes += toUtf8(line).size() + 2;
 
-    Lines out;
-    out.reserve(lines.size() + static_cast<std::size_t>(points) * block.size());
+    // The rows keep their own breaks; the block's rows, new ones, get the common break (see
+    // TextBreaks). The result is sized once for the blocks too.
+    RowBuilder result = runner.resultBuilder();
+    TextBreaks breaks(rows);
+    result.reserve(rows.byteSize() + rows.byteSize() / 16 + static_cast<std::size_t>(points) * blockBytes + 64);
     runner.beginWalk(m);
     for (long long r = 1; r <= n; ++r) {
         if (r <= m && !runner.poll(r))
             return Outcome::Stopped;
-        out.push_back(std::move(lines[static_cast<std::size_t>(r - 1)]));
+        result.copy(rows, static_cast<std::size_t>(r - 1));
+        breaks.copied(static_cast<std::size_t>(r - 1));
         if (r >= firstPoint && r <= lastPoint && r % p.every == 0)
-            out.insert(out.end(), block.begin(), block.end());
+            for (const Line& line : block)
+                result.put(line, breaks.forNew(line).value_or(result.commonBreak()));
     }
-    lines.swap(out);
-    Lines().swap(out);
-    if (!runner.finish(to - 1))
+    if (!runner.finishBuilt(result, to - 1))
         return Outcome::Stopped;
     return Outcome::Completed;
 }
@@ -63,8 +70,7 @@ Outcome runAddRow(Session& session, const AddRowParams& p)
 Outcome runDeleteRow(Session& session, const DeleteRowParams& p)
 {
     OperationRunner runner(session);
-    runner.keepBreaksByRow();
-    runner.prepare();
+    const RowView& rows = runner.prepareView();
     if (p.first <= 0) {
         session.host().warn(kZeroStartMessage);
         runner.abandon();
@@ -79,15 +85,15 @@ Outcome runDeleteRow(Session& session, const DeleteRowParams& p)
     }
     if (!runner.restrain())
         return Outcome::Refused;
-    Lines& lines = runner.work();
-    const auto n = static_cast<long long>(lines.size());
+    const auto n = static_cast<long long>(rows.rowCount());
     const auto first = static_cast<long long>(runner.firstRow());
     const long long last = runner.lastRow();
     // One step per row of the range, each deleting at most the next row of the series.
     long long allowed = last - first + 1;
 
+    // The kept rows go over as they are, each with its own break.
+    RowBuilder result = runner.resultBuilder();
     runner.beginWalk(last + 1);
-    std::size_t kept = 0;
     long long next = p.first - 1;  // the next row of the series, 0-based
     for (long long i = 0; i < n; ++i) {
         if (i >= first && i <= last && !runner.poll(i))
@@ -95,15 +101,11 @@ Outcome runDeleteRow(Session& session, const DeleteRowParams& p)
         if (i == next && allowed > 0) {
             --allowed;
             next += p.every;
-            runner.rowRemoved(static_cast<std::size_t>(i));
             continue;
         }
-        if (kept != static_cast<std::size_t>(i))
-            lines[kept] = std::move(lines[static_cast<std::size_t>(i)]);
-        ++kept;
+        result.copy(rows, static_cast<std::size_t>(i));
     }
-    lines.resize(kept);
-    if (!runner.finish(last))
+    if (!runner.finishBuilt(result, last))
         return Outcome::Stopped;
     return Outcome::Completed;
 }

@@ -10,6 +10,10 @@ namespace tabulex::ops {
 // every member becomes "N-->" and the text of the group's first line. With ignoreMultipleBlanks
 // every run of blanks is first squeezed to one blank in all lines, and stays so.
 bool markDuplicateLines(Lines& lines, bool ignoreMultipleBlanks, const Poll& poll = neverStop);
+// The same over the rows of a view, the result put into `result`: unchanged rows are copied,
+// and every row keeps its own break. Only the rows' group numbers are held, never their text.
+bool markDuplicateRows(const RowView& rows, bool ignoreMultipleBlanks, RowBuilder& result,
+                       const Poll& poll = neverStop);
 Outcome runMarkDuplicateLines(Session& session, bool ignoreMultipleBlanks);
 
 // A line that begins with one or more digits and "-->" loses that marker; other lines stay.

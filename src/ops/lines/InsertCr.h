@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/OperationRunner.h"
+#include "core/RowView.h"
 #include "ops/Poll.h"
 
 namespace tabulex::ops {
@@ -30,6 +31,14 @@ std::size_t joinedLength(const Lines& lines, const std::vector<bool>& sentences 
 // sentence in the joined text (see kSentenceJoin) without being made longer themselves.
 std::optional<Lines> cutJoinedText(Lines lines, std::size_t width, bool nearestBlank, const Poll& poll = {},
                                    const std::vector<bool>& sentences = {});
+
+// The same over the rows of a view, read one at a time (none is held twice or whole), the lines
+// cut put into `result`, new rows with the common break (or, with the text of input rows, the
+// break TextBreaks keeps for them); `total` is joinedRowsLength(rows). False when a poll said
+// stop.
+std::size_t joinedRowsLength(const RowView& rows);
+bool cutJoinedRows(const RowView& rows, std::size_t total, std::size_t width, bool nearestBlank, RowBuilder& result,
+                   const Poll& poll = {});
 
 // The break width for a caret standing before column `column` (0-based) of `line` (null: the
 // caret's row does not exist): the characters left of the caret, one fewer when the character

@@ -51,16 +51,37 @@ struct Place {
     auto operator<=>(const Place&) const = default;
 };
 
-// Rebuilds the lines in place while the stretches are cut out: lines before the reading place
-// have been read for good, so the output (never longer than what was read) can take their slots.
+// A row of a view decoded when it is asked for, kept while the same row is asked for again.
+class DecodedRow {
+public:
+    LineView get(const RowView& rows, std::size_t row)
+    {
+        if (row != row_) {
+            rows.decode(row, line_);
+            row_ = row;
+        }
+        return line_;
+    }
+
+private:
+    std::size_t row_ = static_cast<std::size_t>(-1);
+    Line line_;
+};
+
+// Builds the result while the stretches are cut out: the text between them is put into the
+// result as it is read, rows that no stretch touches copied as they are.
 class Stripper {
 public:
-    Stripper(Lines& lines, const Poll& poll) : lines_(lines), poll_(poll) {}
-
-    // The first occurrence at or after `from`; a line break is never part of one.
-    std::optional<Place> find(Place from, const AsciiCaseMatcher& data)
+    Stripper(const RowView& rows, RowBuilder& result, const Poll& poll)
+        : rows_(rows), result_(result), poll_(poll), breaks_(rows)
     {
-        for (std::size_t l = from.line; l < lines_.size(); ++l) {
+    }
+
+    // The first occurrence at or after `from`, read through `cache`; a line break is never
+    // part of one.
+    std::optional<Place> find(Place from, const AsciiCaseMatcher& data, DecodedRow& cache)
+    {
+        for (std::size_t l = from.line; l < rows_.rowCount(); ++l) {
             if (l > polled_) {
                 polled_ = l;
                 if (!poll_(static_cast<long long>(l))) {
@@ -68,88 +89,90 @@ public:
                     return std::nullopt;
                 }
             }
-            if (auto c = data.find(lines_[l], l == from.line ? from.column : 0))
+            if (auto c = data.find(cache.get(rows_, l), l == from.line ? from.column : 0))
                 return Place{l, *c};
         }
         return std::nullopt;
     }
 
-    // Copies the text from `from` up to `to` into the output.
+    // Puts the text from `from` up to `to` into the result.
     void keep(Place from, Place to)
     {
         if (from.line == to.line) {
-            current_.append(lines_[from.line], from.column, to.column - from.column);
+            const LineView line = row_.get(rows_, from.line);
+            current_.append(line.substr(from.column, to.column - from.column));
             return;
         }
         endLine(from);
-        for (std::size_t l = from.line + 1; l < to.line; ++l)
-            emit(std::move(lines_[l]));
-        if (to.line < lines_.size())
-            current_.append(lines_[to.line], 0, to.column);
+        copyRows(from.line + 1, to.line);
+        if (to.line < rows_.rowCount())
+            current_.append(row_.get(rows_, to.line).substr(0, to.column));
     }
 
-    // Copies the rest of the text from `from` and gives the output its place.
+    // Puts the rest of the text from `from` into the result.
     void finish(Place from)
     {
-        if (from.line < lines_.size()) {
-            endLine(from);
-            for (std::size_t l = from.line + 1; l < lines_.size(); ++l)
-                emit(std::move(lines_[l]));
-        }
-        lines_.resize(written_);
+        if (from.line >= rows_.rowCount())
+            return;
+        endLine(from);
+        copyRows(from.line + 1, rows_.rowCount());
     }
 
     bool stopped() const { return stopped_; }
 
 private:
-    // The output line under way ends with the rest of line `from.line`.
+    // The result row under way ends with the rest of row `from.line`, and with its break (or
+    // the break TextBreaks keeps for a row of its text).
     void endLine(Place from)
     {
-        Line& source = lines_[from.line];
         if (current_.empty() && from.column == 0) {
-            emit(std::move(source));  // an untouched line is moved, not copied
+            copyRows(from.line, from.line + 1);  // an untouched row
             return;
         }
-        current_.append(source, from.column);
-        // Appending pieces may have doubled the capacity; keep the document at its size.
-        if (current_.capacity() > current_.size() + current_.size() / 4 + 16)
-            current_.shrink_to_fit();
-        emit(std::move(current_));
-        current_ = Line();
+        current_.append(row_.get(rows_, from.line).substr(from.column));
+        result_.put(current_, breaks_.forNew(current_).value_or(rows_.breakAt(from.line)));
+        current_.clear();
     }
 
-    void emit(Line&& line)
+    void copyRows(std::size_t from, std::size_t to)
     {
-        if (&lines_[written_] != &line)
-            lines_[written_] = std::move(line);
-        ++written_;
+        for (std::size_t l = from; l < to; ++l) {
+            result_.copy(rows_, l);
+            breaks_.copied(l);
+        }
     }
 
-    Lines& lines_;
+    const RowView& rows_;
+    RowBuilder& result_;
     const Poll& poll_;
+    TextBreaks breaks_;
+    DecodedRow row_;
     Line current_;
-    std::size_t written_ = 0;
     std::size_t polled_ = 0;
     bool stopped_ = false;
 };
 
 }  // namespace
 
-bool stripOutData(Lines& lines, LineView start, LineView end, const Poll& poll)
+bool stripOutRows(const RowView& rows, LineView start, LineView end, RowBuilder& result, const Poll& poll)
 {
-    if (start.empty() || end.empty() || lines.empty())
+    if (start.empty() || end.empty() || rows.rowCount() == 0) {
+        result.copyRows(rows, 0, rows.rowCount());
         return true;
+    }
     if (!poll(0))
         return false;
     const AsciiCaseMatcher s(start);
     const AsciiCaseMatcher e(end);
-    Stripper text(lines, poll);
+    Stripper text(rows, result, poll);
+    DecodedRow startRow;
+    DecodedRow endRow;
     Place at;
     for (;;) {
-        const std::optional<Place> c = text.find(at, s);
+        const std::optional<Place> c = text.find(at, s, startRow);
         if (!c)
             break;
-        const std::optional<Place> f = text.find(at, e);
+        const std::optional<Place> f = text.find(at, e, endRow);
         if (!f)
             break;
         // The stretch runs from S through the last character of E; an E that ends before or
@@ -166,11 +189,21 @@ bool stripOutData(Lines& lines, LineView start, LineView end, const Poll& poll)
     return true;
 }
 
+bool stripOutData(Lines& lines, LineView start, LineView end, const Poll& poll)
+{
+    return rebuildLines(lines, [&](const RowView& rows, RowBuilder& result) {
+        return stripOutRows(rows, start, end, result, poll);
+    });
+}
+
 Outcome runStripOutData(Session& session, const StripOutDataParams& p, const std::function<void()>& saveHistory)
 {
-    return runWholeDocument(
+    return runBuiltWalk(
         session, Unflagged, false,
-        [&p](Lines& lines, const Poll& poll) { return stripOutData(lines, p.start, p.end, poll); }, saveHistory);
+        [&p](const RowView& rows, RowBuilder& result, const Poll& poll) {
+            return stripOutRows(rows, p.start, p.end, result, poll);
+        },
+        saveHistory);
 }
 
 void appendData(Line& line, const AppendDataParams& p)

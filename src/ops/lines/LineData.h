@@ -37,8 +37,14 @@ struct StripOutDataParams {
 // Removes every stretch from S through E, searching from the top with ASCII letters compared
 // without regard to case; S and E are both searched from the same place, so an E that comes
 // before the next S ends the run. A stretch may span lines, which are then joined. An empty S
-// or E removes nothing. One pass over the text; the lines are rebuilt in place.
+// or E removes nothing.
 bool stripOutData(Lines& lines, LineView start, LineView end, const Poll& poll = neverStop);
+// The same over the rows of a view, read one at a time, the result put into `result`: one pass
+// over the text (a row is read at most a few times). A row untouched goes over as it is; a row
+// that lost a stretch, or that rows were joined into, ends with the break that ended its last
+// piece in the text, as removing the stretches from the text itself would leave it.
+bool stripOutRows(const RowView& rows, LineView start, LineView end, RowBuilder& result,
+                  const Poll& poll = neverStop);
 Outcome runStripOutData(Session& session, const StripOutDataParams& p,
                         const std::function<void()>& saveHistory = {});
 

@@ -56,46 +56,51 @@ Outcome runDeleteLinesPerData(Session& session, const DeleteLinesPerDataParams& 
                                             lookAt(p.side), p.retain});
 }
 
-bool insertLinesPerData(Lines& lines, const InsertLinesPerDataParams& p, const Poll& poll)
+bool insertLinesPerDataRows(const RowView& rows, const InsertLinesPerDataParams& p, RowBuilder& result,
+                           const Poll& poll)
 {
     const DataList list(p.items);
-    const std::size_t n = lines.size();
-    std::vector<char> matched(n, 0);
-    std::size_t matches = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    const DataList bytesList = DataList::overUtf8(p.items);
+    // Each row goes over as it is, with its own break; the block's rows get the common break
+    // (see TextBreaks).
+    TextBreaks breaks(rows);
+    const auto putBlock = [&] {
+        for (const Line& blockLine : p.block)
+            result.put(blockLine, breaks.forNew(blockLine).value_or(result.commonBreak()));
+    };
+    Line line;
+    for (std::size_t i = 0; i < rows.rowCount(); ++i) {
         if (!poll(static_cast<long long>(i)))
             return false;
-        if (list.matches(lines[i])) {
-            matched[i] = 1;
-            ++matches;
+        bool matched;
+        if (const auto ascii = rows.asciiBytes(i)) {
+            matched = bytesList.matches(*ascii);
+        } else {
+            rows.decode(i, line);
+            matched = list.matches(line);
         }
-    }
-    if (matches == 0 || p.block.empty())
-        return true;
-    // Grow once and fill from the back, so no line is moved more than once.
-    const std::size_t b = p.block.size();
-    lines.resize(n + matches * b);
-    std::size_t out = lines.size();
-    for (std::size_t i = n; i-- > 0;) {
-        const auto putBlock = [&] {
-            for (std::size_t k = b; k-- > 0;)
-                lines[--out] = p.block[k];
-        };
-        if (matched[i] && !p.before)
+        if (matched && p.before)
             putBlock();
-        --out;
-        if (out != i)
-            lines[out] = std::move(lines[i]);
-        if (matched[i] && p.before)
+        result.copy(rows, i);
+        breaks.copied(i);
+        if (matched && !p.before)
             putBlock();
     }
     return true;
 }
 
+bool insertLinesPerData(Lines& lines, const InsertLinesPerDataParams& p, const Poll& poll)
+{
+    return rebuildLines(lines, [&](const RowView& rows, RowBuilder& result) {
+        return insertLinesPerDataRows(rows, p, result, poll);
+    });
+}
+
 Outcome runInsertLinesPerData(Session& session, const InsertLinesPerDataParams& p)
 {
-    return runWholeDocument(session, Unflagged, true,
-                            [&p](Lines& lines, const Poll& poll) { return insertLinesPerData(lines, p, poll); });
+    return runBuiltWalk(session, Unflagged, true, [&p](const RowView& rows, RowBuilder& result, const Poll& poll) {
+        return insertLinesPerDataRows(rows, p, result, poll);
+    });
 }
 
 Lines fieldLines(LineView text)

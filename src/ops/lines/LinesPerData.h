@@ -38,6 +38,10 @@ struct InsertLinesPerDataParams {
 
 // Every line that contains an item gets the block once; inserted lines are never tested.
 bool insertLinesPerData(Lines& lines, const InsertLinesPerDataParams& p, const Poll& poll = neverStop);
+// The same over the rows of a view, copied into `result` with their own breaks, the block's
+// rows with the common one.
+bool insertLinesPerDataRows(const RowView& rows, const InsertLinesPerDataParams& p, RowBuilder& result,
+                           const Poll& poll = neverStop);
 Outcome runInsertLinesPerData(Session& session, const InsertLinesPerDataParams& p);
 
 // The text of a multi-line field as the lines it inserts: split at its line breaks, a break at

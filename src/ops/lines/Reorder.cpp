@@ -3,55 +3,52 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "ops/lines/RowOrder.h"
 
 namespace tabulex::ops {
 
-bool reverseOrder(Lines& lines, long long column, const Poll& poll)
+bool reverseRows(const RowView& rows, long long column, RowBuilder& result, const Poll& poll)
 {
-    const std::size_t n = lines.size();
-    for (std::size_t j = 0; j < n / 2; ++j) {
-        if (!poll(static_cast<long long>(2 * j)))
+    // Row j is the head of row j and the tail of row n-1-j: whole rows with column 1, else two
+    // rows decoded at a time, the result row with the break of the row whose head it keeps.
+    const std::size_t n = rows.rowCount();
+    Line head;
+    Line tail;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (!poll(static_cast<long long>(j)))
             return false;
-        Line& a = lines[j];
-        Line& b = lines[n - 1 - j];
+        const std::size_t other = n - 1 - j;
         if (column <= 1) {
-            a.swap(b);
+            result.copy(rows, other);
             continue;
         }
-        // Swap the tails from column c on; the heads stay.
-        const std::size_t ha = partStart(a, column);
-        const std::size_t hb = partStart(b, column);
-        Line tailA = a.substr(ha);
-        a.resize(ha);
-        a.append(b, hb);
-        b.resize(hb);
-        b.append(tailA);
+        if (other == j) {
+            result.copy(rows, j);
+            continue;
+        }
+        rows.decode(j, head);
+        rows.decode(other, tail);
+        head.resize(partStart(head, column));
+        head.append(LineView(tail).substr(partStart(tail, column)));
+        result.put(head, rows.breakAt(j));
     }
     return true;
 }
 
+bool reverseOrder(Lines& lines, long long column, const Poll& poll)
+{
+    return rebuildLines(lines, [&](const RowView& rows, RowBuilder& result) {
+        return reverseRows(rows, column, result, poll);
+    });
+}
+
 Outcome runReverseOrder(Session& session, long long column)
 {
-    if (column <= 1) {
-        // Whole rows change places.
-        return runReordering(session, [](const Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll) {
-            const std::size_t n = lines.size();
-            if (n >= UINT32_MAX)
-                throw std::length_error("too many lines");
-            order.resize(n);
-            for (std::size_t k = 0; k < n; ++k) {
-                if (k % kPollEvery == 0 && !poll(static_cast<long long>(k)))
-                    return false;
-                order[k] = static_cast<std::uint32_t>(n - 1 - k);
-            }
-            return true;
-        });
-    }
-    return runWholeDocument(session, Plain, true, [column](Lines& lines, const Poll& poll) {
-        return reverseOrder(lines, column, poll);
+    return runBuiltWalk(session, Plain, true, [column](const RowView& rows, RowBuilder& result, const Poll& poll) {
+        return reverseRows(rows, column, result, poll);
     });
 }
 
@@ -96,34 +93,45 @@ Outcome runShuffleData(Session& session, long long lowerRow)
         session.host().warn(kShuffleRefusal);
         return Outcome::Refused;
     }
-    return runReordering(session, [lowerRow](const Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll) {
-        return shuffleOrder(lines.size(), lowerRow, order, poll);
+    return runReordering(session, [lowerRow](const RowView& rows, std::vector<std::uint32_t>& order, const Poll& poll) {
+        return shuffleOrder(rows.rowCount(), lowerRow, order, poll);
     });
 }
 
-bool replicateData(Lines& lines, long long copies, const Poll& poll)
+bool replicateRows(const RowView& rows, long long copies, RowBuilder& result, const Poll& poll)
 {
-    const std::size_t n = lines.size();
+    const std::size_t n = rows.rowCount();
     const auto c = static_cast<std::size_t>(std::max(copies, 0LL));
-    if (n != 0 && c > (lines.max_size() - 1) / n - 1)
+    const std::size_t size = rows.byteSize() + 2 * n + 2;
+    if (c > std::numeric_limits<std::size_t>::max() / 2 / size)
         throw std::length_error("too many copies");
-    lines.reserve(n * (c + 1) + 1);
-    lines.emplace_back();
+    // The whole result in one block: growing it by doubling would hold it twice for a while.
+    result.reserve(size * (c + 1));
+    // The rows keep their breaks; the empty row and the copies, new rows, get the common one.
+    result.copyRows(rows, 0, n);
+    result.put(LineView());
     for (std::size_t copy = 0; copy < c; ++copy) {
         for (std::size_t i = 0; i < n; ++i) {
             if (!poll(static_cast<long long>(i)))
                 return false;
-            lines.push_back(lines[i]);
+            result.copy(rows, i, result.commonBreak());
         }
     }
     return true;
 }
 
+bool replicateData(Lines& lines, long long copies, const Poll& poll)
+{
+    return rebuildLines(lines, [&](const RowView& rows, RowBuilder& result) {
+        return replicateRows(rows, copies, result, poll);
+    });
+}
+
 Outcome runReplicateData(Session& session, long long copies)
 {
     // Polled, with the pie, so that the window answers and Stop works while the copies are made.
-    return runWholeDocument(session, Plain, true, [copies](Lines& lines, const Poll& poll) {
-        return replicateData(lines, copies, poll);
+    return runBuiltWalk(session, Plain, true, [copies](const RowView& rows, RowBuilder& result, const Poll& poll) {
+        return replicateRows(rows, copies, result, poll);
     });
 }
 

@@ -13,6 +13,9 @@ inline constexpr const char* kShuffleRefusal = "Begin row count must be greater 
 
 // Row j becomes the head of row j (columns 1..c-1) followed by the tail of row N+1-j.
 bool reverseOrder(Lines& lines, long long column, const Poll& poll = neverStop);
+// The same over the rows of a view, into `result`: at most two rows decoded at a time, whole
+// rows copied as they are, each result row with the break of the row whose head it keeps.
+bool reverseRows(const RowView& rows, long long column, RowBuilder& result, const Poll& poll = neverStop);
 Outcome runReverseOrder(Session& session, long long column);
 
 // Rows 1..k-1 and k..N interleaved while both blocks have rows, then the rest of the longer one.
@@ -26,6 +29,9 @@ Outcome runShuffleData(Session& session, long long lowerRow);
 // The lines, one empty line, then the lines `copies` more times, each copy on lines of its own.
 // False when a poll said stop.
 bool replicateData(Lines& lines, long long copies, const Poll& poll = neverStop);
+// The same over the rows of a view, copied into `result` as they are: the rows with their own
+// breaks, the empty row and the copies with the common one.
+bool replicateRows(const RowView& rows, long long copies, RowBuilder& result, const Poll& poll = neverStop);
 // Takes the undo snapshot as every operation does and leaves the clipboard alone.
 Outcome runReplicateData(Session& session, long long copies);
 

@@ -26,26 +26,23 @@ inline std::size_t partStart(LineView line, long long column)
 // `order` is used up. A stop leaves the lines moved about (the caller drops them).
 bool applyOrder(Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll);
 
-// The frame around a walk that only puts the rows in another order: `findOrder` gives the
-// order (order[k]: the row that goes to row k; false when a poll said stop), the rows are moved
-// there, and each row keeps its own break wherever it goes.
+// The frame around a walk that only puts the rows in another order: `findOrder(rows, order,
+// poll)` gives the order over the rows (a RowView; order[k]: the row that goes to row k; false
+// when a poll said stop), and the rows are copied there as they are, each with its own break.
 template <class FindOrder>
 Outcome runReordering(Session& session, FindOrder&& findOrder)
 {
-    OperationRunner runner(session, WholeDocument);
-    runner.keepBreaksByRow();
-    runner.prepare();
-    runner.beginWalk(static_cast<long long>(runner.work().size()));
-    const Poll poll([&runner](long long row) { return runner.poll(row); });
-    std::vector<std::uint32_t> order;
-    if (!findOrder(static_cast<const Lines&>(runner.work()), order, poll))
-        return Outcome::Stopped;
-    runner.rowsMoved(order);
-    if (!applyOrder(runner.work(), order, poll))
-        return Outcome::Stopped;
-    if (!runner.finish(std::nullopt))
-        return Outcome::Stopped;
-    return Outcome::Completed;
+    return runBuiltWalk(session, Plain, true, [&](const RowView& rows, RowBuilder& result, const Poll& poll) {
+        std::vector<std::uint32_t> order;
+        if (!findOrder(rows, order, poll))
+            return false;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (k % kPollEvery == 0 && !poll(static_cast<long long>(k)))
+                return false;
+            result.copy(rows, order[k]);
+        }
+        return true;
+    });
 }
 
 }  // namespace tabulex::ops

@@ -12,6 +12,7 @@
 #include <unicode/ucol.h>
 
 #include "ops/lines/KeyGroups.h"
+#include "ops/lines/RowBytes.h"
 #include "ops/lines/RowOrder.h"
 
 namespace tabulex::ops {
@@ -66,40 +67,107 @@ bool sortInSlices(std::vector<Entry>& v, Less less, const Poll& poll)
 
 inline Char upper(Char c) { return (c >= U'a' && c <= U'z') ? c - (U'a' - U'A') : c; }
 
-// Character codes, small ASCII letters read as capitals.
-int compareIgnoringCase(LineView a, LineView b)
+inline unsigned char upperByte(unsigned char b) { return (b >= 'a' && b <= 'z') ? b - ('a' - 'A') : b; }
+
+// The part of a row of UTF-8 bytes from column `column` on (a column is a character).
+std::string_view utf8Part(std::string_view row, long long column)
 {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const Char x = upper(a[i]);
-        const Char y = upper(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
+    if (column <= 1)
+        return row;
+    const auto* b = reinterpret_cast<const unsigned char*>(row.data());
+    std::size_t i = 0;
+    for (auto left = static_cast<unsigned long long>(column - 1); left > 0 && i < row.size(); --left) {
+        ++i;
+        while (i < row.size() && (b[i] & 0xC0) == 0x80)
+            ++i;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return row.substr(i);
 }
 
-// The first eight bytes of the UTF-8 form of `text`, small ASCII letters read as capitals,
-// as one number: comparing these numbers orders texts as their characters do, as far as the
-// bytes reach.
-std::uint64_t prefixIgnoringCase(LineView text)
+// The first eight bytes of a part given as UTF-8, small ASCII letters read as capitals, as one
+// number: comparing these numbers orders texts as their characters do, as far as the bytes
+// reach. A surrogate's three-byte form (from a UTF-16 text) counts as the replacement
+// character, the character it is written as.
+std::uint64_t foldedUtf8Prefix(std::string_view part)
 {
     std::uint64_t out = 0;
     int bytes = 0;
-    std::string utf8;
-    for (std::size_t i = 0; i < text.size() && bytes < 8; ++i) {
-        utf8.clear();
-        appendUtf8(utf8, upper(text[i]));
-        for (char b : utf8) {
-            if (bytes == 8)
-                break;
-            out = (out << 8) | static_cast<unsigned char>(b);
-            ++bytes;
+    const auto push = [&](unsigned char b) {
+        out = (out << 8) | b;
+        ++bytes;
+    };
+    const auto* p = reinterpret_cast<const unsigned char*>(part.data());
+    for (std::size_t i = 0; i < part.size() && bytes < 8; ++i) {
+        if (p[i] == 0xED && i + 2 < part.size() && p[i + 1] >= 0xA0) {
+            for (unsigned char b : {0xEF, 0xBF, 0xBD})
+                if (bytes < 8)
+                    push(b);
+            i += 2;
+            continue;
         }
+        push(upperByte(p[i]));
     }
     // An empty part has no bytes: shifting by all 64 bits would be undefined.
     return bytes == 0 ? 0 : out << (8 * (8 - bytes));
 }
+
+// UTF-8 texts compared as their characters, small ASCII letters read as capitals.
+int compareFoldedUtf8(std::string_view x, std::string_view y)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(x.data());
+    const auto* q = reinterpret_cast<const unsigned char*>(y.data());
+    const std::size_t n = std::min(x.size(), y.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char u = upperByte(p[i]);
+        const unsigned char v = upperByte(q[i]);
+        if (u != v)
+            return u < v ? -1 : 1;
+    }
+    return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
+}
+
+// The bytes of each group's first row for the sort's comparisons: an ASCII row is read from the
+// view whenever it is needed; the others are written as UTF-8 once, here.
+class GroupTexts {
+public:
+    GroupTexts(const RowView& rows, const std::vector<std::uint32_t>& firsts) : rows_(rows), firsts_(firsts) {}
+
+    // Reads the groups' rows; false when a poll said stop.
+    bool read(const Poll& poll)
+    {
+        side_.assign(firsts_.size(), 0);
+        Line line;
+        std::string utf8;
+        for (std::size_t g = 0; g < firsts_.size(); ++g) {
+            if (g % kPollEvery == 0 && !poll(static_cast<long long>(g)))
+                return false;
+            if (rows_.asciiBytes(firsts_[g]))
+                continue;
+            rows_.decode(firsts_[g], line);
+            exactUtf8(line, utf8);
+            starts_.push_back(bytes_.size());
+            bytes_ += utf8;
+            side_[g] = static_cast<std::uint32_t>(starts_.size());
+        }
+        starts_.push_back(bytes_.size());
+        return true;
+    }
+
+    std::string_view text(std::uint32_t group) const
+    {
+        const std::uint32_t side = side_[group];
+        if (side == 0)
+            return *rows_.asciiBytes(firsts_[group]);
+        return std::string_view(bytes_).substr(starts_[side - 1], starts_[side] - starts_[side - 1]);
+    }
+
+private:
+    const RowView& rows_;
+    const std::vector<std::uint32_t>& firsts_;
+    std::vector<std::uint32_t> side_;  // per group: 0 for an ASCII row, else its text's number + 1
+    std::vector<std::size_t> starts_;
+    std::string bytes_;
+};
 
 std::uint64_t prefixOfBytes(std::string_view bytes)
 {
@@ -135,6 +203,15 @@ public:
             throw std::runtime_error("the collation cannot be opened");
         // Secondary strength: accents count, letter case does not.
         ucol_setStrength(collator_.get(), UCOL_SECONDARY);
+    }
+
+    // Sizes the keys' memory for `items` keys in all from those added so far, so that it is not
+    // held twice while it grows by doubling.
+    void expect(std::size_t items)
+    {
+        offsets_.reserve(items);
+        if (!offsets_.empty())
+            keys_.reserve(keys_.size() / offsets_.size() * items + keys_.size() / 8 * items / offsets_.size() + 4096);
     }
 
     void add(LineView line)
@@ -205,61 +282,74 @@ std::string userCollationLocale()
     return locale;
 }
 
-bool sortOrder(const Lines& lines, const SortParams& p, std::vector<std::uint32_t>& order, const Poll& poll)
+bool sortOrder(const RowView& rows, const SortParams& p, std::vector<std::uint32_t>& order, const Poll& poll)
 {
-    const std::size_t n = lines.size();
+    const std::size_t n = rows.rowCount();
     if (n >= UINT32_MAX)
         throw std::length_error("too many lines");
-    // Equal lines form one group and are sorted once, so no two of them are ever compared.
+    // Equal rows form one group and are sorted once, so no two of them are ever compared.
     KeyGroups groups;
-    if (!groupKeys(n, [&lines](std::size_t i) { return LineView(lines[i]); }, poll, groups))
-        return false;
+    {
+        RowBytes current(rows);
+        RowBytes earlier(rows);
+        if (!groupKeys(
+                n, [&](std::size_t i) { return current(i); },
+                [&](std::string_view k, std::size_t j) { return earlier(j) == k; }, poll, groups))
+            return false;
+    }
     const std::size_t count = groups.first.size();
-    const auto lineOf = [&](std::uint32_t group) -> const Line& { return lines[groups.first[group]]; };
 
     std::vector<SortEntry> entries(count);
     const std::string locale = p.locale.empty() ? userCollationLocale() : p.locale;
-    const auto byText = [&](std::uint32_t a, std::uint32_t b) { return lineOf(a) < lineOf(b); };
     if (locale == "C" || locale == "POSIX") {
+        GroupTexts texts(rows, groups.first);
+        if (!texts.read(poll))
+            return false;
         for (std::uint32_t g = 0; g < count; ++g) {
             if (g % kPollEvery == 0 && !poll(g))
                 return false;
-            const Line& line = lineOf(g);
-            entries[g] = {prefixIgnoringCase(LineView(line).substr(partStart(line, p.column))), g};
+            entries[g] = {foldedUtf8Prefix(utf8Part(texts.text(g), p.column)), g};
         }
         const bool sorted = sortInSlices(entries, [&](const SortEntry& a, const SortEntry& b) {
             if (a.prefix != b.prefix)
                 return a.prefix < b.prefix;
-            const Line& x = lineOf(a.group);
-            const Line& y = lineOf(b.group);
-            int c = compareIgnoringCase(LineView(x).substr(partStart(x, p.column)),
-                                        LineView(y).substr(partStart(y, p.column)));
+            const std::string_view x = texts.text(a.group);
+            const std::string_view y = texts.text(b.group);
+            int c = compareFoldedUtf8(utf8Part(x, p.column), utf8Part(y, p.column));
             if (c == 0 && p.column > 1)
-                c = compareIgnoringCase(x, y);
-            return c != 0 ? c < 0 : byText(a.group, b.group);
+                c = compareFoldedUtf8(x, y);
+            return c != 0 ? c < 0 : x < y;
         }, poll);
         if (!sorted)
             return false;
     } else {
+        // The collation keys are all that is held of the rows; two rows whose keys are equal are
+        // read again to be ordered by their characters.
         IcuKeys keys(locale, p.column);
+        Line line;
         for (std::uint32_t g = 0; g < count; ++g) {
             if (g % kPollEvery == 0 && !poll(g))
                 return false;
-            keys.add(lineOf(g));
+            if (g == kPollEvery || (g == 0 && count <= kPollEvery))
+                keys.expect(count);
+            rows.decode(groups.first[g], line);
+            keys.add(line);
         }
         for (std::uint32_t g = 0; g < count; ++g)
             entries[g] = {prefixOfBytes(keys.key(g)), g};
+        RowBytes x(rows);
+        RowBytes y(rows);
         const bool sorted = sortInSlices(entries, [&](const SortEntry& a, const SortEntry& b) {
             if (a.prefix != b.prefix)
                 return a.prefix < b.prefix;
             const int c = keys.key(a.group).compare(keys.key(b.group));
-            return c != 0 ? c < 0 : byText(a.group, b.group);
+            return c != 0 ? c < 0 : x(groups.first[a.group]) < y(groups.first[b.group]);
         }, poll);
         if (!sorted)
             return false;
     }
 
-    // Each group's lines, in their order in the document, at the group's place.
+    // Each group's rows, in their order in the text, at the group's place.
     std::vector<std::uint32_t> next(count);
     std::uint32_t at = 0;
     for (const SortEntry& e : entries) {
@@ -276,6 +366,12 @@ bool sortOrder(const Lines& lines, const SortParams& p, std::vector<std::uint32_
     if (p.descending)
         std::reverse(order.begin(), order.end());
     return true;
+}
+
+bool sortOrder(const Lines& lines, const SortParams& p, std::vector<std::uint32_t>& order, const Poll& poll)
+{
+    const LineBreaks breaks;
+    return sortOrder(LinesRowView(lines, breaks, true), p, order, poll);
 }
 
 bool sortLines(Lines& lines, const SortParams& p, const Poll& poll)
@@ -311,51 +407,31 @@ public:
     // The part of a row from the column on.
     std::string_view part(std::string_view row) const
     {
+        if (utf8_)
+            return utf8Part(row, column_);
         if (column_ <= 1)
             return row;
-        const auto skip = static_cast<std::size_t>(column_ - 1);
-        if (!utf8_)
-            return row.substr(std::min(skip, row.size()));
-        const auto* b = reinterpret_cast<const unsigned char*>(row.data());
-        std::size_t i = 0;
-        for (std::size_t left = skip; left > 0 && i < row.size(); --left) {
-            ++i;
-            while (i < row.size() && (b[i] & 0xC0) == 0x80)
-                ++i;
-        }
-        return row.substr(i);
+        return row.substr(std::min(static_cast<std::size_t>(column_ - 1), row.size()));
     }
 
-    // The first eight bytes of the UTF-8 form of a part, letters folded, as prefixIgnoringCase
-    // gives them for the part's characters.
+    // The first eight bytes of the UTF-8 form of a part, letters folded, as foldedUtf8Prefix
+    // gives them for the UTF-8 of the part's characters.
     std::uint64_t prefix(std::string_view part) const
     {
+        if (utf8_)
+            return foldedUtf8Prefix(part);
         std::uint64_t out = 0;
         int bytes = 0;
-        const auto push = [&](unsigned char b) {
-            out = (out << 8) | b;
-            ++bytes;
-        };
         const auto* p = reinterpret_cast<const unsigned char*>(part.data());
         for (std::size_t i = 0; i < part.size() && bytes < 8; ++i) {
-            if (utf8_) {
-                // A surrogate's three-byte form (from a UTF-16 text) is a character UTF-8 lacks:
-                // it counts as the replacement character there.
-                if (p[i] == 0xED && i + 2 < part.size() && p[i + 1] >= 0xA0) {
-                    for (unsigned char b : {0xEF, 0xBF, 0xBD})
-                        if (bytes < 8)
-                            push(b);
-                    i += 2;
-                    continue;
-                }
-                push(static_cast<unsigned char>(folded_[p[i]]));
-                continue;
-            }
             utf8Buffer_.clear();
             appendUtf8(utf8Buffer_, folded_[p[i]]);
-            for (char b : utf8Buffer_)
-                if (bytes < 8)
-                    push(static_cast<unsigned char>(b));
+            for (char b : utf8Buffer_) {
+                if (bytes < 8) {
+                    out = (out << 8) | static_cast<unsigned char>(b);
+                    ++bytes;
+                }
+            }
         }
         return bytes == 0 ? 0 : out << (8 * (8 - bytes));
     }
@@ -607,8 +683,8 @@ bool sortRowOrder(const CompactText& text, const SortParams& p, std::vector<std:
 
 Outcome runSort(Session& session, const SortParams& p)
 {
-    return runReordering(session, [&p](const Lines& lines, std::vector<std::uint32_t>& order, const Poll& poll) {
-        return sortOrder(lines, p, order, poll);
+    return runReordering(session, [&p](const RowView& rows, std::vector<std::uint32_t>& order, const Poll& poll) {
+        return sortOrder(rows, p, order, poll);
     });
 }
 

@@ -30,6 +30,12 @@ bool sortLines(Lines& lines, const SortParams& p, const Poll& poll = neverStop);
 // poll said stop.
 bool sortOrder(const Lines& lines, const SortParams& p, std::vector<std::uint32_t>& order,
                const Poll& poll = neverStop);
+// The same over the rows of a view, each row decoded when it is read. Held meanwhile: a group
+// number per row and, per distinct row, the first bytes of its part with (by character code)
+// the UTF-8 of a row that is not ASCII, or (in a collation) its collation keys; never a decoded
+// copy of the rows.
+bool sortOrder(const RowView& rows, const SortParams& p, std::vector<std::uint32_t>& order,
+               const Poll& poll = neverStop);
 Outcome runSort(Session& session, const SortParams& p);
 // Whether the sort's order can be found over the rows as read (sortRowOrder): for the "C"
 // collation, where a character's code decides.

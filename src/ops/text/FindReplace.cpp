@@ -96,6 +96,8 @@ SearchResult replaceAll(Session& session, SearchView& view, const FindReplacePar
 {
     FindReplaceRewrite rewrite(p, start);
     const RewriteOutcome outcome = rewriteSurface(view.surface(), rewrite, [&] { return pollStop(session); }, progress);
+    if (outcome.changed)
+        session.textReplaced(view.surface());
     // What was replaced stays, also after a stop.
     if (const auto end = rewrite.lastEnd())
         view.select(*end, *end);
@@ -130,6 +132,7 @@ SearchResult findReplaceAction(Session& session, SearchView& view, const FindRep
             if (matcher.matchesAt(line, a.column)) {
                 line.replace(a.column, matcher.size(), p.replace);
                 surface.replaceLine(a.row, line);
+                session.textReplaced(surface);
                 start = {a.row, a.column + p.replace.size()};
                 view.select(start, start);
             }

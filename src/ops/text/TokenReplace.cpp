@@ -196,9 +196,11 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
     }
     if (pieces.size() == 1) {
         surface.replaceLine(row, pieces[0]);
+        session.textReplaced(surface);
     } else {
         ReplaceSpecialRewrite again(p, true);
-        rewriteSurface(surface, again, {});
+        if (rewriteSurface(surface, again, {}).changed)
+            session.textReplaced(surface);
     }
     if (const auto caret = rewrite.caretAfter())
         surface.setCaret(*caret);
@@ -225,8 +227,10 @@ Outcome replaceSpecialAll(Session& session, Surface& surface, const ReplaceSpeci
         {[&](long long maximum) { host.showProgress(maximum); }, [&](long long position) { host.setProgress(position); },
          [&] { host.hideProgress(); }});
     // What was replaced stays in the surface, also after a stop.
-    if (outcome.changed)
+    if (outcome.changed) {
+        session.textReplaced(surface);
         surface.setCaret({0, 0});
+    }
     if (!outcome.completed) {
         session.stopProcess();
         return Outcome::Stopped;

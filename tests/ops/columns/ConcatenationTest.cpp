@@ -39,6 +39,8 @@ TEST(VerticalConcat, JoinsTheUpperPartWithTheLowerPart)
         {"padding of 299 blanks", {Line(300, U'x'), U"y"}, {3, 0, true},
          {Line(300, U'x'), U"y" + blanks(299), kSep}},
         {"empty document, B = 1", {}, {1, 0}, {kSep}},
+        {"non-ASCII characters are one column each", {U"é日", U"a", U"b", U"c"}, {3, 0, true},
+         {U"é日b ", U"a c ", kSep, U"b ", U"c "}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +67,51 @@ TEST(VerticalConcat, JoinedRowsKeepTheirBreaksAndTheSeparatorGetsTheCommonOne)
         EXPECT_EQ(f.editor.breaks().at(i), expected[i]) << i;
 }
 
+TEST(VerticalConcat, TextWithoutAFinalBreakKeepsItsEndWhenTheSeparatorComesLast)
+{
+    // B = N + 1: no row has a partner, the separator row comes after the last row, and the text
+    // still ends without a break.
+    SessionFixture f;
+    f.editor.restoreText("a\rb\n", false, {});
+    EXPECT_EQ(runVerticalConcat(f.session, {3, 1}), Outcome::Completed);
+    EXPECT_EQ(f.editor.view(), (Lines{U"a ", U"b ", kSep}));
+    EXPECT_EQ(f.editor.breaks().at(0), LineBreak::Cr);
+    EXPECT_FALSE(f.editor.finalBreak());
+}
+
+TEST(HorizontalConcat, AJoinedRowGetsTheCommonBreakUnlessItsTextIsThatOfRowsWithAnotherOne)
+{
+    using B = LineBreak;
+    struct Case {
+        const char* name;
+        Lines in;
+        std::vector<LineBreak> inBreaks;  // the common one is LF
+        HorizontalConcatParams p;
+        Lines out;
+        std::vector<LineBreak> outBreaks;
+    };
+    const std::vector<Case> cases = {
+        {"the last row alone, as it was", {U"a", U"b", U"c", U"d", U"e"}, {B::Cr, B::Lf, B::CrLf, B::Lf, B::Cr},
+         {2, 0}, {U"ab", U"cd", U"e"}, {B::Lf, B::Lf, B::Cr}},
+        {"the last row alone with its blank", {U"a", U"b", U"c", U"d", U"e"}, {B::Cr, B::Lf, B::CrLf, B::Lf, B::Cr},
+         {2, 1}, {U"a b ", U"c d ", U"e "}, {B::Lf, B::Lf, B::Lf}},
+        // ab is the text of a row that had a CR: the first joined row with that text gets it,
+        // a second one is a new row.
+        {"a joined row with the text of a row", {U"a", U"b", U"ab", U"c", U"a", U"b", U"d", U"e"},
+         {B::Cr, B::Lf, B::Cr, B::Lf, B::Lf, B::Lf, B::Lf, B::Lf}, {2, 0}, {U"ab", U"abc", U"ab", U"de"},
+         {B::Cr, B::Lf, B::Lf, B::Lf}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionFixture f;
+        f.editor.setText({c.in, LineBreaks::fromKinds(c.inBreaks, B::Lf)});
+        EXPECT_EQ(runHorizontalConcat(f.session, c.p), Outcome::Completed);
+        EXPECT_EQ(f.editor.view(), c.out);
+        for (std::size_t i = 0; i < c.outBreaks.size(); ++i)
+            EXPECT_EQ(f.editor.breaks().at(i), c.outBreaks[i]) << i;
+    }
+}
+
 TEST(HorizontalConcat, JoinsEveryKRows)
 {
     struct Case {
@@ -84,6 +131,7 @@ TEST(HorizontalConcat, JoinsEveryKRows)
         {"empty rows at the end", {U"a", U"b", U"", U"", U""}, {2, 0}, {U"ab", U"", U""}},
         {"200 blanks", {U"a", U"b"}, {2, 200}, {U"a" + blanks(200) + U"b" + blanks(200)}},
         {"empty document", {}, {2, 0}, {}},
+        {"non-ASCII characters are one column each", {U"é", U"日本", U"ab"}, {3, 0, true, true}, {U" é日本ab"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -204,3 +204,18 @@ TEST(IncrementingLabels, StopLeavesTheDocumentAndRowsKeepTheirBreaks)
     EXPECT_EQ(mixed.editor.view(), (Lines{U"Aa", U"Bb"}));
     EXPECT_EQ(mixed.editor.breaks().at(0), LineBreak::Cr);
 }
+
+TEST(IncrementingLabels, RowsOutsideTheRangeAreCopiedAndTheTextKeepsItsEnd)
+{
+    // To beyond the last row is the last row; the text ends without a break.
+    SessionFixture f;
+    f.editor.restoreText("a\rb\nc\r\nd\n", false, {});
+    restrain(f, 2, 99);
+    EXPECT_EQ(runInsertNumbers(f.session, {}), Outcome::Completed);
+    EXPECT_EQ(f.editor.view(), (Lines{U"a", U"1b", U"2c", U"3d"}));
+    EXPECT_EQ(f.session.rowRestraint.to(), 4);
+    const std::vector<LineBreak> breaks = {LineBreak::Cr, LineBreak::Lf, LineBreak::CrLf};
+    for (std::size_t i = 0; i < breaks.size(); ++i)
+        EXPECT_EQ(f.editor.breaks().at(i), breaks[i]) << i;
+    EXPECT_FALSE(f.editor.finalBreak());
+}

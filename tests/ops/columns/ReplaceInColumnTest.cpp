@@ -91,9 +91,26 @@ TEST(ReplaceInColumn, BandsGrowingWithoutEndAreStoppedBeforeTheMemoryRunsOut)
     EXPECT_LT(f.host.yields, static_cast<long long>(2000 + kMaxReplacePasses));
 }
 
+TEST(ReplaceInColumn, RowsThatTakeMorePassesKeepTheirPlaceAndTheirBreak)
+{
+    SessionFixture f;
+    f.editor.setText({{U"x", U"aaaa", U"yaa", U"aaaaaaaa", U"aa", U"z"},
+                      LineBreaks::fromKinds({LineBreak::Cr, LineBreak::Lf, LineBreak::CrLf, LineBreak::Cr,
+                                             LineBreak::Lf, LineBreak::CrLf},
+                                            LineBreak::Lf)});
+    EXPECT_EQ(runReplaceInColumn(f.session, {U"aa", U"a", 1, 9}), Outcome::Completed);
+    EXPECT_EQ(f.editor.view(), (Lines{U"x", U"a", U"ya", U"a", U"a", U"z"}));
+    const std::vector<LineBreak> breaks = {LineBreak::Cr, LineBreak::Lf, LineBreak::CrLf,
+                                           LineBreak::Cr, LineBreak::Lf, LineBreak::CrLf};
+    for (std::size_t i = 0; i < breaks.size(); ++i)
+        EXPECT_EQ(f.editor.breaks().at(i), breaks[i]) << i;
+}
+
 TEST(ReplaceInColumn, AStopLeavesTheTextAsItWasAndSavesNoHistory)
 {
-    for (long long at : {1, 3}) {  // in the first pass over the rows, and in a later pass
+    // Yields 0 to 2: the first pass over the rows; 3 and 4: the later passes over the first row;
+    // 5 to 7: the rows put again from the first one whose band needed more passes.
+    for (long long at : {1, 3, 6}) {
         SessionFixture f({U"aaaaaaaa", U"b", U"c"});
         int saves = 0;
         f.host.raiseStopAtYield(f.session.stopRequest, at);

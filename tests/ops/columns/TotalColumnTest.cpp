@@ -94,9 +94,9 @@ TEST(TotalColumn, AddsTheBandsOfTheRowRange)
         {"non-ASCII before the band", {U"éé 5", U"中 10"}, 3, 6, "15"},
         {"a TAB is one column", {U"\t7", U"\t8"}, 2, 3, "15"},
     };
-    for (bool snapshot : {true, false}) {  // the window reads the snapshot, the command line the lines
+    for (bool snapshot : {true, false}) {  // the window takes an undo snapshot, the command line none
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (snapshot ? " (snapshot)" : " (lines)"));
+            SCOPED_TRACE(std::string(c.name) + (snapshot ? " (snapshot)" : " (no snapshot)"));
             SessionFixture f(c.text);
             f.session.undoSnapshot.setEnabled(snapshot);
             std::string shown = "none";

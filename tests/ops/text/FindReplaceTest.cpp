@@ -170,3 +170,48 @@ TEST(FindReplace, TheCommandLineFormRunsInTheFrame)
     EXPECT_EQ(runFindReplace(f.session, {U"colour", U"color", false}), Outcome::Completed);
     EXPECT_EQ(f.editor.view(), (Lines{U"color color", U"none"}));
 }
+
+// Run as a command, with the snapshot taken before a replacement as the dialog takes it, an
+// action is a step of the history exactly when it replaced something.
+TEST(FindReplace, AnActionIsAStepOnlyWhenItReplaced)
+{
+    struct Case {
+        const char* name;
+        SearchAction action;
+        Sel selected;
+        Line find;
+        long long stopAtYield;  // -1: no stop
+        bool step;
+    };
+    const Case cases[] = {
+        {"Find", SearchAction::Find, {}, U"ab", -1, false},
+        {"Replace of the selected occurrence", SearchAction::Replace, {{1, 0}, {1, 2}}, U"ab", -1, true},
+        {"Replace with no occurrence selected: a search", SearchAction::Replace, {}, U"ab", -1, false},
+        {"Replace All", SearchAction::ReplaceAll, {}, U"ab", -1, true},
+        {"Replace All finding nothing", SearchAction::ReplaceAll, {}, U"zz", -1, false},
+        {"Replace All stopped after replacing some", SearchAction::ReplaceAll, {}, U"ab", 2, true},
+        {"Replace All stopped before replacing any", SearchAction::ReplaceAll, {}, U"ab", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lines text = {U"ab", U"ab", U"ab"};
+        Fixture f(text);
+        f.view.select(c.selected.first, c.selected.second);
+        if (c.stopAtYield >= 0)
+            f.host.raiseStopAtYield(f.session.stopRequest, c.stopAtYield);
+        {
+            CommandScope command(f.session, StepInfo{c.name, {}});
+            if (c.action != SearchAction::Find)
+                f.session.snapshotFrom(f.editor);
+            f.act(c.action, c.find, U"x");
+        }
+        EXPECT_EQ(f.session.history.undoCount(), c.step ? 1u : 0u);
+        if (c.step) {
+            EXPECT_NE(f.editor.view(), text);
+            f.session.undo();
+            EXPECT_EQ(f.editor.view(), text);
+        } else {
+            EXPECT_EQ(f.editor.view(), text);
+        }
+    }
+}

@@ -196,3 +196,47 @@ TEST(ReplaceSpecial, AStopKeepsWhatWasReplaced)
     EXPECT_EQ(f.host.texts(), std::vector<std::string>{"Processing stopped!"});
     EXPECT_EQ(f.session.undoSnapshot.lines(), (Lines{U"a;", U"b;", U"c;"}));
 }
+
+// Run as a command, with the snapshot taken first as the dialog takes it, a replacement is a
+// step of the history exactly when it replaced something.
+TEST(ReplaceSpecial, AReplacementIsAStepOnlyWhenItReplaced)
+{
+    struct Case {
+        const char* name;
+        bool once;
+        ReplaceSpecialParams p;
+        long long stopAtYield;  // -1: no stop
+        bool step;
+    };
+    const Case cases[] = {
+        {"Replace in one row", true, params(U";", "{TAB}"), -1, true},
+        {"Replace that makes the row into several", true, params(U";", "{LineFeed}"), -1, true},
+        {"Replace finding nothing", true, params(U"q", "{TAB}"), -1, false},
+        {"Replace with no token", true, params(U";", nullptr), -1, false},
+        {"Replace All", false, params(U";", "{TAB}"), -1, true},
+        {"Replace All finding nothing", false, params(U"q", "{TAB}"), -1, false},
+        {"Replace All with no token", false, params(U";", nullptr), -1, false},
+        {"Replace All stopped after the first row", false, params(U";", "{TAB}"), 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Lines text = {U"a;", U"b;", U"c;"};
+        Fixture f(text);
+        f.session.shell.spreadsheetModeDown = [] { return true; };
+        if (c.stopAtYield >= 0)
+            f.host.raiseStopAtYield(f.session.stopRequest, c.stopAtYield);
+        {
+            CommandScope command(f.session, StepInfo{c.name, {}});
+            f.session.snapshotFrom(f.sheet);
+            c.once ? replaceSpecialOnce(f.session, f.sheet, c.p) : replaceSpecialAll(f.session, f.sheet, c.p);
+        }
+        EXPECT_EQ(f.session.history.undoCount(), c.step ? 1u : 0u);
+        if (c.step) {
+            EXPECT_NE(f.sheet.view(), text);
+            f.session.undo();
+            EXPECT_EQ(f.sheet.view(), text);
+        } else {
+            EXPECT_EQ(f.sheet.view(), text);
+        }
+    }
+}
