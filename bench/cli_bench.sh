@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Times tabulex-cli against the tools a user would otherwise pick, as whole processes, on a
 # file of 1,000,000 lines of 80 characters, and reports the ratio of medians and peak memory.
-#   bench/cli_bench.sh [RUNS]      (builds first if needed; RUNS defaults to 7)
+#   bench/cli_bench.sh [RUNS]      (builds first if needed; RUNS defaults to 7; TABULEX_CLI: another build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-7}
-cli=build/bin/tabulex-cli
+cli=${TABULEX_CLI:-build/bin/tabulex-cli}
 [ -x "$cli" ] || scripts/build.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -13,6 +13,7 @@
 
 #include "cli/CliHost.h"
 #include "cli/CommandLine.h"
+#include "cli/StoredSurface.h"
 #include "core/CompactText.h"
 #include "core/FileIO.h"
 #include "core/Session.h"
@@ -294,7 +295,7 @@ RunResult runOverLines(const std::vector<std::string>& args, std::string_view by
     }
     if (r.outcome == Outcome::Stopped) {
         r.failure = "stopped without a stop request";
-    } else if (r.outcome == Outcome::Refused || cl.chosen->kind() == cli::Operation::Kind::Message) {
+    } else if (r.outcome == Outcome::Refused || cl.chosen->plan().shape == cli::Plan::Shape::Message) {
         if (editor.view() != in.lines || !(editor.breaks() == in.breaks))
             r.failure = r.outcome == Outcome::Refused ? "a refused run changed the text" : "a count changed the text";
     } else {
@@ -317,51 +318,61 @@ RunResult runOverLines(const std::vector<std::string>& args, std::string_view by
     return r;
 }
 
-// Runs the operation the way the command line runs a valid UTF-8 text: over its bytes, over its
-// rows by position, or (a message operation) over a UTF-8 surface. Nothing when it has no such way.
+// Runs a text operation the way the command line runs it over the whole text: held in the
+// compact store behind a surface, written in the text's format from what the walk left.
+// Nothing for a message operation, which prints its result.
+std::optional<RunResult> runOverStore(const std::vector<std::string>& args, std::string_view bytes,
+                                      std::string_view fileBytes)
+{
+    CommandLine cl(args);
+    if (cl.chosen->plan().shape == cli::Plan::Shape::Message)
+        return std::nullopt;
+    RunResult r;
+    BudgetHost host(cl.chosen->name(), stepBudget(bytes.size() + fileBytes.size(), args));
+    cli::StoredSurface editor(readCompactText(bytes));
+    MemorySurface spreadsheet;
+    Session session(editor, spreadsheet, host);
+    restrain(session, cl.req);
+    r.outcome = cl.chosen->run(session);
+    if (r.outcome != Outcome::Completed)
+        return r;
+    try {
+        editor.prepareOutput();
+    } catch (const UnfaithfulResult&) {
+        r.unfaithful = true;
+        return r;
+    }
+    editor.write([&r](std::string_view piece) { r.output += piece; });
+    return r;
+}
+
+// Runs the operation the way the command line runs a valid UTF-8 text: over its bytes, or (a
+// message operation) over a UTF-8 surface. Nothing when it has no such way.
 std::optional<RunResult> runOverUtf8(const std::vector<std::string>& args, std::string_view bytes,
                                      std::string_view fileBytes)
 {
     CommandLine cl(args);
     cli::Operation& op = *cl.chosen;
-    const bool message = op.kind() == cli::Operation::Kind::Message;
-    if (!isValidUtf8(bytes) || (!message && !op.takesUtf8Bytes() && op.rows() == cli::Operation::Rows::ByText))
+    const cli::Plan plan = op.plan();
+    // The path it takes when it does not stream or reorder the rows as read.
+    if (!isValidUtf8(bytes) || cli::choosePath(plan, {.wholeTextForced = true}) != cli::Path::Utf8Bytes)
         return std::nullopt;
     const std::string_view body = bytes.starts_with(kUtf8ByteOrderMark) ? bytes.substr(3) : bytes;
     const std::string_view mark = bytes.substr(0, bytes.size() - body.size());
     RunResult r;
-    std::string out(mark);
-    const auto sink = [&out](std::string_view piece) { out += piece; };
-    if (!message && op.takesUtf8Bytes()) {
-        op.runUtf8(body, sink, [] { return true; });
-        r.output = out;
+    if (plan.shape != cli::Plan::Shape::Message) {
+        r.output = mark;
+        op.runUtf8(body, [&r](std::string_view piece) { r.output += piece; }, [] { return true; });
         return r;
     }
     BudgetHost host(op.name(), stepBudget(bytes.size() + fileBytes.size(), args));
     MemorySurface spreadsheet;
-    if (message) {
-        Utf8Surface editor{std::string(body)};
-        Session session(editor, spreadsheet, host);
-        restrain(session, cl.req);
-        CaptureStdout printed;
-        r.outcome = op.run(session);
-        r.output = printed.text();
-        return r;
-    }
-    const CompactText stored = readCompactText(bytes);
-    cli::RowsByPosition split = cli::splitRowsByPosition(stored, op.rows());
-    if (!split.usable)
-        return std::nullopt;
-    MemorySurface editor(TextLines{std::move(split.tags), {}});
-    editor.setLendsLines(true);
+    Utf8Surface editor{std::string(body)};
     Session session(editor, spreadsheet, host);
     restrain(session, cl.req);
+    CaptureStdout printed;
     r.outcome = op.run(session);
-    if (r.outcome == Outcome::Completed) {
-        out.clear();
-        cli::writeRowsByPosition(stored, split, op.rows(), editor.view(), sink);
-        r.output = out;
-    }
+    r.output = printed.text();
     return r;
 }
 
@@ -372,7 +383,7 @@ std::optional<RunResult> runOverStoredRows(const std::vector<std::string>& args,
 {
     CommandLine cl(args);
     cli::Operation& op = *cl.chosen;
-    if (op.kind() != cli::Operation::Kind::Text || !op.ordersRowsAsRead())
+    if (cli::choosePath(op.plan(), {}) != cli::Path::StoredOrder)
         return std::nullopt;
     const CompactText store = readCompactText(bytes);
     std::vector<std::uint32_t> order;
@@ -401,7 +412,8 @@ std::optional<RunResult> runOverStream(const std::vector<std::string>& args, std
 {
     CommandLine cl(args);
     cli::Operation& op = *cl.chosen;
-    if (!op.streams())
+    const cli::Plan plan = op.plan();
+    if (cli::choosePath(plan, {}) != cli::Path::Streamed)
         return std::nullopt;
     RunResult r;
     BudgetHost host(op.name(), stepBudget(bytes.size() + fileBytes.size(), args));
@@ -413,9 +425,9 @@ std::optional<RunResult> runOverStream(const std::vector<std::string>& args, std
     // As the command line streams it; every other input is read as a file, whose rest is checked
     // for UTF-8 where it lies.
     StreamedText::Options options;
-    options.keepsWindows1252 = op.keepsWindows1252();
+    options.keepsWindows1252 = plan.keepsWindows1252;
     options.holdWhileRefusable = true;
-    options.sameBytesEitherReading = op.sameBytesEitherReading() && op.keepsWindows1252();
+    options.sameBytesEitherReading = plan.sameBytesEitherReading && plan.keepsWindows1252;
     if (bytes.size() % 2 == 0)
         options.readAt = [&bytes](char* buffer, std::size_t size, std::uint64_t offset) {
             const std::size_t from = std::min<std::size_t>(offset, bytes.size());
@@ -473,7 +485,7 @@ std::string runOverFiles(const std::vector<std::string>& args, std::string_view 
         return "stopped without a stop request";
     if (outcome == Outcome::Refused && fs::exists(output))
         return "a refused run wrote its output";
-    if (outcome == Outcome::Completed && cl.chosen->kind() == cli::Operation::Kind::Streamed) {
+    if (outcome == Outcome::Completed && cl.chosen->plan().shape == cli::Plan::Shape::OwnStream) {
         if (!fs::exists(output))
             return "a completed run wrote no output";
         // A stream that changed nothing gives the input back byte for byte.
@@ -614,7 +626,7 @@ std::string checkCommand(std::string_view bytes)
         if (cl.usageError || !cl.chosen || !cl.req.input.empty() || !cl.req.output.empty() ||
             !cl.fileOptionsAre(file) || largestSize(args) < 0)
             return {};
-        if (cl.chosen->kind() == cli::Operation::Kind::Files || cl.chosen->kind() == cli::Operation::Kind::Streamed)
+        if (cli::choosePath(cl.chosen->plan(), {}) == cli::Path::Files)
             return runOverFiles(args, text, fileBytes);
     }
     const std::string what = args.front() + ": ";
@@ -622,6 +634,13 @@ std::string checkCommand(std::string_view bytes)
         const RunResult lines = runOverLines(args, text, fileBytes);
         if (!lines.failure.empty())
             return what + lines.failure;
+        if (const std::optional<RunResult> stored = runOverStore(args, text, fileBytes)) {
+            if (stored->outcome != lines.outcome || stored->unfaithful != lines.unfaithful)
+                return what + "its run over the stored text ended otherwise than its run over lines";
+            if (lines.outcome == Outcome::Completed && !lines.unfaithful && stored->output != lines.output)
+                return what + "its run over the stored text gave " + printable(stored->output) +
+                       ", its run over lines " + printable(lines.output);
+        }
         const std::optional<RunResult> utf8 = runOverUtf8(args, text, fileBytes);
         if (utf8 && utf8->outcome != lines.outcome)
             return what + "its UTF-8 run ended otherwise than its run over lines";

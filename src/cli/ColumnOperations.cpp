@@ -21,8 +21,13 @@ public:
         return params_.deleteBand ? "Delete the columns START..END-1 of every row"
                                   : "Keep only the columns START..END-1 of every row";
     }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return true; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = true;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--start", params_.start, "First column of the band (default 1)");
@@ -38,8 +43,13 @@ class InsertIntoColumn : public Operation {
 public:
     std::string name() const override { return "insert-into-column"; }
     std::string description() const override { return "Insert DATA so that it starts at column AT of every row"; }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(data_)); }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(fromUtf8(data_));
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--data", data_, "The text to insert, taken exactly as given (default empty)");
@@ -63,10 +73,15 @@ public:
     {
         return "Insert line k of a data block into row k, starting at column AT";
     }
-    // Row k takes line k of the block; the lines beyond the text are added after its last row.
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return fitsWindows1252(params_.data); }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        // Row k takes line k of the block; the lines beyond the text are added after its last row.
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(params_.data);
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addBlockFileOption(c, "--block-file", blockFile_,
@@ -92,9 +107,14 @@ class InsertDelimiter : public Operation {
 public:
     std::string name() const override { return "insert-delimiter"; }
     std::string description() const override { return "Insert a spreadsheet column divider at column AT of every row"; }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(divider_)); }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(fromUtf8(divider_));
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--divider", divider_,
@@ -120,9 +140,14 @@ public:
     {
         return "Copy the columns START..END-1 of every row to column AT of the same row";
     }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return true; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = true;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--start", params_.start, "First column of the band (default 1)");
@@ -143,11 +168,17 @@ public:
     {
         return "Replace FIND by REPLACE inside the columns START..END-1 of every row until none is left";
     }
-    // A replacement at least as long as FIND may be refused for a row anywhere in the text,
-    // after the rows before it were done: that run takes the whole text.
-    bool streams() const override { return ops::replacementShortens(params()); }
-    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        // A replacement at least as long as FIND may be refused for a row anywhere in the text,
+        // after the rows before it were done: that run takes the whole text.
+        if (ops::replacementShortens(params()))
+            p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(fromUtf8(replace_));
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--find", find_, "The text to replace, letter case counting (default empty: nothing)");
@@ -177,7 +208,12 @@ public:
     {
         return "Print the total of the numbers in the columns START..END-1 of the rows";
     }
-    Kind kind() const override { return Kind::Message; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::Message;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--start", params_.start,

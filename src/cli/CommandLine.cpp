@@ -4,7 +4,6 @@
 #include <set>
 
 #include "core/FileIO.h"
-#include "ops/lines/Walk.h"
 
 namespace tabulex::cli {
 
@@ -14,7 +13,8 @@ void addCommands(CLI::App& app, std::vector<std::unique_ptr<Operation>>& operati
     for (auto& op : operations) {
         CLI::App* cmd = app.add_subcommand(op->name(), op->description());
         op->addOptions(*cmd);
-        if (op->usesRowRestraint()) {
+        const Plan plan = op->plan();
+        if (plan.rowRestraint) {
             auto* from = addNumberOption(*cmd, "--from", req.from,
                                          "First row (default: the first row); turns automatic reset off");
             auto* to = addNumberOption(*cmd, "--to", req.to,
@@ -24,21 +24,15 @@ void addCommands(CLI::App& app, std::vector<std::unique_ptr<Operation>>& operati
             from->each([&req](const std::string&) { req.restrained = true; });
             to->each([&req](const std::string&) { req.restrained = true; });
         }
-        switch (op->kind()) {
-        case Operation::Kind::Text:
-        case Operation::Kind::Streamed:
-            cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
-            cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
-            break;
-        case Operation::Kind::Message:
-            cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
-            break;
-        case Operation::Kind::Files:
+        if (plan.shape == Plan::Shape::Files) {
             cmd->add_option("-o,--output", req.output, "The output file");
             cmd->add_option("input", req.input, "The input file");
-            break;
+        } else {
+            if (plan.shape != Plan::Shape::Message)
+                cmd->add_option("-o,--output", req.output, "Write the result to this file instead of standard output");
+            cmd->add_option("input", req.input, "Input file (default: standard input, also for -)");
         }
-        addEncodingOption(*cmd, req.reading, op->kind() == Operation::Kind::Files);
+        addEncodingOption(*cmd, req.reading, plan.shape == Plan::Shape::Files);
         cmd->callback([&chosen, p = op.get()] { chosen = p; });
     }
 }
@@ -67,39 +61,6 @@ void prepareRun(Session& session, const Request& req)
         session.rowRestraint.setFrom(req.from);
         session.rowRestraint.setTo(req.to);
     }
-}
-
-RowsByPosition splitRowsByPosition(const CompactText& text, Operation::Rows kind)
-{
-    RowsByPosition out;
-    // An empty text goes the usual way, as it costs nothing to decode; so does a text whose
-    // rows are not UTF-8, as the lines an operation puts in are written as UTF-8.
-    out.usable = text.format().encoding == Encoding::Utf8 && !text.body().empty() &&
-                 (kind == Operation::Rows::Kept || !text.breaks().mixed());
-    if (!out.usable)
-        return out;
-    const std::size_t n = text.rowCount();
-    out.tags.reserve(n);
-    for (std::size_t r = 0; r < n; ++r)
-        out.tags.push_back(ops::rowTag(r));
-    out.lineBreak = lineBreakBytes(text.breaks().common());
-    return out;
-}
-
-void writeRowsByPosition(const CompactText& text, const RowsByPosition& split, Operation::Rows kind,
-                         const Lines& result, const std::function<void(std::string_view)>& sink)
-{
-    if (text.format().byteOrderMark)
-        sink(kUtf8ByteOrderMark);
-    if (kind == Operation::Rows::Arranged) {
-        ops::writeTaggedLines([&text](std::size_t r) { return text.row(r); }, result, split.lineBreak,
-                              text.format().finalBreak, sink);
-        return;
-    }
-    std::vector<char> keep(text.rowCount(), 0);
-    for (const Line& row : result)
-        keep.at(ops::rowOfTag(row).value()) = 1;
-    ops::writeFlaggedLines(text.body(), keep, sink);
 }
 
 }  // namespace tabulex::cli

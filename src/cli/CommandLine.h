@@ -1,6 +1,5 @@
-// The command line's commands, their parsing and the run of an operation over the rows of a
-// UTF-8 text by their positions: shared by the program and by the fuzz targets, so that both
-// go through the same code.
+// The command line's commands and their parsing: shared by the program and by the fuzz targets,
+// so that both go through the same code.
 #pragma once
 
 #include <functional>
@@ -38,19 +37,5 @@ void prepareRun(Session& session, const Request& req);
 // Parses the arguments after the program's name. Throws CLI::ParseError (help and version
 // requests included).
 void parseArguments(CLI::App& app, std::vector<std::string> args);
-
-// The rows of a UTF-8 text held in the compact store, for an operation that uses them by
-// position: `tags` stand for the rows and are what the operation runs over.
-struct RowsByPosition {
-    Lines tags;
-    std::string_view lineBreak;  // the break every row has (CR LF when there is none)
-    bool usable = false;         // the operation can run this way (else: decode the text)
-};
-RowsByPosition splitRowsByPosition(const CompactText& text, Operation::Rows kind);
-
-// Writes the rows the operation gave back (`result`, tags and new lines) from the store's bytes,
-// a UTF-8 byte order mark first where the text had one.
-void writeRowsByPosition(const CompactText& text, const RowsByPosition& split, Operation::Rows kind,
-                         const Lines& result, const std::function<void(std::string_view)>& sink);
 
 }  // namespace tabulex::cli

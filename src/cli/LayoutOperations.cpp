@@ -17,7 +17,12 @@ public:
     {
         return "Align blank-separated fields into columns of one common width";
     }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         c.add_flag("--right-justify", params_.rightJustify,
@@ -116,7 +121,12 @@ public:
     {
         return "Join row 1 with row B, row 2 with row B + 1, ... and mark the end with ---concat---";
     }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--lower-row", params_.lowerRow,
@@ -134,7 +144,12 @@ class HorizontalConcat : public Operation {
 public:
     std::string name() const override { return "horizontal-concat"; }
     std::string description() const override { return "Join every K consecutive rows into one row"; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--rows", params_.rows,
@@ -192,7 +207,11 @@ public:
                  "TO - FROM + 1.");
     }
     Outcome run(Session& s) override { return ops::runDeleteRow(s, params_); }
-    Rows rows() const override { return Rows::Kept; }
+    Plan plan() const override
+    {
+        Plan p;
+        return p;
+    }
 
 private:
     ops::DeleteRowParams params_;

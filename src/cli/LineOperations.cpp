@@ -58,14 +58,17 @@ public:
         return params_.retain ? "Keep only the lines selected by a line containing a listed item"
                               : "Delete the lines selected by a line containing a listed item";
     }
-    bool usesRowRestraint() const override { return false; }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return true; }
-    // Items of ASCII alone match the same rows under either reading.
-    bool sameBytesEitherReading() const override
+    Plan plan() const override
     {
-        return std::all_of(params_.items.begin(), params_.items.end(),
-                           [](const Line& item) { return isAscii(LineView(item)); });
+        Plan p;
+        p.shape = Plan::Shape::Filter;
+        p.utf8Bytes = true;
+        p.keepsWindows1252 = true;
+        // Items of ASCII alone match the same rows under either reading.
+        p.sameBytesEitherReading = std::all_of(params_.items.begin(), params_.items.end(),
+                                               [](const Line& item) { return isAscii(LineView(item)); });
+        p.rowRestraint = false;
+        return p;
     }
     void addOptions(CLI::App& c) override
     {
@@ -75,7 +78,6 @@ public:
     }
     void readOptionFiles(const KeepGoing& keepGoing) override { params_.items = listItems(list_, keepGoing); }
     Outcome run(Session& s) override { return ops::runDeleteLinesPerData(s, params_); }
-    bool takesUtf8Bytes() const override { return true; }
     void runUtf8(std::string_view text, const std::function<void(std::string_view)>& sink,
                  const KeepGoing& keepGoing) override
     {
@@ -91,7 +93,12 @@ class InsertLinesPerData : public Operation {
 public:
     std::string name() const override { return "insert-lines-per-data"; }
     std::string description() const override { return "Insert a block of lines before or after every line containing a listed item"; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addBlockFileOption(c, "--block-file", block_,
@@ -150,11 +157,13 @@ class ReplaceLinePerData : public Operation {
 public:
     std::string name() const override { return "replace-line-per-data"; }
     std::string description() const override { return "Replace every row containing FIND by the line REPLACE"; }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
-    bool sameBytesEitherReading() const override
+    Plan plan() const override
     {
-        return isAscii(std::string_view(find_)) && isAscii(std::string_view(replace_));
+        Plan p;
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(fromUtf8(replace_));
+        p.sameBytesEitherReading = isAscii(std::string_view(find_)) && isAscii(std::string_view(replace_));
+        return p;
     }
     void addOptions(CLI::App& c) override
     {
@@ -204,7 +213,12 @@ class StripOutData : public Operation {
 public:
     std::string name() const override { return "strip-out-data"; }
     std::string description() const override { return "Remove every stretch from START-DATA through END-DATA, across lines"; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--start-data", start_, "Start of a stretch, letter case ignored (default empty: nothing removed)");
@@ -226,11 +240,13 @@ class AppendData : public Operation {
 public:
     std::string name() const override { return "append-data"; }
     std::string description() const override { return "Append DATA after BLANKS blanks to every row, or to the rows containing FIND"; }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(data_)); }
-    bool sameBytesEitherReading() const override
+    Plan plan() const override
     {
-        return isAscii(std::string_view(data_)) && isAscii(std::string_view(findText_));
+        Plan p;
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(fromUtf8(data_));
+        p.sameBytesEitherReading = isAscii(std::string_view(data_)) && isAscii(std::string_view(findText_));
+        return p;
     }
     void addOptions(CLI::App& c) override
     {
@@ -258,14 +274,20 @@ class Sort : public Operation {
 public:
     std::string name() const override { return "sort"; }
     std::string description() const override { return "Sort the lines by their part from column START, letter case ignored"; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        if (ops::sortsRowsAsRead(params_))
+            p.shape = Plan::Shape::Order;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--start", params_.column, "First column of the part compared; 0 counts as 1 (default 1)");
         c.add_flag("--descending", params_.descending, "The exact reverse of the ascending order");
     }
     Outcome run(Session& s) override { return ops::runSort(s, params_); }
-    bool ordersRowsAsRead() const override { return ops::sortsRowsAsRead(params_); }
     bool orderRows(const CompactText& text, std::vector<std::uint32_t>& order, const ops::Poll& poll) override
     {
         return ops::sortRowOrder(text, params_, order, poll);
@@ -279,14 +301,20 @@ class ReverseOrder : public Operation {
 public:
     std::string name() const override { return "reverse-order"; }
     std::string description() const override { return "Reverse the order of the lines, or of their parts from column START"; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        // Whole rows change places; a part from a later column is a change of text.
+        if (column_ <= 1)
+            p.shape = Plan::Shape::Order;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--start", column_, "First column of the part that moves; 0 and 1 move whole lines (default 1)");
     }
     Outcome run(Session& s) override { return ops::runReverseOrder(s, column_); }
-    // Whole rows change places; a part from a later column is a change of text.
-    bool ordersRowsAsRead() const override { return column_ <= 1; }
     bool orderRows(const CompactText& text, std::vector<std::uint32_t>& order, const ops::Poll& poll) override
     {
         const std::size_t n = text.rowCount();
@@ -309,19 +337,24 @@ class ShuffleData : public Operation {
 public:
     std::string name() const override { return "shuffle-data"; }
     std::string description() const override { return "Interleave rows 1..K-1 with rows K..N"; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        // A lower row below 2 is refused, over the lines as usual.
+        if (lowerRow_ >= 2)
+            p.shape = Plan::Shape::Order;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--lower-row", lowerRow_, "First row of the lower block, at least 2 (default 1: refused)");
     }
     Outcome run(Session& s) override { return ops::runShuffleData(s, lowerRow_); }
-    // A lower row below 2 is refused, over the lines as usual.
-    bool ordersRowsAsRead() const override { return lowerRow_ >= 2; }
     bool orderRows(const CompactText& text, std::vector<std::uint32_t>& order, const ops::Poll& poll) override
     {
         return ops::shuffleOrder(text.rowCount(), lowerRow_, order, poll);
     }
-    Rows rows() const override { return Rows::Arranged; }
 
 private:
     long long lowerRow_ = 1;
@@ -331,13 +364,17 @@ class ReplicateData : public Operation {
 public:
     std::string name() const override { return "replicate-data"; }
     std::string description() const override { return "Append an empty line and COPIES copies of the lines"; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--copies", copies_, "Copies appended after the empty line (default 1)");
     }
     Outcome run(Session& s) override { return ops::runReplicateData(s, copies_); }
-    Rows rows() const override { return Rows::Arranged; }
 
 private:
     long long copies_ = 1;
@@ -347,7 +384,12 @@ class MarkDuplicateLines : public Operation {
 public:
     std::string name() const override { return "mark-duplicate-lines"; }
     std::string description() const override { return "Number every group of equal lines with N--> in front of each member"; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         c.add_flag("--ignore-multiple-blanks", ignoreBlanks_,
@@ -363,10 +405,15 @@ class RemoveMarkers : public Operation {
 public:
     std::string name() const override { return "remove-markers"; }
     std::string description() const override { return "Remove the N--> marker at the start of each line"; }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return true; }
-    bool sameBytesEitherReading() const override { return true; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = true;
+        p.sameBytesEitherReading = true;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return ops::runRemoveMarkers(s); }
 };
@@ -375,10 +422,15 @@ class RemoveBlankLines : public Operation {
 public:
     std::string name() const override { return "remove-blank-lines"; }
     std::string description() const override { return "Remove every line that is empty or holds only blanks"; }
-    bool usesRowRestraint() const override { return false; }
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return true; }
-    bool sameBytesEitherReading() const override { return true; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::Filter;
+        p.keepsWindows1252 = true;
+        p.sameBytesEitherReading = true;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return ops::runRemoveBlankLines(s); }
 };

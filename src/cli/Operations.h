@@ -14,75 +14,44 @@
 #include "core/CompactText.h"
 #include "core/FileIO.h"
 #include "core/OperationRunner.h"
+#include "cli/Plan.h"
 
 namespace tabulex::cli {
 
 class Operation {
 public:
-    // How the operation uses INPUT and -o.
-    enum class Kind {
-        Text,     // reads the text of INPUT, writes the changed text to standard output or -o
-        Message,  // reads the text of INPUT, prints its result (a total, a count) on standard
-                  // output itself; takes no -o and writes no text
-        Files,    // copies the file INPUT to the file -o itself (runFiles), decoding nothing
-        Streamed, // as Text for the user (INPUT or standard input, standard output or -o), but
-                  // reads and writes them itself (runFiles, INPUT and -o as given)
-    };
-
     virtual ~Operation() = default;
     virtual std::string name() const = 0;
     virtual std::string description() const = 0;
-    virtual Kind kind() const { return Kind::Text; }
-    // Whether the operation honours --from/--to.
-    virtual bool usesRowRestraint() const { return true; }
+    // What the operation needs to run (see Plan): what choosePath reads. Called after the options
+    // are parsed, and before, for what the options do not change (the shape's kind of input and
+    // output, --from/--to).
+    virtual Plan plan() const { return {}; }
     virtual void addOptions(CLI::App& command) = 0;
-    // Text and Message operations: runs over a Session whose editor holds the input. May throw
-    // FileError (a block or list file that cannot be read: exit 1).
+    // Runs over a Session whose editor holds the input (or whose row stream passes it). May
+    // throw FileError (a block or list file that cannot be read: exit 1).
     virtual Outcome run(Session& session) = 0;
     // Reads the files the options name (--block-file, --list-file): called before the input is
     // read, so that an unreadable one fails the run before any byte is written. May throw
     // FileError ("Cannot open file NAME") and Interrupted.
     virtual void readOptionFiles(const KeepGoing& /*keepGoing*/) {}
-    // Text operations that can also work straight over the bytes of a valid UTF-8 text (no byte
-    // order mark), with the same result as over its lines: runUtf8 hands the result to `sink` in
-    // pieces and may throw Interrupted. Any other text is run over its lines.
-    virtual bool takesUtf8Bytes() const { return false; }
+    // A whole walk whose plan has utf8Bytes: runs straight over the bytes of a valid UTF-8 text
+    // (no byte order mark), with the same result as over its lines, handing the result to `sink`
+    // in pieces. May throw Interrupted.
     virtual void runUtf8(std::string_view /*text*/, const std::function<void(std::string_view)>& /*sink*/,
                          const KeepGoing& /*keepGoing*/)
     {
     }
-    // A Text operation whose work on a row needs only that row (a per-row run of the frame): the
-    // command line streams it, reading, changing and writing the text a row at a time.
-    virtual bool streams() const { return false; }
-    // For a streamed operation: every character it puts into a row is one that Windows-1252
-    // holds, so a Windows-1252 result never turns into UTF-8 and need not wait for the text's end.
-    virtual bool keepsWindows1252() const { return false; }
-    // For a streamed operation: its result bytes are the same whether the text is read as UTF-8
-    // or as Windows-1252 (its rules look at ASCII alone and it puts in ASCII alone), so its rows
-    // go out without the encoding ever being decided.
-    virtual bool sameBytesEitherReading() const { return false; }
-    // A Text operation that only puts the rows in another order. When its options let it find
-    // that order from the rows as read, the command line holds the text in the compact store,
-    // asks orderRows for the order (order[k]: the row that goes to row k; false when `poll`
-    // said stop) and writes the rows from there, each with the break a reordering walk keeps,
-    // decoding nothing.
-    virtual bool ordersRowsAsRead() const { return false; }
+    // An operation whose plan is an Order: the order in which it puts the rows of `text`
+    // (order[k]: the row that goes to row k); false when `poll` said stop. The rows are then
+    // written from the store in that order, each with the break a reordering walk keeps.
     virtual bool orderRows(const CompactText& /*text*/, std::vector<std::uint32_t>& /*order*/,
                            const std::function<bool(long long)>& /*poll*/)
     {
         return false;
     }
-    // How a Text operation uses the rows: by their text, or by their positions alone. An
-    // operation of the latter kind runs over lines that stand for the rows of a UTF-8 text
-    // (rowTag), and the rows it gives back are copied from the bytes.
-    enum class Rows {
-        ByText,
-        Kept,     // only removes rows, chosen by position; each kept row keeps its own break
-        Arranged, // repeats or reorders rows and may put in new lines (texts whose breaks are all alike)
-    };
-    virtual Rows rows() const { return Rows::ByText; }
-    // Files and Streamed operations: INPUT and -o as given ("" when missing). Refusals go through the host;
-    // throws FileError on a read or write failure and Interrupted when the stop is raised.
+    // Operations that read and write their files themselves (Files, OwnStream): INPUT and -o as
+    // given ("" when missing). Refusals go through the host; throws FileError on a read or write failure and Interrupted when the stop is raised.
     virtual Outcome runFiles(const std::string& /*input*/, const std::string& /*output*/, Host& /*host*/,
                              const StopRequest& /*stop*/)
     {

@@ -58,15 +58,11 @@ std::unique_ptr<RecipeStep> parseStep(std::vector<std::string> words, const std:
     if (!step->op)
         throw std::invalid_argument("unknown command '" + shownWord(name) +
                                     "' (tabulex-cli --list names every command)");
-    switch (step->op->kind()) {
-    case Operation::Kind::Files:
+    const Plan plan = step->op->plan();
+    if (plan.shape == Plan::Shape::Files)
         throw std::invalid_argument("'" + name + "' writes files of its own and cannot be a step of a recipe");
-    case Operation::Kind::Message:
+    if (plan.shape == Plan::Shape::Message)
         throw std::invalid_argument("'" + name + "' only prints a message and cannot be a step of a recipe");
-    case Operation::Kind::Text:
-    case Operation::Kind::Streamed:
-        break;
-    }
 
     step->command = std::make_unique<CLI::App>("", name);
     CLI::App& command = *step->command;
@@ -81,7 +77,7 @@ std::unique_ptr<RecipeStep> parseStep(std::vector<std::string> words, const std:
     for (const char* flag : {"--help", "-h", "--list", "--version"})
         notInStep.emplace_back(flag, command.add_flag(flag));
     step->op->addOptions(command);
-    if (step->op->usesRowRestraint()) {
+    if (plan.rowRestraint) {
         RecipeStep* s = step.get();
         addNumberOption(command, "--from", s->from, "First row")->each([s](const std::string&) { s->restrained = true; });
         addNumberOption(command, "--to", s->to, "Last row")->each([s](const std::string&) { s->restrained = true; });

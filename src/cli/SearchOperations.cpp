@@ -1,9 +1,9 @@
 // Find / Replace, Replace Special and the two byte tools on the command line.
 //
-// find-replace streams its rows as the other per-row commands do. replace-special rewrites its
-// input line by line straight from its bytes (a UTF-16 text is decoded whole instead), so the
-// text never has to be held as characters; the result is the same as the window's over the
-// decoded lines.
+// find-replace streams its rows as the other per-row commands do. replace-special reads its
+// input itself and walks the rows of the file's own bytes when they are UTF-8 (any other text is
+// decoded whole), with the window's rule on each row, so the text never has to be held as
+// characters; the result is the same as the window's over the decoded lines.
 #include <cerrno>
 #include <iostream>
 #include <unistd.h>
@@ -34,63 +34,106 @@ CLI::Option* addTokenOption(CLI::App& command, const std::string& flags, std::st
     return opt;
 }
 
-// Runs a line rewrite over INPUT (standard input when missing or "-") and writes the result to
-// standard output, or to FILE through a temporary file and a rename. Standard output gets the
-// result only once it is complete, so a stopped run writes nothing there either.
-void rewriteTextFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
-                     ops::LineRewrite& rewrite, Reading reading)
+// Replace Special over INPUT (standard input when missing or "-"), the result to standard
+// output, or to FILE through a temporary file and a rename. Standard output gets the result only
+// once it is complete, so a stopped run writes nothing there either.
+void replaceSpecialInFile(const std::string& input, const std::string& output, Host& host, const StopRequest& stop,
+                          ops::ReplaceSpecialRows& rule, Reading reading)
 {
+    constexpr std::size_t kPiece = 1 << 20;
     const KeepGoing keepGoing = [&stop] { return !stop.raised(); };
     std::string bytes = readFileBytes(input.empty() ? "-" : input, keepGoing);
     if (reading == Reading::Utf8)
         if (const std::size_t row = firstRowNotUtf8(bytes))
             throw NotUtf8Text(row, NotUtf8Text::Basis::Declared);
-    auto produce = [&](const std::function<void(std::string_view)>& sink) {
-        if (reading != Reading::Auto || !ops::isUtf16Text(bytes)) {
-            ops::ByteRewriteOptions options;
-            options.reading = reading;
-            options.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
-                                [&] { host.hideProgress(); }};
-            options.goingToUtf8 = [&](std::string_view text) {
-                if (holdsUtf8MultiByteSequences(text))
-                    throw RefusedRun(windows1252RefusalMessage(input));
-            };
-            if (ops::rewriteBytes(bytes, rewrite, sink, keepGoing, options).toUtf8)
-                std::cerr << kUtf8Notice << '\n';
-            return;
-        }
-        DecodedText text = decodeText(bytes);
-        ops::rewriteLines(text.lines, text.breaks, rewrite, [&](std::size_t) {
-            if (stop.raised())
-                throw Interrupted();
-            return true;
-        });
-        TextEncoder(text.lines, text.breaks, text.format).write(sink);
+    // The walk over `rows`, its result as the builder gives it (every row followed by its break);
+    // with `sink`, all but the last piece go to it as they are built.
+    const auto walkRows = [&](const RowView& rows, const std::function<void(std::string_view)>* sink) {
+        ops::RowReplaceWalk walk;
+        walk.row = [&](const RowView& view, std::size_t row, RowBuilder& result) {
+            // Never right after a lone CR: the builder must know it to keep an empty row after it.
+            if (sink && result.bytes().size() >= kPiece && result.bytes().back() != '\r')
+                (*sink)(result.take());
+            return rule.put(view, row, result);
+        };
+        walk.finished = [&rule] { return rule.finished(); };
+        walk.keepGoing = keepGoing;
+        walk.progress = {[&](long long n) { host.showProgress(n); }, [&](long long n) { host.setProgress(n); },
+                         [&] { host.hideProgress(); }};
+        RowBuilder result(rows.commonBreak());
+        result.reserve(sink ? 2 * kPiece : rows.byteSize() + rows.byteSize() / 16 + 64);
+        if (!ops::replaceRowsInto(rows, result, walk).completed)
+            throw Interrupted();
+        return result.take();
     };
-    if (output.empty() || output == "-") {
-        std::string result;
-        result.reserve(bytes.size() + bytes.size() / 8);
-        produce([&](std::string_view piece) { result += piece; });
+    Writer produce;
+    DecodedText text;
+    bool toUtf8 = false;
+    const bool utf16 = reading == Reading::Auto && utf16ByteOrder(bytes) != 0 && bytes.size() % 2 == 0;
+    struct : TextReader::Rows {
+        void row(std::string_view, std::size_t, TextReader::RowKind) override {}
+    } ignored;
+    TextReader reader(reading);
+    const LineBreak common = utf16 ? LineBreak::CrLf : reader.finishHeld(bytes, ignored).common();
+    if (!utf16 && !reader.windows1252()) {
+        // UTF-8: the rows are the file's bytes, walked as the result is written; the byte order
+        // mark is kept apart.
+        const std::size_t mark = reader.byteOrderMark() ? kUtf8ByteOrderMark.size() : 0;
+        produce = [&, mark](const std::function<void(std::string_view)>& sink) {
+            const Utf8RowView rows(std::string_view(bytes).substr(mark), common);
+            sink(std::string_view(bytes).substr(0, mark));
+            std::string rest = walkRows(rows, &sink);
+            // The builder ends every row with a break: the last one goes where the text had none.
+            if (!rows.finalBreak() && !rest.empty())
+                rest.resize(rest.size() - (rest.ends_with("\r\n") ? 2 : 1));
+            sink(rest);
+        };
+    } else {
+        // Windows-1252 or UTF-16: the text is decoded, and the result written in its format (as
+        // UTF-8, with a notice, where Windows-1252 cannot hold what was put in).
+        const bool holdsUtf8 = !utf16 && holdsUtf8MultiByteSequences(bytes);
+        text = decodeText(bytes, reading);
         std::string().swap(bytes);
-        writeStdout([&](const auto& sink) { sink(result); }, keepGoing);
+        TextLines result = textLinesFromUtf8(
+            walkRows(LinesRowView(text.lines, text.breaks, text.format.finalBreak), nullptr), text.breaks.common());
+        text.lines = std::move(result.lines);
+        text.breaks = std::move(result.breaks);
+        toUtf8 = TextEncoder(text.lines, text.breaks, text.format).effectiveFormat().encoding != text.format.encoding;
+        // A text that also holds UTF-8 characters cannot be written faithfully in any encoding.
+        if (toUtf8 && holdsUtf8)
+            throw RefusedRun(windows1252RefusalMessage(input));
+        produce = [&](const std::function<void(std::string_view)>& sink) {
+            TextEncoder(text.lines, text.breaks, text.format).write(sink);
+        };
+    }
+    if (output.empty() || output == "-") {
+        std::string whole;
+        whole.reserve(bytes.size() + bytes.size() / 16 + 64);
+        produce([&whole](std::string_view piece) { whole += piece; });
+        std::string().swap(bytes);
+        writeStdout([&whole](const auto& sink) { sink(whole); }, keepGoing);
     } else {
         writeFileAtomically(output, produce, keepGoing);
     }
+    if (toUtf8)
+        std::cerr << kUtf8Notice << '\n';
 }
 
 class FindReplaceCommand : public Operation {
 public:
     std::string name() const override { return "find-replace"; }
     std::string description() const override { return "Replace every occurrence of FIND by REPLACE, left to right"; }
-    // An occurrence never spans a line break: each row is done on its own.
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return fitsWindows1252(fromUtf8(replace_)); }
-    // ASCII items: no character beyond ASCII matches or folds to one of them.
-    bool sameBytesEitherReading() const override
+    Plan plan() const override
     {
-        return isAscii(std::string_view(find_)) && isAscii(std::string_view(replace_));
+        Plan p;
+        // An occurrence never spans a line break: each row is done on its own.
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(fromUtf8(replace_));
+        // ASCII items: no character beyond ASCII matches or folds to one of them.
+        p.sameBytesEitherReading = isAscii(std::string_view(find_)) && isAscii(std::string_view(replace_));
+        p.rowRestraint = false;
+        return p;
     }
-    bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--find", find_, "The text searched for, exactly as given (default empty: finds nothing)");
@@ -113,8 +156,13 @@ public:
     {
         return "Replace TEXT by a special character (or, with --reverse, the character by TEXT)";
     }
-    Kind kind() const override { return Kind::Streamed; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::OwnStream;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--text", text_,
@@ -151,9 +199,9 @@ public:
             host.warn(ops::kNoReplaceCharacter);
             return Outcome::Refused;
         }
-        ops::ReplaceSpecialRewrite rewrite(p, once_);
-        rewriteTextFile(input, output, host, stop, rewrite, reading());
-        if (once_ && !rewrite.found())
+        ops::ReplaceSpecialRows rule(p, once_);
+        replaceSpecialInFile(input, output, host, stop, rule, reading());
+        if (once_ && !rule.found())
             host.warn(ops::kNoFurtherSpecialOccurrences);
         return Outcome::Completed;
     }
@@ -213,8 +261,13 @@ public:
     {
         return "Copy INPUT to -o FILE as records of N bytes, each followed by CR LF";
     }
-    Kind kind() const override { return Kind::Files; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::Files;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--record-length", length_, "Bytes per record (default 0, which is refused)");
@@ -245,8 +298,13 @@ public:
     {
         return "Copy INPUT to -o FILE with every FIND byte written as the REPLACE byte";
     }
-    Kind kind() const override { return Kind::Files; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::Files;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addTokenOption(c, "--find", find_, "The byte to look for, a token name");

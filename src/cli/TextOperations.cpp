@@ -30,7 +30,12 @@ public:
     {
         return "Join the whole text with one blank per line break and cut it into lines of COLUMN-1 characters";
     }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--column", column_,
@@ -60,15 +65,18 @@ public:
     {
         return "Replace successive occurrences of FIND by the successive lines of a list file";
     }
-    // The entries are used from the top down as the rows go by.
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return fitsWindows1252(list_); }
-    bool sameBytesEitherReading() const override
+    Plan plan() const override
     {
-        return isAscii(std::string_view(find_)) &&
-               std::all_of(list_.begin(), list_.end(), [](const Line& entry) { return isAscii(LineView(entry)); });
+        Plan p;
+        // The entries are used from the top down as the rows go by.
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = fitsWindows1252(list_);
+        p.sameBytesEitherReading =
+            isAscii(std::string_view(find_)) &&
+            std::all_of(list_.begin(), list_.end(), [](const Line& entry) { return isAscii(LineView(entry)); });
+        p.rowRestraint = false;
+        return p;
     }
-    bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App& c) override
     {
         addTextOption(c, "--find", find_, "The text to replace, letter case significant (default empty: refused)");
@@ -100,12 +108,18 @@ public:
     {
     }
     std::string name() const override { return name_; }
-    bool streams() const override { return streams_; }
-    bool keepsWindows1252() const override { return streams_; }
-    // The streamed routines see ASCII alone and put in nothing.
-    bool sameBytesEitherReading() const override { return streams_; }
+    Plan plan() const override
+    {
+        Plan p;
+        // The streamed routines see ASCII alone and put in nothing.
+        if (streams_)
+            p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = streams_;
+        p.sameBytesEitherReading = streams_;
+        p.rowRestraint = false;
+        return p;
+    }
     std::string description() const override { return description_; }
-    bool usesRowRestraint() const override { return false; }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return run_(s); }
 
@@ -123,11 +137,16 @@ public:
     {
         return "Capitalise the first letter of each word (the rest in small letters) or of each sentence";
     }
-    // Whether a sentence begins a row is carried from the row before.
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return true; }
-    bool sameBytesEitherReading() const override { return true; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        // Whether a sentence begins a row is carried from the row before.
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = true;
+        p.sameBytesEitherReading = true;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         c.add_option("--each", each_, "word (default) or sentence")
@@ -151,8 +170,13 @@ public:
     {
         return "Print the number of characters and of blanks, and with --row/--column those before the caret";
     }
-    Kind kind() const override { return Kind::Message; }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::Message;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addNumberOption(c, "--row", row_, "The caret's row for \"Total Chr to Cursor\" (default 1)")
@@ -182,9 +206,14 @@ private:
 class TrimBlanks : public Operation {
 public:
     explicit TrimBlanks(bool leading) : leading_(leading) {}
-    bool streams() const override { return true; }
-    bool keepsWindows1252() const override { return true; }
-    bool sameBytesEitherReading() const override { return true; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.shape = Plan::Shape::PerRow;
+        p.keepsWindows1252 = true;
+        p.sameBytesEitherReading = true;
+        return p;
+    }
     std::string name() const override { return leading_ ? "delete-leading-blanks" : "delete-trailing-blanks"; }
     std::string description() const override
     {
@@ -208,7 +237,12 @@ public:
     {
         return "Format pasted web text as one paragraph text wrapped at 55 columns, then apply a change list";
     }
-    bool usesRowRestraint() const override { return false; }
+    Plan plan() const override
+    {
+        Plan p;
+        p.rowRestraint = false;
+        return p;
+    }
     void addOptions(CLI::App& c) override
     {
         addBlockFileOption(c, "--list-file", listFile_,

@@ -57,7 +57,6 @@ void OperationRunner::end()
     lent_ = nullptr;
     std::vector<LineBreak>().swap(kinds_);
     view_.reset();
-    std::string().swap(built_);
 }
 
 bool OperationRunner::streaming() const
@@ -207,8 +206,7 @@ bool OperationRunner::writeBuilt(RowBuilder& result, bool stoppable)
     const bool finalBreak = view_->finalBreak();
     // The view reads the surface's own bytes: it goes before they are replaced.
     view_.reset();
-    built_ = result.take();
-    return replaced(surface_.restoreText(built_, finalBreak, writeCheck(stoppable)));
+    return replaced(surface_.adoptText(result.take(), finalBreak, writeCheck(stoppable)));
 }
 
 bool OperationRunner::finish(std::optional<long long> goToRow)

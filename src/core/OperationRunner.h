@@ -243,7 +243,6 @@ private:
     Lines* lent_ = nullptr;                   // or the lines they write over (work_)
     std::vector<LineBreak> kinds_;            // and the breaks of those
     std::size_t rowsAtLeast_ = 0;
-    std::string built_;  // a result being written back
     std::shared_ptr<const std::string> readingKept_;  // the snapshot's text, shared
     bool busyRaised_ = false;
     bool pieShown_ = false;

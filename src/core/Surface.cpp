@@ -121,9 +121,14 @@ void Utf8Surface::setText(TextLines text)
 
 bool Utf8Surface::restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing)
 {
+    return adoptText(std::string(kept), finalBreak, keepGoing);
+}
+
+bool Utf8Surface::adoptText(std::string&& kept, bool finalBreak, const KeepGoing& keepGoing)
+{
     (void)finalBreak;
     (void)keepGoing;
-    text_.assign(kept);
+    text_ = std::move(kept);
     recount();
     caret_ = {};
     notifyChanged();

@@ -77,6 +77,12 @@ public:
     virtual bool finalBreak() const { return true; }
     // Replaces the whole text with one kept for Undo (UTF-8, every line followed by its break,
     // the last one included) that ended with a final break or not, as replaceText does.
+    // The same, taking the bytes over: a surface that keeps a text as such bytes holds them
+    // without a copy (a run's built result is then never held twice).
+    virtual bool adoptText(std::string&& kept, bool finalBreak, const KeepGoing& keepGoing)
+    {
+        return restoreText(kept, finalBreak, keepGoing);
+    }
     virtual bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing)
     {
         (void)finalBreak;
@@ -198,6 +204,7 @@ public:
     void setText(TextLines text) override;
     // Takes the kept bytes as they are (every line followed by its break).
     bool restoreText(std::string_view kept, bool finalBreak, const KeepGoing& keepGoing) override;
+    bool adoptText(std::string&& kept, bool finalBreak, const KeepGoing& keepGoing) override;
     void replaceLine(std::size_t row, const Line& text) override;
     std::size_t textLength() const override;
     TextPosition caret() const override { return caret_; }

@@ -130,7 +130,7 @@ bool sameAsFromTheTop(ScintillaSurface& surface, ScintillaSearchView& view, cons
     const std::size_t row = std::min(from.row, rows - 1);
     // The rows above: their bytes as they are where an exact byte search finds the same
     // occurrences (an occurrence never spans a line break), else row by row.
-    if (ops::FindReplaceRewrite(p).worksOnBytes()) {
+    if (ops::RowReplacement(p).onBytes()) {
         const auto rowStart = static_cast<std::size_t>(
             surface.area().SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(row)));
         const ops::ByteMatcher bytes(ops::asciiBytes(p.find), true);

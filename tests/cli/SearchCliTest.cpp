@@ -77,7 +77,52 @@ TEST_F(SearchCli, ReplaceSpecial)
                   {"nothing found", {"replace-special", "--text", "q", token, "{TAB}"}, "abc\r\n", "abc\r\n"},
                   {"once, nothing found", {"replace-special", "--text", "X", token, "{CarriageReturn}", "--reverse", "--once"},
                    "one line\n", "one line\n", "Could not find any further occurrences.\n"},
+                  // The rows of a UTF-8 file are worked on as its bytes: what a decoding would keep stays.
+                  {"a byte order mark stays", {"replace-special", "--text", ";", token, "{TAB}"}, "\xEF\xBB\xBF" "a;b",
+                   "\xEF\xBB\xBF" "a\tb"},
+                  {"a last row emptied, no final break", {"replace-special", "--text", "", token, "{TAB}", "--reverse"},
+                   "a\n\t", "a\n"},
+                  {"an emptied row after a lone CR stays a row",
+                   {"replace-special", "--text", "", token, "{TAB}", "--reverse", "--once"}, "a\r\t\nb", "a\r\rb"},
+                  {"rows put in take the most common break", {"replace-special", "--text", ";", token, "{LineFeed}"},
+                   "a;b\nc\r\nd\r\n", "a\r\nb\nc\r\nd\r\n"},
+                  {"a text without breaks: CR LF", {"replace-special", "--text", ";", token, "{LineFeed}"}, "a;b",
+                   "a\r\nb"},
+                  {"UTF-16 stays", {"replace-special", "--text", ";", token, "{TAB}"},
+                   std::string("\xFF\xFE" "a\0;\0b\0", 8), std::string("\xFF\xFE" "a\0\t\0b\0", 8)},
+                  {"Windows-1252 stays", {"replace-special", "--text", ";", token, "{LineFeed}"}, "caf\xE9;\r",
+                   "caf\xE9\r\r"},
               });
+}
+
+TEST_F(SearchCli, ReplaceSpecialPuttingInWhatWindows1252CannotHold)
+{
+    // The whole text goes out as UTF-8, with a notice; a text that also holds UTF-8 characters
+    // is refused.
+    Result r = run({"replace-special", "--text", "\xE6\x97\xA5", "--token", "{TAB}", "--reverse"}, "\xE9\tx");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "\xC3\xA9\xE6\x97\xA5x");
+    EXPECT_NE(r.err.find("written as UTF-8"), std::string::npos);
+    r = run({"replace-special", "--text", "\xE6\x97\xA5", "--token", "{TAB}", "--reverse"}, "\xC3\xA9\xE9\t");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("convert it to UTF-8 first"), std::string::npos);
+}
+
+TEST_F(SearchCli, ReplaceSpecialIntoAFileInPiecesKeepsEveryEmptiedRow)
+{
+    // Megabytes of rows emptied right after a lone CR: however the result is cut into pieces on
+    // its way to the file, each emptied row keeps its own break apart from the CR before it.
+    std::string in, expected;
+    for (int i = 0; i < 500000; ++i) {
+        in += "a\r\t\nb\n";
+        expected += "a\r\rb\n";
+    }
+    spit(dir / "in.txt", in);
+    const Result r = run({"replace-special", "--text", "", "--token", "{TAB}", "--reverse", "-o", path("out.txt"),
+                          path("in.txt")});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(slurp(dir / "out.txt") == expected);
 }
 
 TEST_F(SearchCli, TextCommandsFilesAndRefusals)

@@ -139,6 +139,25 @@ TEST_F(SearchDialogsTest, ReplaceAndReplaceAllChangeTheEditorAndUndoGivesTheText
     EXPECT_EQ(text(), (Texts{"dog and dog", "a dog"}));
 }
 
+TEST_F(SearchDialogsTest, ReplaceAllKeepsEveryBreakAndTheMissingFinalOneOfTheEditorsBytes)
+{
+    // Rows of ASCII (worked on as their bytes) and beyond it, breaks of two kinds, no final break.
+    const std::string before = "a,b\r\n\xC3\xA9,x\nlast,";
+    w->editorSurface().restoreText("a,b\r\n\xC3\xA9,x\nlast,\r\n", false, {});
+    ASSERT_EQ(w->editorSurface().utf8View(), before);
+    openFindReplace(QStringLiteral(","));
+    findReplace().replaceEnabled()->click();
+    findReplace().replaceField()->setText(QStringLiteral(";"));
+    press(findReplace(), "BitBtn3");
+    EXPECT_EQ(w->editorSurface().utf8View(), "a;b\r\n\xC3\xA9;x\nlast;");
+    EXPECT_EQ(w->editorSurface().caret(), (TextPosition{2, 5}));  // right after the last one
+    // Nothing left to replace: the text is not written again, and Undo still takes back the one step.
+    press(findReplace(), "BitBtn3");
+    EXPECT_EQ(w->editorSurface().utf8View(), "a;b\r\n\xC3\xA9;x\nlast;");
+    click(QStringLiteral("SpeedButton4"));
+    EXPECT_EQ(w->editorSurface().utf8View(), before);
+}
+
 // Replace All from the top of the text is copied and saved as its find-replace command; from
 // further down it is a step without one, and Copy as Command Line says so. A Find is no step.
 TEST_F(SearchDialogsTest, ReplaceAllFromTheTopIsItsFindReplaceCommand)

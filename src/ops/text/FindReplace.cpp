@@ -18,68 +18,43 @@ std::size_t replaceAllInLine(Line& line, std::size_t from, const TextMatcher& ma
     return count;
 }
 
-FindReplaceRewrite::FindReplaceRewrite(const FindReplaceParams& p, TextPosition start)
-    : matcher_(p.find, p.matchCase), replacement_(p.replace), start_(start)
+RowReplacement::RowReplacement(const FindReplaceParams& p) : matcher_(p.find, p.matchCase), replacement_(p.replace)
 {
-    // ASCII on both sides, from the start of the text, and letter case either kept or of no
-    // matter (no letter is searched; only letters have case partners): the bytes can be worked on
-    // as they are.
     const bool noLetters = std::none_of(p.find.begin(), p.find.end(),
                                         [](Char c) { return foldCase(c) != c || (c >= U'a' && c <= U'z'); });
-    bytes_ = (p.matchCase || noLetters) && start == TextPosition{} && isAsciiText(p.find) &&
-             isAsciiText(p.replace);
+    bytes_ = (p.matchCase || noLetters) && isAsciiText(p.find) && isAsciiText(p.replace);
     if (bytes_) {
         byteMatcher_ = ByteMatcher(asciiBytes(p.find), true);
         byteReplacement_ = asciiBytes(p.replace);
     }
 }
 
-bool FindReplaceRewrite::rewriteLineBytes(std::string_view line, std::size_t row, bool, std::string& out)
+std::size_t RowReplacement::replaceBytes(std::string_view row, std::size_t from, std::string& out,
+                                         std::size_t* end) const
 {
-    if (byteMatcher_.find(line) == ByteMatcher::npos)
-        return false;
+    if (byteMatcher_.find(row, from) == ByteMatcher::npos)
+        return 0;
     const std::size_t start = out.size();
-    std::size_t end = start;
-    count_ += appendReplaced<char>(line, 0, byteMatcher_, byteReplacement_, out, &end);
-    lastEnd_ = TextPosition{row, utf8Characters(std::string_view(out).substr(start, end - start))};
-    return true;
-}
-
-bool FindReplaceRewrite::rewrite(const Line& line, std::size_t row, bool, Lines& out)
-{
-    if (row < start_.row)
-        return false;
-    const std::size_t from = row == start_.row ? start_.column : 0;
-    if (matcher_.find(line, from) == TextMatcher::npos)
-        return false;
-    Line changed = line;
-    std::size_t end = 0;
-    count_ += replaceAllInLine(changed, from, matcher_, replacement_, &end);
-    lastEnd_ = TextPosition{row, end};
-    out.push_back(std::move(changed));
-    return true;
-}
-
-bool FindReplaceRewrite::mayAddNon1252() const
-{
-    return std::any_of(replacement_.begin(), replacement_.end(), [](Char c) { return charToWindows1252(c) < 0; });
+    const std::size_t count = appendReplaced<char>(row, from, byteMatcher_, byteReplacement_, out, end);
+    if (end)
+        *end -= start;
+    return count;
 }
 
 Outcome runFindReplace(Session& session, const FindReplaceParams& p)
 {
-    const TextMatcher matcher(p.find, p.matchCase);
-    // Where the bytes of an ASCII row can be searched as they are, a streamed row of ASCII is
-    // never widened into characters.
-    FindReplaceRewrite bytes(p);
+    const RowReplacement rule(p);
+    // Where the bytes of an ASCII row can be searched as they are, such a row is never widened
+    // into characters.
     RunExtras extras;
-    if (bytes.worksOnBytes())
-        extras.asciiRows = [&bytes](std::string_view row, std::string& out) {
+    if (rule.onBytes())
+        extras.asciiRows = [&rule](std::string_view row, std::string& out) {
             out.clear();
-            if (!bytes.rewriteLineBytes(row, 0, false, out))
+            if (rule.replaceBytes(row, 0, out) == 0)
                 out += row;
         };
     return OperationRunner(session, WholeDocument)
-        .run([&](Line& line, std::size_t) { replaceAllInLine(line, 0, matcher, p.replace); }, {}, extras);
+        .run([&](Line& line, std::size_t) { rule.replace(line, 0); }, {}, extras);
 }
 
 namespace {
@@ -94,13 +69,39 @@ bool pollStop(Session& session)
 SearchResult replaceAll(Session& session, SearchView& view, const FindReplaceParams& p, TextPosition start,
                         const SearchProgress& progress)
 {
-    FindReplaceRewrite rewrite(p, start);
-    const RewriteOutcome outcome = rewriteSurface(view.surface(), rewrite, [&] { return pollStop(session); }, progress);
-    if (outcome.changed)
-        session.textReplaced(view.surface());
+    const RowReplacement rule(p);
+    std::optional<TextPosition> lastEnd;  // right after the last text put in
+    Line line;
+    std::string bytes;
+    RowReplaceWalk walk;
+    walk.row = [&](const RowView& rows, std::size_t row, RowBuilder& result) {
+        if (row < start.row)
+            return false;
+        const std::size_t from = row == start.row ? start.column : 0;
+        std::size_t end = 0;
+        if (rule.onBytes()) {
+            if (const auto ascii = rows.asciiBytes(row)) {
+                bytes.clear();
+                if (rule.replaceBytes(*ascii, from, bytes, &end) == 0)
+                    return false;
+                lastEnd = TextPosition{row, end};
+                result.putUtf8(bytes, rows.breakAt(row));
+                return true;
+            }
+        }
+        rows.decode(row, line);
+        if (rule.replace(line, from, &end) == 0)
+            return false;
+        lastEnd = TextPosition{row, end};
+        result.put(line, rows.breakAt(row));
+        return true;
+    };
+    walk.keepGoing = [&session] { return pollStop(session); };
+    walk.progress = progress;
+    const RowReplaceOutcome outcome = replaceRows(session, view.surface(), walk);
     // What was replaced stays, also after a stop.
-    if (const auto end = rewrite.lastEnd())
-        view.select(*end, *end);
+    if (lastEnd)
+        view.select(*lastEnd, *lastEnd);
     if (!outcome.completed) {
         session.stopProcess();
         return SearchResult::Stopped;

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/OperationRunner.h"
-#include "ops/text/LineRewrite.h"
+#include "ops/text/RowReplace.h"
 #include "ops/text/TextSearch.h"
 
 namespace tabulex::ops {
@@ -27,25 +27,27 @@ struct FindReplaceParams {
 std::size_t replaceAllInLine(Line& line, std::size_t from, const TextMatcher& matcher, LineView replacement,
                              std::size_t* end = nullptr);
 
-// Replace All as a line rewrite: every row from `start` on (the first one from its column).
-class FindReplaceRewrite : public LineRewrite {
+// Replace All's rule on one row: every occurrence from a column on replaced, over the row's
+// characters or, for a row of ASCII where the search allows it, straight over its bytes.
+class RowReplacement {
 public:
-    FindReplaceRewrite(const FindReplaceParams& p, TextPosition start = {});
-    bool rewrite(const Line& line, std::size_t row, bool last, Lines& out) override;
-    bool mayAddNon1252() const override;
-    bool worksOnBytes() const override { return bytes_; }
-    bool rewriteLineBytes(std::string_view line, std::size_t row, bool last, std::string& out) override;
-
-    std::size_t replaced() const { return count_; }
-    // Right after the last text put in, when there was one.
-    std::optional<TextPosition> lastEnd() const { return lastEnd_; }
+    explicit RowReplacement(const FindReplaceParams& p);
+    // Whether a row of ASCII is searched as its bytes: ASCII on both sides, and letter case
+    // either kept or of no matter (no letter is searched; only letters have case partners).
+    bool onBytes() const { return bytes_; }
+    // The row with every occurrence from `from` on replaced (see replaceAllInLine).
+    std::size_t replace(Line& line, std::size_t from, std::size_t* end = nullptr) const
+    {
+        return replaceAllInLine(line, from, matcher_, replacement_, end);
+    }
+    // The same over the bytes of a row of ASCII (onBytes() only): appends the new row to
+    // `out` and returns the number of replacements, or returns 0, appending nothing, when
+    // there is no occurrence.
+    std::size_t replaceBytes(std::string_view row, std::size_t from, std::string& out, std::size_t* end = nullptr) const;
 
 private:
     TextMatcher matcher_;
     Line replacement_;
-    TextPosition start_;
-    std::size_t count_ = 0;
-    std::optional<TextPosition> lastEnd_;
     bool bytes_ = false;
     ByteMatcher byteMatcher_;
     std::string byteReplacement_;
@@ -81,8 +83,8 @@ using SearchProgress = WalkProgress;
 // One action of the dialog. Find and Replace search from the end of the selection (the caret
 // when nothing is selected) to the end of the text, never wrapping. Replace and Replace All
 // first replace the selection, but only when it is an occurrence of the search text; Replace
-// All then replaces every occurrence after it in one pass, polling the stop request once per
-// row. A stop keeps the replacements made so far. The undo snapshot is not touched.
+// All then replaces every occurrence after it in one pass, polling the stop request every few
+// hundred rows (see RowReplaceWalk). A stop keeps the replacements made so far. The undo snapshot is not touched.
 SearchResult findReplaceAction(Session& session, SearchView& view, const FindReplaceParams& p, SearchAction action,
                                const SearchProgress& progress = {});
 

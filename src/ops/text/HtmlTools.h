@@ -14,6 +14,10 @@ inline constexpr const char* kOverlaidMessage = "Data has been overlayed!";
 // text; a "<" with no ">" after it ends the deletion. poll is asked once per line with its row;
 // when it answers false the result is false and the lines are left half moved (to be dropped).
 bool deleteHtmlTags(Lines& lines, const Poll& poll = {});
+// The same over the rows of a text by position, into `result`: a row without a tag is copied,
+// a row whose tags were deleted keeps its own break, and a row that a tag joined to the rows
+// after it gets the common break.
+bool deleteHtmlTags(const RowView& rows, RowBuilder& result, const Poll& poll = {});
 
 // Html Realign: each line whose indentation (the column of its first character other than a
 // blank, 0 for a line of blanks) is not greater than the line before's starts a new result
@@ -23,6 +27,9 @@ bool deleteHtmlTags(Lines& lines, const Poll& poll = {});
 // `overlaid` tells whether two lines had a character other than a blank in the same column.
 // Returns false when stopped; the lines are then to be dropped.
 bool htmlRealign(Lines& lines, bool& overlaid, const Poll& poll = {});
+// The same over the rows of a text by position, into `result`: the rows copied, each with its
+// own break, and the result lines after them with the common break.
+bool htmlRealign(const RowView& rows, RowBuilder& result, bool& overlaid, const Poll& poll = {});
 
 // A stop leaves the text as it was.
 Outcome runDeleteHtmlTags(Session& session);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ops/lines/InsertCr.h"
+#include "ops/lines/Walk.h"
 #include "ops/text/HtmlTools.h"
 #include "ops/text/CharacterRoutines.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr Char kBlank = U' ';
 constexpr std::size_t kWrapWidth = 55;
+constexpr std::size_t kRowsPerPoll = 4096;
 
 // Nothing but blanks and NUL characters, or nothing at all.
 bool isBlankLine(const Line& line)
@@ -101,12 +103,17 @@ void deleteWebAddresses(Line& line)
     }
 }
 
-bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
+namespace {
+
+// The formatting over `n` rows that rowAt(row, line) hands over one at a time, in order, each
+// into `line` (its room may be taken).
+bool formatRows(std::size_t n, const std::function<void(std::size_t, Line&)>& rowAt, Lines& lines,
+                const ReadMeParams& p, const Poll& poll)
 {
     long long polls = 0;
     auto tick = [&] { return keepGoing(poll, polls++); };
     auto tickAt = [&](long long) { return tick(); };
-    const bool hadText = !lines.empty();
+    const bool hadText = n != 0;
 
     // The ".  " that makes a line a sentence stays a mark beside the line until the lines are
     // joined, so no line has to be made longer; only tag deletion, which may take the full stop
@@ -116,10 +123,12 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
 
     // Web addresses, tabbed lines, a sentence of each line, blank lines: line by line.
     Lines kept;
-    kept.reserve(lines.size());
-    for (Line& line : lines) {
+    kept.reserve(n);
+    Line line;
+    for (std::size_t row = 0; row < n; ++row) {
         if (!tick())
             return false;
+        rowAt(row, line);
         if (p.deleteWebAddresses)
             deleteWebAddresses(line);
         if (p.deleteTabbedLines && !line.empty() && line.front() == U'\t')
@@ -139,6 +148,7 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
         if (!p.deleteHtmlTags)
             deleteLeadingBlanks(line);
         kept.push_back(std::move(line));
+        line = Line();
         if (marks)
             sentences.push_back(sentence);
     }
@@ -151,14 +161,14 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
         // The entity, blank lines again, leading blanks.
         const ChangeRule entity{U"&#034;", U""};
         kept.reserve(lines.size());
-        for (Line& line : lines) {
+        for (Line& tagged : lines) {
             if (!tick())
                 return false;
-            applyChangeRule(line, entity);
-            if (isBlankLine(line))
+            applyChangeRule(tagged, entity);
+            if (isBlankLine(tagged))
                 continue;
-            deleteLeadingBlanks(line);
-            kept.push_back(std::move(line));
+            deleteLeadingBlanks(tagged);
+            kept.push_back(std::move(tagged));
         }
         lines.swap(kept);
         Lines().swap(kept);
@@ -187,13 +197,23 @@ bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
             rules.push_back(std::move(*rule));
     if (rules.empty())
         return true;
-    for (Line& line : lines) {
+    for (Line& changed : lines) {
         if (!tick())
             return false;
         for (const ChangeRule& rule : rules)
-            applyChangeRule(line, rule);
+            applyChangeRule(changed, rule);
     }
     return true;
+}
+
+}  // namespace
+
+bool formatReadMe(Lines& lines, const ReadMeParams& p, const Poll& poll)
+{
+    Lines rows;
+    rows.swap(lines);
+    return formatRows(
+        rows.size(), [&rows](std::size_t row, Line& line) { line = std::move(rows[row]); }, lines, p, poll);
 }
 
 Outcome runReadMe(Session& session, const ReadMeParams& p)
@@ -206,14 +226,30 @@ Outcome runReadMe(Session& session, const ReadMeParams& p)
     } latch(session);
 
     OperationRunner runner(session, WholeDocument);
-    runner.prepare();
+    // The rows are read one at a time; the formatting keeps those that stay, to join and wrap
+    // them, and the wrapped lines are built into the result.
+    const RowView& rows = runner.prepareView();
     // About one poll per line in each of four passes.
-    const long long maximum = std::max<long long>(static_cast<long long>(runner.work().size()) * 4, 1);
+    const long long maximum = std::max<long long>(static_cast<long long>(rows.rowCount()) * 4, 1);
     runner.beginWalk(maximum);
-    if (!formatReadMe(runner.work(), p, [&](long long position) { return runner.poll(std::min(position, maximum)); }))
+    Lines lines;
+    if (!formatRows(
+            rows.rowCount(), [&rows](std::size_t row, Line& line) { rows.decode(row, line); }, lines, p,
+            [&](long long position) { return runner.poll(std::min(position, maximum)); }))
         return Outcome::Stopped;
+    RowBuilder result = runner.resultBuilder();
+    // Every line is a new row (see TextBreaks for one with the text of an input row).
+    TextBreaks breaks(rows);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The window goes on answering while a long result is put together.
+        if (i % kRowsPerPoll == 0 && !runner.poll(maximum))
+            return Outcome::Stopped;
+        result.put(lines[i], breaks.forNew(lines[i]).value_or(result.commonBreak()));
+        Line().swap(lines[i]);
+    }
+    Lines().swap(lines);
     Surface& surface = runner.surface();
-    if (!runner.finish(std::nullopt))
+    if (!runner.finishBuilt(result, std::nullopt))
         return Outcome::Stopped;
     if (p.copyToClipboard) {
         if (std::optional<std::string_view> text = surface.utf8Text()) {

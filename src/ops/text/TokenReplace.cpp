@@ -39,7 +39,7 @@ Line firstLine(const Line& text)
 
 }  // namespace
 
-ReplaceSpecialRewrite::ReplaceSpecialRewrite(const ReplaceSpecialParams& p, bool once)
+ReplaceSpecialRows::ReplaceSpecialRows(const ReplaceSpecialParams& p, bool once)
     : reverse_(p.reverse), once_(once)
 {
     const Line special = specialString(p.token, p.quantity, p.reverse);
@@ -60,18 +60,7 @@ ReplaceSpecialRewrite::ReplaceSpecialRewrite(const ReplaceSpecialParams& p, bool
     }
 }
 
-void ReplaceSpecialRewrite::reset()
-{
-    found_ = false;
-    caret_.reset();
-}
-
-bool ReplaceSpecialRewrite::mayAddNon1252() const
-{
-    return std::any_of(replacement_.begin(), replacement_.end(), [](Char c) { return charToWindows1252(c) < 0; });
-}
-
-bool ReplaceSpecialRewrite::rewrite(const Line& line, std::size_t row, bool last, Lines& out)
+bool ReplaceSpecialRows::rewrite(const Line& line, std::size_t row, bool last, Lines& out)
 {
     if (search_.empty() || finished())
         return false;
@@ -86,22 +75,32 @@ bool ReplaceSpecialRewrite::rewrite(const Line& line, std::size_t row, bool last
     return true;
 }
 
-bool ReplaceSpecialRewrite::rewriteLineBytes(std::string_view line, std::size_t row, bool last, std::string& out)
+bool ReplaceSpecialRows::put(const RowView& rows, std::size_t row, RowBuilder& result)
 {
     if (search_.empty() || finished())
         return false;
-    const std::size_t start = out.size();
-    const bool hadCaret = caret_.has_value();
-    if (!rewriteText<char>(line, row, last, byteMatcher_, byteReplacement_, out))
+    const bool last = row + 1 == rows.rowCount();
+    if (bytes_) {
+        if (const auto ascii = rows.asciiBytes(row)) {
+            // A row of ASCII: a column is a byte, and the row stays one row.
+            bytesOut_.clear();
+            if (!rewriteText<char>(*ascii, row, last, byteMatcher_, byteReplacement_, bytesOut_))
+                return false;
+            result.putUtf8(bytesOut_, rows.breakAt(row));
+            return true;
+        }
+    }
+    rows.decode(row, line_);
+    pieces_.clear();
+    if (!rewrite(line_, row, last, pieces_))
         return false;
-    // The caret's column counts characters, not bytes.
-    if (caret_ && !hadCaret)
-        caret_->column = utf8Characters(std::string_view(out).substr(start, caret_->column));
+    for (std::size_t k = 0; k < pieces_.size(); ++k)
+        result.put(pieces_[k], k + 1 < pieces_.size() ? rows.commonBreak() : rows.breakAt(row));
     return true;
 }
 
 template <class CharT>
-bool ReplaceSpecialRewrite::rewriteText(std::basic_string_view<CharT> line, std::size_t row, bool last,
+bool ReplaceSpecialRows::rewriteText(std::basic_string_view<CharT> line, std::size_t row, bool last,
                                         const BasicMatcher<CharT>& matcher, std::basic_string_view<CharT> replacement,
                                         std::basic_string<CharT>& out)
 {
@@ -181,16 +180,16 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
     }
     // The rows are read one by one up to the occurrence, which is replaced in its row alone
     // unless it makes the row into several.
-    ReplaceSpecialRewrite rewrite(p, true);
+    ReplaceSpecialRows rule(p, true);
     const std::size_t rows = surface.lineCount();
     Lines pieces;
     std::size_t row = 0;
     for (; row < rows; ++row) {
         pieces.clear();
-        if (rewrite.rewrite(surface.line(row), row, row + 1 == rows, pieces))
+        if (rule.rewrite(surface.line(row), row, row + 1 == rows, pieces))
             break;
     }
-    if (!rewrite.found()) {
+    if (!rule.found()) {
         session.host().warn(kNoFurtherSpecialOccurrences);
         return Outcome::Completed;
     }
@@ -198,11 +197,17 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
         surface.replaceLine(row, pieces[0]);
         session.textReplaced(surface);
     } else {
-        ReplaceSpecialRewrite again(p, true);
-        if (rewriteSurface(surface, again, {}).changed)
-            session.textReplaced(surface);
+        RowReplaceWalk walk;
+        walk.row = [&](const RowView& view, std::size_t r, RowBuilder& result) {
+            if (r != row)
+                return false;
+            for (std::size_t k = 0; k < pieces.size(); ++k)
+                result.put(pieces[k], k + 1 < pieces.size() ? view.commonBreak() : view.breakAt(r));
+            return true;
+        };
+        replaceRows(session, surface, walk);
     }
-    if (const auto caret = rewrite.caretAfter())
+    if (const auto caret = rule.caretAfter())
         surface.setCaret(*caret);
     surface.focus();
     return Outcome::Completed;
@@ -210,27 +215,30 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
 
 Outcome replaceSpecialAll(Session& session, Surface& surface, const ReplaceSpecialParams& p)
 {
-    session.snapshotFrom(surface);
+    // Without undo (the command line) no copy of the text is made for it.
+    if (session.undoSnapshot.enabled())
+        session.snapshotFrom(surface);
     if (!p.token) {
         session.host().warn(kNoReplaceCharacter);
         return Outcome::Refused;
     }
     RunScope run(session);
     Host& host = session.host();
-    ReplaceSpecialRewrite rewrite(p, false);
-    const RewriteOutcome outcome = rewriteSurface(
-        surface, rewrite,
-        [&] {
-            host.yield();
-            return !session.stopRequest.raised();
-        },
-        {[&](long long maximum) { host.showProgress(maximum); }, [&](long long position) { host.setProgress(position); },
-         [&] { host.hideProgress(); }});
+    ReplaceSpecialRows rule(p, false);
+    RowReplaceWalk walk;
+    walk.row = [&rule](const RowView& rows, std::size_t row, RowBuilder& result) {
+        return rule.put(rows, row, result);
+    };
+    walk.keepGoing = [&] {
+        host.yield();
+        return !session.stopRequest.raised();
+    };
+    walk.progress = {[&](long long maximum) { host.showProgress(maximum); },
+                     [&](long long position) { host.setProgress(position); }, [&] { host.hideProgress(); }};
+    const RowReplaceOutcome outcome = replaceRows(session, surface, walk);
     // What was replaced stays in the surface, also after a stop.
-    if (outcome.changed) {
-        session.textReplaced(surface);
+    if (outcome.changed)
         surface.setCaret({0, 0});
-    }
     if (!outcome.completed) {
         session.stopProcess();
         return Outcome::Stopped;

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "core/OperationRunner.h"
-#include "ops/text/LineRewrite.h"
+#include "ops/text/RowReplace.h"
 #include "ops/text/TextSearch.h"
 
 namespace tabulex::ops {
@@ -26,17 +26,22 @@ struct ReplaceSpecialParams {
     bool reverse = false;              // "Reverse"
 };
 
-class ReplaceSpecialRewrite : public LineRewrite {
+// The rule on one row of the text.
+class ReplaceSpecialRows {
 public:
     // Needs a picked token. `once`: only the first occurrence of the whole text.
-    ReplaceSpecialRewrite(const ReplaceSpecialParams& p, bool once);
+    ReplaceSpecialRows(const ReplaceSpecialParams& p, bool once);
 
-    bool rewrite(const Line& line, std::size_t row, bool last, Lines& out) override;
-    bool finished() const override { return once_ && found_; }
-    bool mayAddNon1252() const override;
-    bool worksOnBytes() const override { return bytes_; }
-    bool rewriteLineBytes(std::string_view line, std::size_t row, bool last, std::string& out) override;
-    void reset() override;
+    // Rewrites line `row` (`last`: no line follows it). Returns false when the line stays as it
+    // is; otherwise `out`, empty on entry, holds the lines it becomes (at least one).
+    bool rewrite(const Line& line, std::size_t row, bool last, Lines& out);
+    // The same over row `row` of `rows`, straight over its bytes when it is ASCII and the rule
+    // allows it: puts the rows it becomes into `result` (the ones before the last with the
+    // common break, the last with the row's own) and returns true, or returns false, putting
+    // nothing, when it stays.
+    bool put(const RowView& rows, std::size_t row, RowBuilder& result);
+    // True once no later line can change.
+    bool finished() const { return once_ && found_; }
 
     bool found() const { return found_; }
     // After a single replacement: the position right after the text put in, in the result.
@@ -61,6 +66,9 @@ private:
     bool breaks_ = false;   // the replacement holds line-break characters
     bool found_ = false;
     std::optional<TextPosition> caret_;
+    Line line_;          // put()'s buffers
+    Lines pieces_;
+    std::string bytesOut_;
 };
 
 // "Replace": the first occurrence of the whole text of `surface`, always from its start. The
@@ -70,7 +78,7 @@ Outcome replaceSpecialOnce(Session& session, Surface& surface, const ReplaceSpec
 // "Replace All": the undo snapshot takes the surface's lines, then every occurrence is replaced,
 // again and again as long as the text holds one; when the replacement holds the searched text,
 // each occurrence is replaced once, left to right (that would never end otherwise). Polls the
-// stop request once per row; a stop keeps what was replaced.
+// stop request every few hundred rows (see RowReplaceWalk); a stop keeps what was replaced.
 Outcome replaceSpecialAll(Session& session, Surface& surface, const ReplaceSpecialParams& p);
 
 }  // namespace tabulex::ops

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/RecordingHost.h"
 #include "ops/text/FindReplace.h"
 
@@ -151,10 +153,16 @@ TEST(FindReplace, ReplaceAllKeepsEachLineBreakAndTheSnapshot)
 
 TEST(FindReplace, AStopKeepsWhatWasReplaced)
 {
-    Fixture f({U"a", U"a", U"a", U"a"});
-    f.host.raiseStopAtYield(f.session.stopRequest, 2);  // while row 2 is polled
+    // The stop is asked for every few hundred rows: at the third time, the rows before it are done.
+    Fixture f(Lines(2000, U"a"));
+    f.host.raiseStopAtYield(f.session.stopRequest, 2);
     EXPECT_EQ(f.act(SearchAction::ReplaceAll, U"a", U"b"), SearchResult::Stopped);
-    EXPECT_EQ(f.editor.view(), (Lines{U"b", U"b", U"a", U"a"}));
+    const std::size_t done = static_cast<std::size_t>(
+        std::find(f.editor.view().begin(), f.editor.view().end(), U"a") - f.editor.view().begin());
+    EXPECT_GT(done, 0u);
+    EXPECT_LT(done, 2000u);
+    EXPECT_EQ(std::count(f.editor.view().begin(), f.editor.view().end(), U"b"), static_cast<long>(done));
+    EXPECT_EQ(f.editor.view().size(), 2000u);
     EXPECT_EQ(f.host.texts(), std::vector<std::string>{"Processing stopped!"});
     EXPECT_FALSE(f.session.stopRequest.raised());
     // A stop raised before a Find ends it without selecting.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/Fixture.h"
 #include "ops/text/HtmlTools.h"
 
@@ -92,5 +94,65 @@ TEST(HtmlTools, RunsWarnAfterTheWriteAndStopsLeaveTheText)
         EXPECT_EQ(run(f.session), Outcome::Stopped);
         EXPECT_EQ(f.editor.view(), text);
         EXPECT_EQ(f.host.texts(), std::vector<std::string>{kStoppedMessage});
+    }
+}
+
+TEST(HtmlTools, OverTheRowsEachRowKeepsItsOwnBreak)
+{
+    using B = LineBreak;
+    const auto text = [](Lines lines, std::vector<LineBreak> kinds) {
+        return TextLines{std::move(lines), LineBreaks::fromKinds(std::move(kinds), B::CrLf)};
+    };
+    {
+        // Untouched and tag-deleted rows keep their breaks; a row a tag joined is a new row.
+        SessionFixture f;
+        f.editor.setText(text({U"a<b>c", U"x", U"one <a", U"href=x>two", U"three"}, {B::Lf, B::Cr, B::CrLf, B::Lf, B::Cr}));
+        EXPECT_EQ(runDeleteHtmlTags(f.session), Outcome::Completed);
+        EXPECT_EQ(f.editor.view(), (Lines{U"ac", U"x", U"one two", U"three"}));
+        EXPECT_EQ(f.editor.breaks(), LineBreaks::fromKinds({B::Lf, B::Cr, B::CrLf, B::Cr}, B::CrLf));
+    }
+    {
+        // A joined row with the text of an input row of an uncommon break takes that break.
+        SessionFixture f;
+        f.editor.setText(text({U"a<t", U">b", U"ab", U"c"}, {B::Lf, B::Lf, B::Cr, B::Lf}));
+        EXPECT_EQ(runDeleteHtmlTags(f.session), Outcome::Completed);
+        EXPECT_EQ(f.editor.view(), (Lines{U"ab", U"ab", U"c"}));
+        EXPECT_EQ(f.editor.breaks(), LineBreaks::fromKinds({B::Cr, B::Cr, B::Lf}, B::CrLf));
+    }
+    {
+        // The rows stay with their breaks; the result lines after them get the common break.
+        SessionFixture f;
+        f.editor.setText(text({U"abc", U" xy", U"q"}, {B::Lf, B::Cr, B::CrLf}));
+        EXPECT_EQ(runHtmlRealign(f.session), Outcome::Completed);
+        EXPECT_EQ(f.editor.view(), (Lines{U"abc", U" xy", U"q", U"axy", U"q"}));
+        EXPECT_EQ(f.editor.breaks(), LineBreaks::fromKinds({B::Lf, B::Cr, B::CrLf, B::CrLf, B::CrLf}, B::CrLf));
+    }
+}
+
+TEST(HtmlTools, TheRowsGiveWhatTheLinesGive)
+{
+    std::mt19937 random(5);
+    const std::u32string_view pieces[] = {U"a", U" ", U"<", U">", U"<b>", U"\u00e9", U"  x"};
+    for (int round = 0; round < 500; ++round) {
+        Lines lines(random() % 7);
+        for (Line& line : lines)
+            for (int k = static_cast<int>(random() % 6); k > 0; --k)
+                line += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(::testing::PrintToString(utf8WithLineBreaks(lines, LineBreaks(LineBreak::Lf))));
+        const LineBreaks breaks(LineBreak::Lf);
+        const LinesRowView rows(lines, breaks, true);
+        const auto linesOf = [](RowBuilder& b) { return textLinesFromUtf8(b.take(), LineBreak::Lf).lines; };
+        RowBuilder deleted(LineBreak::Lf);
+        ASSERT_TRUE(deleteHtmlTags(rows, deleted));
+        Lines expected = lines;
+        ASSERT_TRUE(deleteHtmlTags(expected));
+        EXPECT_EQ(linesOf(deleted), expected);
+        RowBuilder laid(LineBreak::Lf);
+        bool overlaidRows = false, overlaidLines = true;
+        ASSERT_TRUE(htmlRealign(rows, laid, overlaidRows));
+        expected = lines;
+        ASSERT_TRUE(htmlRealign(expected, overlaidLines));
+        EXPECT_EQ(linesOf(laid), expected);
+        EXPECT_EQ(overlaidRows, overlaidLines);
     }
 }

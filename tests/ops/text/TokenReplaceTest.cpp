@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 #include "core/RecordingHost.h"
@@ -73,12 +75,15 @@ Lines reference(const Lines& lines, const Line& search, const Line& replacement,
     return out;
 }
 
+// The result of Replace (`once`) or Replace All over `lines` in the spreadsheet surface.
 Lines rewritten(Lines lines, const ReplaceSpecialParams& p, bool once)
 {
-    LineBreaks breaks;
-    ReplaceSpecialRewrite rewrite(p, once);
-    rewriteLines(lines, breaks, rewrite);
-    return lines;
+    Fixture f(std::move(lines));
+    if (once)
+        replaceSpecialOnce(f.session, f.sheet, p);
+    else
+        replaceSpecialAll(f.session, f.sheet, p);
+    return f.sheet.view();
 }
 
 }  // namespace
@@ -189,12 +194,19 @@ TEST(ReplaceSpecial, ReplaceRestartsFromTheTopAndPutsTheCaretAfterTheText)
 
 TEST(ReplaceSpecial, AStopKeepsWhatWasReplaced)
 {
-    Fixture f({U"a;", U"b;", U"c;"});
+    // The stop is asked for every few hundred rows: at the second time, the rows before it are done.
+    const Lines text(1000, U"a;");
+    Fixture f(text);
     f.host.raiseStopAtYield(f.session.stopRequest, 1);
     EXPECT_EQ(replaceSpecialAll(f.session, f.sheet, params(U";", "{TAB}")), Outcome::Stopped);
-    EXPECT_EQ(f.sheet.view(), (Lines{U"a\t", U"b;", U"c;"}));
+    const Lines& rows = f.sheet.view();
+    const std::size_t done = static_cast<std::size_t>(std::find(rows.begin(), rows.end(), U"a;") - rows.begin());
+    EXPECT_GT(done, 0u);
+    EXPECT_LT(done, 1000u);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), U"a\t"), static_cast<long>(done));
+    EXPECT_EQ(rows.size(), 1000u);
     EXPECT_EQ(f.host.texts(), std::vector<std::string>{"Processing stopped!"});
-    EXPECT_EQ(f.session.undoSnapshot.lines(), (Lines{U"a;", U"b;", U"c;"}));
+    EXPECT_EQ(f.session.undoSnapshot.lines(), text);
 }
 
 // Run as a command, with the snapshot taken first as the dialog takes it, a replacement is a
