@@ -531,6 +531,48 @@ std::string checkTextRoundTrip(std::string_view bytes)
         return "the compact store writes " + printable(store.toString()) + " for " + printable(bytes);
     if (store.decodeAll().lines != text.lines)
         return "the compact store's lines decoded at once differ from the decoder's";
+    // Streamed in the same pieces with no row changed, from a pipe or from a file, rows of
+    // ASCII taken as characters or as their bytes, the text is written back as it was read.
+    for (const bool file : {false, true}) {
+        for (const bool asBytes : {false, true}) {
+            std::string streamed;
+            std::size_t at = 0;
+            StreamedText::Options options;
+            options.keepsWindows1252 = true;
+            options.holdWhileRefusable = true;
+            if (file)
+                options.readAt = [bytes, step](char* buffer, std::size_t size, std::uint64_t offset) {
+                    const std::size_t from = std::min<std::size_t>(offset, bytes.size());
+                    const std::size_t n = std::min({size, bytes.size() - from, step});
+                    std::copy_n(bytes.data() + from, n, buffer);
+                    return n;
+                };
+            StreamedText stream(
+                [&](char* buffer, std::size_t size) {
+                    const std::size_t n = std::min({size, bytes.size() - at, step});
+                    std::copy_n(bytes.data() + at, n, buffer);
+                    at += n;
+                    return n;
+                },
+                [&](std::string_view piece) { streamed += piece; }, std::move(options));
+            for (;;) {
+                std::string_view ascii;
+                const RowStream::Taken taken = asBytes        ? stream.nextAscii(row, ascii)
+                                               : stream.next(row) ? RowStream::Taken::Chars
+                                                                  : RowStream::Taken::None;
+                if (taken == RowStream::Taken::None)
+                    break;
+                if (taken == RowStream::Taken::Ascii)
+                    stream.putAscii(ascii);
+                else
+                    stream.put(row);
+            }
+            stream.finish();
+            if (streamed != bytes)
+                return std::string("streamed") + (file ? " from a file" : " from a pipe") + ", " + printable(bytes) +
+                       " became " + printable(streamed);
+        }
+    }
     if (isValidUtf8(bytes) && text.format.encoding == Encoding::Utf8) {
         // A UTF-8 text's lines as the editor holds them. A byte order mark alone is read as
         // one empty line without a break, the editor's empty text as none: both are empty.

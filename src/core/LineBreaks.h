@@ -107,16 +107,36 @@ private:
 // Every row's break as a text is read, with the tally: nothing per row while all are alike.
 class BreakRecord {
 public:
+    // Keeps the tally alone: for rows that pass through (a stream), where a record of every
+    // row's break would grow with the text. finish() then gives the common break alone.
+    void tallyOnly() { tallyOnly_ = true; }
     // Row `row` (the rows come in order) ended with `kind`.
-    void note(std::size_t row, LineBreak kind);
+    void note(std::size_t row, LineBreak kind)
+    {
+        tally_.note(kind);
+        if (!tallyOnly_)
+            record(row, kind);
+    }
     LineBreak common() const { return tally_.common(); }
     // The record of the text; `lastOpen`: a last row without a break follows the rows noted.
     LineBreaks finish(bool lastOpen);
 
 private:
+    void record(std::size_t row, LineBreak kind)
+    {
+        const auto k = static_cast<int>(kind);
+        if (first_ < 0)
+            first_ = k;
+        if (kinds_.empty() && k != first_)
+            kinds_.assign(row, static_cast<LineBreak>(first_));
+        if (!kinds_.empty())
+            kinds_.push_back(kind);
+    }
+
     BreakTally tally_;
     std::vector<LineBreak> kinds_;  // every row's break, once two kinds have been met
     int first_ = -1;
+    bool tallyOnly_ = false;
 };
 
 // Splits a text of code points at CR LF, CR or LF; a final empty piece is not a line.

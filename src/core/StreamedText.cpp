@@ -44,15 +44,40 @@ StreamedText::StreamedText(Reader read, Sink sink, bool keepsWindows1252, bool h
 
 StreamedText::StreamedText(Reader read, Sink sink, Options options)
     : read_(std::move(read)), sink_(std::move(sink)), keeps1252_(options.keepsWindows1252),
-      holdWhileRefusable_(options.holdWhileRefusable), options_(std::move(options))
+      holdWhileRefusable_(options.holdWhileRefusable), options_(std::move(options)), reader_(options_.reading),
+      out_(sink_, kBlock)
 {
+    // The rows pass through: the encoding is decided here as they come, when it must be.
+    reader_.decideOutside();
+    holdOutput();
+}
+
+void StreamedText::row(std::string_view bytes, std::size_t, TextReader::RowKind kind)
+{
+    row_ = bytes;
+    rowKind_ = kind;
+}
+
+bool StreamedText::utf8Row(std::string_view bytes, std::size_t begin)
+{
+    // Bytes the look-ahead or the check of the file found valid are not checked again.
+    if (consumed_ + begin + bytes.size() > validatedTo_ && !isValidUtf8(bytes))
+        return false;
+    row(bytes, begin, TextReader::RowKind::Utf8);
+    return true;
+}
+
+void StreamedText::settle(bool windows1252, NotUtf8Text::Basis basis)
+{
+    reader_.decide(windows1252, basis);
+    holdOutput();
 }
 
 Reading StreamedText::writtenReading() const
 {
     if (utf8Instead_)
         return Reading::Utf8;
-    switch (encoding_) {
+    switch (encoding()) {
     case Encoding::Windows1252:
         return Reading::Windows1252;
     case Encoding::Whole:
@@ -68,27 +93,27 @@ Reading StreamedText::writtenReading() const
 
 std::optional<LineBreak> StreamedText::keptLastBreak() const
 {
-    if (encoding_ == Encoding::Whole || lastHadBreak_ || pendingBreak_.empty())
+    if (whole() || lastHadBreak_ || pendingBreak_.empty())
         return std::nullopt;
     return pendingBreak_ == "\r\n" ? LineBreak::CrLf : pendingBreak_ == "\n" ? LineBreak::Lf : LineBreak::Cr;
 }
 
 bool StreamedText::refusable() const
 {
-    return !keeps1252_ && encoding_ != Encoding::Utf8;
+    return !keeps1252_ && encoding() != Encoding::Utf8;
 }
 
 void StreamedText::refuseIfUnfaithful() const
 {
-    if (encoding_ == Encoding::Windows1252 && gainedNon1252_ && multiByte_)
+    if (encoding() == Encoding::Windows1252 && gainedNon1252_ && multiByte_)
         throw UnfaithfulResult();
 }
 
 bool StreamedText::positionsHold() const
 {
-    if (encoding_ == Encoding::Whole)
+    if (whole())
         return breaks_.empty() && wholePut_ <= wholeRow_ && wholeRow_ <= whole_.lines.size();
-    return pos_ <= scanned_ && scanned_ <= in_.size() && lastBreak_ <= breakScanned_ && breakScanned_ <= in_.size();
+    return reader_.heldRowStart() <= in_.size() && lastBreak_ <= breakScanned_ && breakScanned_ <= in_.size();
 }
 
 bool StreamedText::readMore(std::size_t most)
@@ -98,14 +123,14 @@ bool StreamedText::readMore(std::size_t most)
     if (options_.inputWaits && options_.inputWaits())
         flushReady();
     // What was taken is dropped once it is the larger part, so the buffer is moved rarely.
-    if (pos_ > 0 && pos_ >= in_.size() / 2) {
-        in_.erase(0, pos_);
-        const auto moved = [this](std::size_t at) { return at > pos_ ? at - pos_ : 0; };
-        scanned_ = moved(scanned_);
+    const std::size_t taken = reader_.heldRowStart();
+    if (taken > 0 && taken >= in_.size() / 2) {
+        in_.erase(0, taken);
+        reader_.dropHeld(taken);
+        const auto moved = [taken](std::size_t at) { return at > taken ? at - taken : 0; };
         breakScanned_ = moved(breakScanned_);
         lastBreak_ = moved(lastBreak_);
-        consumed_ += pos_;
-        pos_ = 0;
+        consumed_ += taken;
     }
     const std::size_t old = in_.size();
     const std::size_t size = std::min(most, kBlock);
@@ -120,18 +145,13 @@ bool StreamedText::readMore(std::size_t most)
 void StreamedText::start()
 {
     started_ = true;
-    if (options_.reading != Reading::Auto) {
-        // A declared encoding: no byte order mark of UTF-16 is looked for, nothing waits.
-        encoding_ = options_.reading == Reading::Utf8 ? Encoding::Utf8 : Encoding::Windows1252;
-        utf8Basis_ = NotUtf8Text::Basis::Declared;
-        return;
-    }
-    while (in_.size() < 2 && readMore()) {
-    }
-    if (utf16ByteOrder(in_) == 0)
+    // The reader looks for a byte order mark of UTF-16 (unless the encoding is declared).
+    while (!reader_.headHeld(in_, eof_))
+        readMore();
+    if (reader_.utf16() == 0)
         return;
     // UTF-16 is rare and only known to be UTF-16 when its length proves even: read as a whole.
-    encoding_ = Encoding::Whole;
+    wholeText_ = true;
     while (readMore()) {
     }
     whole_ = decodeText(in_);
@@ -156,7 +176,7 @@ std::size_t StreamedText::lastBreakEnd()
 
 std::size_t StreamedText::heldBack() const
 {
-    return in_.size() - pos_ + held_.size() + (holdWhileRefusable_ && refusable() ? out_.size() : 0);
+    return in_.size() - reader_.heldRowStart() + held_.size() + (out_.held() ? out_.buffer().size() : 0);
 }
 
 std::optional<std::uint64_t> StreamedText::checkRestAsUtf8(std::uint64_t offset)
@@ -178,44 +198,44 @@ void StreamedText::decide()
     if (options_.sameBytesEitherReading) {
         // Both readings give the same bytes: the text goes through as Windows-1252 characters,
         // a byte each, whatever comes.
-        encoding_ = Encoding::Windows1252;
+        settle(true, NotUtf8Text::Basis::Declared);
         return;
     }
     // Everything before the row being taken was ASCII: the text is UTF-8 unless an invalid
     // sequence follows. Whole rows are checked as they come in.
     for (;;) {
         const std::size_t limit = eof_ ? in_.size() : lastBreakEnd();
-        const std::size_t from =
-            std::max<std::size_t>(pos_, validatedTo_ > consumed_ ? static_cast<std::size_t>(std::min<std::uint64_t>(
-                                                                       validatedTo_ - consumed_, in_.size()))
-                                                                 : 0);
+        const std::size_t from = std::max<std::size_t>(
+            reader_.heldRowStart(),
+            validatedTo_ > consumed_
+                ? static_cast<std::size_t>(std::min<std::uint64_t>(validatedTo_ - consumed_, in_.size()))
+                : 0);
         if (limit > from) {
             if (!isValidUtf8(std::string_view(in_).substr(from, limit - from))) {
-                encoding_ = Encoding::Windows1252;
+                settle(true, NotUtf8Text::Basis::Declared);
                 break;
             }
             validatedTo_ = consumed_ + limit;
         }
         if (eof_) {
-            encoding_ = Encoding::Utf8;
+            // All of it was checked.
+            settle(false, NotUtf8Text::Basis::Checked);
             break;
         }
         if (options_.readAt) {
             // The rest of a file is checked where it lies, and the reading goes on from here.
             if (const std::optional<std::uint64_t> end = checkRestAsUtf8(consumed_ + limit)) {
-                encoding_ = Encoding::Utf8;
-                utf8Basis_ = NotUtf8Text::Basis::Checked;
                 validatedTo_ = *end;
+                settle(false, NotUtf8Text::Basis::Checked);
             } else {
-                encoding_ = Encoding::Windows1252;
+                settle(true, NotUtf8Text::Basis::Declared);
             }
             break;
         }
         // From a pipe, no more than the hold-back is read ahead.
         const std::size_t held = heldBack();
         if (held >= options_.holdBack) {
-            encoding_ = Encoding::Utf8;
-            utf8Basis_ = NotUtf8Text::Basis::TakenAfterHoldBack;
+            settle(false, NotUtf8Text::Basis::TakenAfterHoldBack);
             break;
         }
         readMore(options_.holdBack - held);
@@ -242,67 +262,41 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
 {
     if (!started_)
         start();
-    if (encoding_ == Encoding::Whole) {
+    if (whole()) {
         if (wholeRow_ >= whole_.lines.size())
             return Taken::None;
         line.swap(whole_.lines[wholeRow_++]);
         return Taken::Chars;
     }
-    std::size_t end;
-    for (;;) {
-        end = findLineBreak(in_, std::max(pos_, scanned_));
-        // A CR at the end of what was read may be the first half of a CR LF.
-        if (end < in_.size() ? !(in_[end] == '\r' && end + 1 == in_.size() && !eof_) : eof_)
-            break;
-        scanned_ = end;
-        readMore();
-    }
-    if (pos_ >= in_.size()) {
-        if (!options_.endsWithEmptyRow || emptyRowTaken_ || rowsTaken_ == 0)
+    while (!reader_.nextHeld(in_, eof_, *this)) {
+        if (reader_.awaitsDecision()) {
+            decide();  // may read ahead and move the buffer; the row is then read again
+            continue;
+        }
+        if (!eof_) {
+            readMore();
+            continue;
+        }
+        if (!options_.endsWithEmptyRow || emptyRowTaken_ || reader_.rowCount() == 0)
             return Taken::None;
         // The empty last row that the bytes cannot show: the text ends without a break.
         emptyRowTaken_ = true;
         lastHadBreak_ = false;
-        breaks_.push_back(std::string_view());
-        ++rowsTaken_;
+        breaks_.push(std::string_view());
         line.clear();
         if (!ascii)
             return Taken::Chars;
         *ascii = std::string_view();
         return Taken::Ascii;
     }
-    const std::size_t length = end - pos_;
-    const std::size_t breakLength = breakLengthAt(in_, end);
     // The break's bytes, as one of the constant break texts ("" for a last row without one).
-    lastHadBreak_ = breakLength != 0;
-    if (lastHadBreak_) {
-        const LineBreak kind = in_[end] == '\n' ? LineBreak::Lf : breakLength == 2 ? LineBreak::CrLf : LineBreak::Cr;
-        breakTally_.note(kind);
-        breaks_.push_back(lineBreakBytes(kind));
-    } else {
-        breaks_.push_back(std::string_view());
-    }
-    std::size_t skip = 0;
-    if (firstRow_) {
-        firstRow_ = false;
-        // A UTF-8 byte order mark is a marker of the text, never characters of its first row.
-        if (std::string_view(in_).substr(pos_, length).starts_with(kUtf8ByteOrderMark)) {
-            byteOrderMark_ = true;
-            skip = kUtf8ByteOrderMark.size();
-        }
-    }
-    ++rowsTaken_;
-    std::string_view row = std::string_view(in_).substr(pos_ + skip, length - skip);
-    const bool isAsciiRow = isAscii(row);
-    if (!isAsciiRow && encoding_ == Encoding::Open) {
-        decide();  // may read ahead and move the buffer
-        row = std::string_view(in_).substr(pos_ + skip, length - skip);
-    }
-    // A text read as UTF-8 that was not checked this far: each row is, as it comes.
-    if (!isAsciiRow && encoding_ == Encoding::Utf8 && consumed_ + pos_ + length > validatedTo_ && !isValidUtf8(row))
-        throw NotUtf8Text(rowsTaken_, utf8Basis_);
-    pos_ += length + breakLength;
-    scanned_ = pos_;
+    const std::optional<LineBreak> rowBreak = reader_.rowBreak();
+    lastHadBreak_ = rowBreak.has_value();
+    breaks_.push(rowBreak ? lineBreakBytes(*rowBreak) : std::string_view());
+    const std::string_view row = row_;
+    // A Windows-1252 text's rows come as such, ASCII or not.
+    const bool isAsciiRow = rowKind_ == TextReader::RowKind::Ascii ||
+                            (rowKind_ == TextReader::RowKind::Windows1252 && isAscii(row));
     if (isAsciiRow && ascii) {
         // in_ is not touched until the next row is taken.
         *ascii = row;
@@ -310,18 +304,17 @@ RowStream::Taken StreamedText::take(Line& line, std::string_view* ascii)
     }
     if (isAsciiRow)
         widenAscii(row, line);
-    else if (encoding_ == Encoding::Windows1252)
+    else if (rowKind_ == TextReader::RowKind::Windows1252)
         decodeWindows1252(row, line);
     else
-        decodeValidUtf8(row, line);
+        decodeValidUtf8BeyondAscii(row, line);
     return Taken::Chars;
 }
 
 std::string_view StreamedText::putBreak()
 {
     TABULEX_CHECK(!breaks_.empty());  // a row was taken and not yet put
-    const std::string_view rowBreak = breaks_.front();
-    breaks_.pop_front();
+    const std::string_view rowBreak = breaks_.pop();
     writeMarkOnce();
     return rowBreak;
 }
@@ -330,14 +323,14 @@ void StreamedText::writeMarkOnce()
 {
     if (!markWritten_) {
         markWritten_ = true;
-        if (byteOrderMark_)
-            emit(kUtf8ByteOrderMark);
+        if (reader_.byteOrderMark())
+            out_.put(kUtf8ByteOrderMark);
     }
 }
 
 void StreamedText::put(const Line& line)
 {
-    if (encoding_ == Encoding::Whole) {
+    if (whole()) {
         TABULEX_CHECK(wholePut_ < wholeRow_);
         wholeOut_.push_back(line);
         wholeKinds_.push_back(whole_.breaks.at(wholePut_++));
@@ -348,7 +341,7 @@ void StreamedText::put(const Line& line)
 
 void StreamedText::putAscii(std::string_view bytes)
 {
-    if (encoding_ == Encoding::Whole) {
+    if (whole()) {
         TABULEX_CHECK(wholePut_ < wholeRow_);
         wholeOut_.emplace_back(bytes.begin(), bytes.end());
         wholeKinds_.push_back(whole_.breaks.at(wholePut_++));
@@ -356,8 +349,19 @@ void StreamedText::putAscii(std::string_view bytes)
     }
     const std::string_view rowBreak = putBreak();
     // Bytes that must wait while a refusal can come wait only until the encoding is known.
-    if (encoding_ == Encoding::Open && holdWhileRefusable_ && !keeps1252_)
+    // Deciding may read ahead and move the input, where the bytes of a row put back as it was
+    // taken lie: they are kept first.
+    if (encoding() == Encoding::Open && holdWhileRefusable_ && !keeps1252_) {
+        const std::string kept(bytes);
         decide();
+        putAsciiRow(kept, rowBreak);
+        return;
+    }
+    putAsciiRow(bytes, rowBreak);
+}
+
+void StreamedText::putAsciiRow(std::string_view bytes, std::string_view rowBreak)
+{
     writePendingBreak();
     pendingEmpty_ = bytes.empty();
     putAsciiBytes(bytes);
@@ -368,14 +372,14 @@ void StreamedText::putAscii(std::string_view bytes)
 
 void StreamedText::drop()
 {
-    if (encoding_ == Encoding::Whole) {
+    if (whole()) {
         TABULEX_CHECK(wholePut_ < wholeRow_);
         ++wholePut_;
         wholeDropped_ = true;
         return;
     }
     TABULEX_CHECK(!breaks_.empty());
-    breaks_.pop_front();
+    breaks_.pop();
 }
 
 void StreamedText::writePendingBreak()
@@ -394,26 +398,19 @@ void StreamedText::putAsciiBytes(std::string_view bytes)
         return;
     }
     // A long row goes out as it is, not through the output block.
-    if (bytes.size() >= kBlock && !(holdWhileRefusable_ && refusable())) {
-        flush();
-        sink_(bytes);
-        return;
-    }
-    out_ += bytes;
-    if (out_.size() >= kBlock)
-        flush();
+    out_.put(bytes);
 }
 
 void StreamedText::append(const Line& line)
 {
     if (!started_)
         start();
-    if (encoding_ == Encoding::Whole) {
+    if (whole()) {
         wholeOut_.push_back(line);
         wholeKinds_.push_back(whole_.breaks.common());
         return;
     }
-    const std::string_view common = lineBreakBytes(breakTally_.common());
+    const std::string_view common = lineBreakBytes(reader_.commonBreak());
     const bool rowWritten = markWritten_;  // the mark goes before the first row written
     writeMarkOnce();
     // The row that was last gets the common break; the new last row takes over its lack of one.
@@ -428,7 +425,7 @@ void StreamedText::putRow(const Line& line, std::string_view rowBreak)
     const bool ascii = isAscii(line);
     // The bytes of a character beyond ASCII, and bytes that must wait while a refusal can come,
     // depend on the encoding: it is decided now.
-    if (encoding_ == Encoding::Open && (!ascii || (holdWhileRefusable_ && !keeps1252_)))
+    if (encoding() == Encoding::Open && (!ascii || (holdWhileRefusable_ && !keeps1252_)))
         decide();
     if (!ascii && refusable()) {
         gainedNon1252_ = gainedNon1252_ || !fitsWindows1252(line);
@@ -445,12 +442,13 @@ void StreamedText::putRow(const Line& line, std::string_view rowBreak)
     }
     // The bytes of a character beyond ASCII are certain once the encoding is, or once the result
     // goes out as UTF-8 anyway; in Windows-1252 only when nothing can turn it into UTF-8.
+    const Encoding encoding = this->encoding();
     if (ascii) {
-        appendAscii(out_, line);
-    } else if (encoding_ == Encoding::Utf8 || gainedNon1252_) {
-        appendUtf8(out_, line);
-    } else if (encoding_ == Encoding::Windows1252 && keeps1252_) {
-        appendWindows1252(out_, line);
+        appendAscii(out_.buffer(), line);
+    } else if (encoding == Encoding::Utf8 || gainedNon1252_) {
+        appendUtf8(out_.buffer(), line);
+    } else if (encoding == Encoding::Windows1252 && keeps1252_) {
+        appendWindows1252(out_.buffer(), line);
     } else {
         holding_ = true;
         appendUtf8(held_, line);
@@ -458,41 +456,41 @@ void StreamedText::putRow(const Line& line, std::string_view rowBreak)
         return;
     }
     pendingBreak_ = rowBreak;
-    if (out_.size() >= kBlock)
-        flush();
+    out_.flushIfFull();
     if (options_.flushEachRow)
         flushReady();
 }
 
 void StreamedText::flushReady()
 {
-    if (encoding_ == Encoding::Whole)
+    if (whole())
         return;
     // A row's break is certain once no later row can be dropped.
     if (!dropsExpected_)
         writePendingBreak();
-    flush();
+    out_.flush();
 }
 
 void StreamedText::release()
 {
     if (!holding_)
         return;
-    if (encoding_ == Encoding::Utf8 || gainedNon1252_) {
-        emit(held_);
-    } else if (encoding_ == Encoding::Windows1252 && keeps1252_) {
-        utf8ToWindows1252(held_, out_);
+    const Encoding encoding = this->encoding();
+    if (encoding == Encoding::Utf8 || gainedNon1252_) {
+        out_.put(held_);
+    } else if (encoding == Encoding::Windows1252 && keeps1252_) {
+        utf8ToWindows1252(held_, out_.buffer());
     } else {
         return;
     }
     holding_ = false;
     std::string().swap(held_);
-    flush();
+    out_.flush();
 }
 
 void StreamedText::finish()
 {
-    if (encoding_ == Encoding::Whole) {
+    if (whole()) {
         const LineBreaks breaks =
             wholeDropped_ ? LineBreaks::fromKinds(std::move(wholeKinds_), whole_.breaks.common()) : whole_.breaks;
         const TextEncoder encoder(wholeOut_, breaks, whole_.format);
@@ -507,41 +505,25 @@ void StreamedText::finish()
     if (lastHadBreak_)
         writePendingBreak();
     // A text that never needed its encoding decided is ASCII alone, so UTF-8.
-    if (encoding_ == Encoding::Open)
-        encoding_ = Encoding::Utf8;
+    if (encoding() == Encoding::Open)
+        settle(false, NotUtf8Text::Basis::Checked);
     refuseIfUnfaithful();
-    utf8Instead_ = encoding_ == Encoding::Windows1252 && gainedNon1252_;
+    const bool windows1252 = encoding() == Encoding::Windows1252;
+    utf8Instead_ = windows1252 && gainedNon1252_;
     if (holding_) {
         std::string bytes;
-        if (encoding_ == Encoding::Windows1252 && !gainedNon1252_ && utf8ToWindows1252(held_, bytes)) {
-            emit(bytes);
+        if (windows1252 && !gainedNon1252_ && utf8ToWindows1252(held_, bytes)) {
+            out_.put(bytes);
         } else {
             // Everything written before went out as UTF-8 or was ASCII.
-            utf8Instead_ = encoding_ == Encoding::Windows1252;
-            emit(held_);
+            utf8Instead_ = windows1252;
+            out_.put(held_);
         }
         holding_ = false;
     }
     holdWhileRefusable_ = false;
-    flush();
-}
-
-void StreamedText::emit(std::string_view bytes)
-{
-    if (out_.size() + bytes.size() < kBlock || (holdWhileRefusable_ && refusable())) {
-        out_ += bytes;
-        return;
-    }
-    flush();
-    sink_(bytes);
-}
-
-void StreamedText::flush()
-{
-    if (out_.empty() || (holdWhileRefusable_ && refusable()))
-        return;
-    sink_(out_);
-    out_.clear();
+    holdOutput();
+    out_.flush();
 }
 
 }  // namespace tabulex

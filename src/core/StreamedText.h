@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ChunkedWriter.h"
 #include "core/Text.h"
 
 namespace tabulex {
@@ -131,10 +131,31 @@ public:
     // For a text written without a final break, after finish(): the break its last row had as
     // read when it had one (the rows after it were dropped), which the bytes do not show.
     std::optional<LineBreak> keptLastBreak() const;
-    bool writtenWithFinalBreak() const { return encoding_ == Encoding::Whole ? whole_.format.finalBreak : lastHadBreak_; }
+    bool writtenWithFinalBreak() const { return whole() ? whole_.format.finalBreak : lastHadBreak_; }
 
 private:
     enum class Encoding { Open, Utf8, Windows1252, Whole };
+    using Writer = ChunkedWriter<Sink>;
+
+    // As the reader has decided it (Open while it is not), or Whole for a text read whole.
+    Encoding encoding() const
+    {
+        if (whole())
+            return Encoding::Whole;
+        if (!reader_.decided())
+            return Encoding::Open;
+        return reader_.windows1252() ? Encoding::Windows1252 : Encoding::Utf8;
+    }
+    bool whole() const { return wholeText_; }
+    // The reader's receiver of rows (see TextReader::Rows), called directly by nextHeld with no
+    // virtual call per row: the row taken now, as it lies in in_.
+    friend class TextReader;
+    void row(std::string_view bytes, std::size_t begin, TextReader::RowKind kind);
+    bool utf8Row(std::string_view bytes, std::size_t begin);
+    // Tells the reader the encoding; the output is held or let go as the decision allows.
+    void settle(bool windows1252, NotUtf8Text::Basis basis);
+    // Holds the output back while it cannot be taken back and the run may still be refused.
+    void holdOutput() { out_.hold(holdWhileRefusable_ && refusable()); }
 
     void start();
     // Takes the next row: its bytes into `ascii` when it is ASCII and `ascii` is given, else
@@ -150,6 +171,8 @@ private:
     void writePendingBreak();
     // Bytes of ASCII alone, where the rows before them went.
     void putAsciiBytes(std::string_view bytes);
+    // A row of ASCII alone, with the break it goes out with once a row follows.
+    void putAsciiRow(std::string_view bytes, std::string_view rowBreak);
     // Reads a block (at most `most` bytes) more into in_; false at the end of the input.
     bool readMore(std::size_t most = static_cast<std::size_t>(-1));
     // Decides the encoding of a text still open; reads ahead from a pipe.
@@ -165,8 +188,6 @@ private:
     // still be dropped: before a read that would wait, and after each row on a terminal.
     void flushReady();
     void release();
-    void emit(std::string_view bytes);
-    void flush();
     // Whether the bytes written so far must wait, as the run may still be refused.
     bool refusable() const;
     void refuseIfUnfaithful() const;
@@ -180,36 +201,62 @@ private:
     bool holdWhileRefusable_;
     Options options_;
 
-    // Input: in_[pos_..] is not yet taken; in_[pos_..scanned_) holds no line break of the row
-    // being looked for. consumed_ bytes of the input were dropped from in_'s front; the input's
-    // bytes before validatedTo_ (counted from its start) are known to be valid UTF-8.
+    // Input: in_ holds the bytes read and not yet dropped; the reader hands its rows, one at a
+    // time, from in_[reader_.heldRowStart()..]. consumed_ bytes of the input were dropped from
+    // in_'s front; the input's bytes before validatedTo_ (counted from its start) are known to
+    // be valid UTF-8.
     std::string in_;
-    std::size_t pos_ = 0;
-    std::size_t scanned_ = 0;
+    TextReader reader_;
+    std::string_view row_;  // the row the reader handed last, and what its bytes are
+    TextReader::RowKind rowKind_ = TextReader::RowKind::Ascii;
     std::uint64_t consumed_ = 0;
     std::uint64_t validatedTo_ = 0;
     // in_[..breakScanned_) was looked at for line breaks; the last one ends at lastBreak_.
     std::size_t breakScanned_ = 0;
     std::size_t lastBreak_ = 0;
-    // The rows taken so far (for the row a message names), and why the text is read as UTF-8.
-    std::size_t rowsTaken_ = 0;
-    NotUtf8Text::Basis utf8Basis_ = NotUtf8Text::Basis::Declared;
     bool dropsExpected_ = false;
     bool eof_ = false;
     bool started_ = false;
-    bool firstRow_ = true;
-    bool byteOrderMark_ = false;
-    Encoding encoding_ = Encoding::Open;
-    std::deque<std::string_view> breaks_;  // the breaks of the rows taken and not yet put
-    // The breaks of the rows taken, for the text's most common break; whether the last row taken
-    // had a break.
-    BreakTally breakTally_;
-    bool lastHadBreak_ = true;
+    bool wholeText_ = false;
+    // The breaks of the rows taken and not yet put, oldest first: a ring, as there is mostly
+    // one, that grows when a run reads ahead.
+    class Breaks {
+    public:
+        bool empty() const { return count_ == 0; }
+        void push(std::string_view rowBreak)
+        {
+            if (count_ == ring_.size())
+                grow();
+            ring_[(head_ + count_++) & (ring_.size() - 1)] = rowBreak;
+        }
+        std::string_view pop()
+        {
+            const std::string_view rowBreak = ring_[head_];
+            head_ = (head_ + 1) & (ring_.size() - 1);
+            --count_;
+            return rowBreak;
+        }
+
+    private:
+        void grow()
+        {
+            std::vector<std::string_view> larger(ring_.empty() ? 8 : 2 * ring_.size());
+            for (std::size_t i = 0; i < count_; ++i)
+                larger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
+            ring_.swap(larger);
+            head_ = 0;
+        }
+        std::vector<std::string_view> ring_;  // a power of two in size
+        std::size_t head_ = 0;
+        std::size_t count_ = 0;
+    };
+    Breaks breaks_;
+    bool lastHadBreak_ = true;    // the last row taken had a break
     bool emptyRowTaken_ = false;  // the empty last row of Options::endsWithEmptyRow
 
-    // Output: out_ is written in blocks; held_ holds rows as UTF-8 (with their breaks) while
-    // their bytes may still change.
-    std::string out_;
+    // Output: out_ gathers the bytes into blocks for the sink, all of them while held; held_
+    // holds rows as UTF-8 (with their breaks) while their bytes may still change.
+    Writer out_;
     std::string held_;
     bool holding_ = false;
     bool markWritten_ = false;

@@ -20,18 +20,6 @@ LineBreak BreakTally::common() const
     return static_cast<LineBreak>(best);
 }
 
-void BreakRecord::note(std::size_t row, LineBreak kind)
-{
-    tally_.note(kind);
-    const auto k = static_cast<int>(kind);
-    if (first_ < 0)
-        first_ = k;
-    if (kinds_.empty() && k != first_)
-        kinds_.assign(row, static_cast<LineBreak>(first_));
-    if (!kinds_.empty())
-        kinds_.push_back(kind);
-}
-
 LineBreaks BreakRecord::finish(bool lastOpen)
 {
     const LineBreak common = tally_.common();
@@ -50,7 +38,25 @@ int utf16ByteOrder(std::string_view bytes)
     return head == "\xFF\xFE" ? 1 : head == "\xFE\xFF" ? 2 : 0;
 }
 
-TextReader::TextReader(Reading reading) : reading_(reading), windows1252_(reading == Reading::Windows1252) {}
+TextReader::TextReader(Reading reading) : reading_(reading), windows1252_(reading == Reading::Windows1252)
+{
+    if (reading == Reading::Utf8)
+        utf8Basis_ = NotUtf8Text::Basis::Declared;
+}
+
+void TextReader::decideOutside()
+{
+    outside_ = true;
+    record_.tallyOnly();
+}
+
+void TextReader::decide(bool windows1252, NotUtf8Text::Basis basis)
+{
+    awaiting_ = false;
+    windows1252_ = windows1252;
+    if (!windows1252)
+        utf8Basis_ = basis;
+}
 
 bool TextReader::lookAtHead(std::string_view head)
 {
@@ -68,34 +74,6 @@ bool TextReader::Rows::utf8Row(std::string_view bytes, std::size_t begin)
         return false;
     row(bytes, begin, RowKind::Utf8);
     return true;
-}
-
-void TextReader::endRow(std::string_view bytes, std::size_t begin, Rows& rows)
-{
-    RowKind kind = RowKind::Utf8;
-    if (!converted_) {
-        if (rows_ == 0 && bytes.starts_with(kUtf8ByteOrderMark)) {
-            byteOrderMark_ = true;
-            bytes.remove_prefix(kUtf8ByteOrderMark.size());
-            begin += kUtf8ByteOrderMark.size();
-        }
-        if (windows1252_) {
-            kind = RowKind::Windows1252;
-        } else if (isAscii(bytes)) {
-            kind = RowKind::Ascii;
-        } else {
-            ++rows_;
-            if (rows.utf8Row(bytes, begin))
-                return;
-            if (reading_ == Reading::Utf8)
-                throw NotUtf8Text(rows_, NotUtf8Text::Basis::Declared);
-            windows1252_ = true;
-            rows.row(bytes, begin, RowKind::Windows1252);
-            return;
-        }
-    }
-    ++rows_;
-    rows.row(bytes, begin, kind);
 }
 
 void TextReader::feed(std::string_view bytes, Rows& rows)
@@ -207,56 +185,36 @@ LineBreaks TextReader::finish(Rows& rows)
     return record_.finish(!endsWithBreak_);
 }
 
-void TextReader::feedHeld(std::string_view all, Rows& rows)
+bool TextReader::headHeld(std::string_view all, bool atEnd)
 {
-    if (!headSeen_) {
-        if (all.size() < 2)
-            return;
-        lookAtHead(all.substr(0, 2));
-    }
-    // A UTF-16 text is left as it is, to be converted as a whole at the end.
-    if (utf16_ == 0)
-        scanHeld(all, false, rows);
+    if (headSeen_)
+        return true;
+    if (reading_ == Reading::Auto && all.size() < 2 && !atEnd)
+        return false;
+    lookAtHead(all.substr(0, 2));
+    return true;
 }
 
-void TextReader::scanHeld(std::string_view all, bool atEnd, Rows& rows)
+void TextReader::feedHeld(std::string_view all, Rows& rows)
 {
-    const std::size_t n = all.size();
-    while (scanned_ < n) {
-        const std::size_t j = findLineBreak(all, scanned_);
-        if (j == n) {
-            scanned_ = n;
-            return;
-        }
-        LineBreak kind;
-        std::size_t next = j + 1;
-        if (all[j] == '\n') {
-            kind = LineBreak::Lf;
-        } else if (j + 1 < n) {
-            kind = all[j + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
-            next = kind == LineBreak::CrLf ? j + 2 : j + 1;
-        } else if (atEnd) {
-            kind = LineBreak::Cr;
-        } else {
-            scanned_ = j;  // the LF of a CR LF may come with the next piece
-            return;
-        }
-        endRow(all.substr(rowStart_, j - rowStart_), rowStart_, rows);
-        noteBreak(kind);
-        rowStart_ = next;
-        scanned_ = next;
+    if (!readsHeld(all, false))
+        return;
+    while (rowHeld(all, false, rows)) {
     }
+}
+
+void TextReader::dropHeld(std::size_t n)
+{
+    rowStart_ -= n;
+    scanned_ -= n;
 }
 
 LineBreaks TextReader::finishHeld(std::string_view all, Rows& rows)
 {
     headSeen_ = true;
-    scanHeld(all, true, rows);
-    endsWithBreak_ = rowStart_ >= all.size();
-    if (!endsWithBreak_) {
-        endRow(all.substr(rowStart_), rowStart_, rows);
-        rowStart_ = all.size();
-    }
+    if (readsHeld(all, true))
+        while (rowHeld(all, true, rows)) {
+        }
     return record_.finish(!endsWithBreak_);
 }
 

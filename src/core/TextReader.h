@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ int utf16ByteOrder(std::string_view bytes);
 // whole text (what came before included) is Windows-1252, byte for byte. A declared UTF-8 text
 // throws NotUtf8Text at a row that is not. A UTF-8 byte order mark before the first row is
 // dropped and remembered. Rows end at CR LF, CR or LF; a final empty piece is not a row.
+//
+// A reader whose rows pass through as they come (a stream) cannot wait for the text's end to
+// know its encoding: with decideOutside(), its caller decides it. The reading then stops before
+// the first row beyond ASCII while the encoding is open (awaitsDecision()) until decide() says
+// what the text is, and only the tally of the breaks is kept.
 class TextReader {
 public:
     // What a row's bytes are: ASCII or valid UTF-8 while the text is read as UTF-8; once it is
@@ -64,7 +70,34 @@ public:
     // The end of a text fed with feedHeld(). Called alone, it reads bytes already known not to be
     // UTF-16 as a whole.
     LineBreaks finishHeld(std::string_view all, Rows& rows);
-    // Known after finish().
+    // feedHeld() a row at a time: hands the next whole row of `all` (every byte fed so far, in
+    // one buffer) to `rows` and returns true; false when `all` holds no further whole row (with
+    // `atEnd`, the text's end: after its last row), when the text is UTF-16, or when the
+    // reading awaits a decision. `rows` is a Rows, or any class with the same two members,
+    // which are then called directly (the stream's, once per row).
+    template <class Receiver>
+    bool nextHeld(std::string_view all, bool atEnd, Receiver& rows);
+    // Looks at the first bytes held for a UTF-16 byte order mark: false while too few are held
+    // to tell (never with `atEnd`, nor for a declared encoding). nextHeld() does it itself.
+    bool headHeld(std::string_view all, bool atEnd);
+    // The break of the row nextHeld() handed last; none for a last row without one.
+    std::optional<LineBreak> rowBreak() const { return rowBreak_; }
+    // Where the next row begins in the bytes held: nothing before it is needed any more.
+    std::size_t heldRowStart() const { return rowStart_; }
+    // The caller dropped the first `n` bytes of its buffer (at most heldRowStart()): the
+    // positions are moved with them.
+    void dropHeld(std::size_t n);
+
+    // The caller decides the encoding (see above).
+    void decideOutside();
+    bool awaitsDecision() const { return awaiting_; }
+    // Whether the encoding is known: declared, decided, or (read by the rule) found Windows-1252.
+    bool decided() const { return windows1252_ || utf8Basis_.has_value(); }
+    // The text is Windows-1252, or UTF-8 on `basis`: a row beyond ASCII is then taken through
+    // Rows::utf8Row, and one that is not UTF-8 throws NotUtf8Text on that basis.
+    void decide(bool windows1252, NotUtf8Text::Basis basis);
+
+    // Known after finish(); with nextHeld(), whether the row handed last had a break.
     bool finalBreak() const { return endsWithBreak_; }
     bool byteOrderMark() const { return byteOrderMark_; }
     bool windows1252() const { return windows1252_; }
@@ -74,12 +107,24 @@ public:
 
 private:
     bool lookAtHead(std::string_view head);
-    void endRow(std::string_view bytes, std::size_t begin, Rows& rows);
+    // Hands a row to `rows`; false when it is beyond ASCII and the reading awaits a decision.
+    template <class Receiver>
+    bool endRow(std::string_view bytes, std::size_t begin, Receiver& rows);
+    // Whether rows can be split from the bytes held: the head is known, the text is not UTF-16
+    // and no decision is awaited.
+    bool readsHeld(std::string_view all, bool atEnd);
+    // nextHeld() once readsHeld(): the next row, if `all` holds it whole.
+    template <class Receiver>
+    bool rowHeld(std::string_view all, bool atEnd, Receiver& rows);
     void noteBreak(LineBreak kind) { record_.note(rows_ - 1, kind); }
     void feedGathered(std::string_view bytes, Rows& rows);
-    void scanHeld(std::string_view all, bool atEnd, Rows& rows);
 
     Reading reading_;
+    // Set while the text is read as UTF-8 for certain (declared, or decided), with the reason.
+    std::optional<NotUtf8Text::Basis> utf8Basis_;
+    bool outside_ = false;       // the caller decides the encoding
+    bool awaiting_ = false;      // stopped before a row beyond ASCII until decide()
+    std::optional<LineBreak> rowBreak_;
     int utf16_ = 0;
     bool headSeen_ = false;      // the first two bytes have been looked at
     bool converted_ = false;     // the rows are converted from UTF-16: no checks
@@ -94,6 +139,95 @@ private:
     std::size_t rows_ = 0;
     BreakRecord record_;
 };
+
+// Once per row of every text read: inline in the loops that split the rows.
+template <class Receiver>
+[[gnu::always_inline]] inline bool TextReader::endRow(std::string_view bytes, std::size_t begin, Receiver& rows)
+{
+    RowKind kind = RowKind::Utf8;
+    if (!converted_) {
+        if (rows_ == 0 && bytes.starts_with(kUtf8ByteOrderMark)) {
+            byteOrderMark_ = true;
+            bytes.remove_prefix(kUtf8ByteOrderMark.size());
+            begin += kUtf8ByteOrderMark.size();
+        }
+        if (windows1252_) {
+            kind = RowKind::Windows1252;
+        } else if (isAscii(bytes)) {
+            kind = RowKind::Ascii;
+        } else {
+            if (outside_ && !decided()) {
+                awaiting_ = true;  // the row is read again once the encoding is decided
+                return false;
+            }
+            ++rows_;
+            if (rows.utf8Row(bytes, begin))
+                return true;
+            if (utf8Basis_)
+                throw NotUtf8Text(rows_, *utf8Basis_);
+            windows1252_ = true;
+            rows.row(bytes, begin, RowKind::Windows1252);
+            return true;
+        }
+    }
+    ++rows_;
+    rows.row(bytes, begin, kind);
+    return true;
+}
+
+template <class Receiver>
+bool TextReader::nextHeld(std::string_view all, bool atEnd, Receiver& rows)
+{
+    return readsHeld(all, atEnd) && rowHeld(all, atEnd, rows);
+}
+
+inline bool TextReader::readsHeld(std::string_view all, bool atEnd)
+{
+    // A UTF-16 text is left as it is, to be converted as a whole at the end.
+    return (headSeen_ || headHeld(all, atEnd)) && utf16_ == 0 && !awaiting_;
+}
+
+template <class Receiver>
+[[gnu::always_inline]] inline bool TextReader::rowHeld(std::string_view all, bool atEnd, Receiver& rows)
+{
+    const std::size_t n = all.size();
+    const std::size_t j = findLineBreak(all, scanned_);
+    if (j == n) {
+        scanned_ = n;
+        if (!atEnd || rowStart_ >= n)
+            return false;
+        // The last row, without a break.
+        rowBreak_.reset();
+        if (!endRow(all.substr(rowStart_), rowStart_, rows))
+            return false;
+        endsWithBreak_ = false;
+        rowStart_ = n;
+        return true;
+    }
+    LineBreak kind;
+    std::size_t next = j + 1;
+    if (all[j] == '\n') {
+        kind = LineBreak::Lf;
+    } else if (j + 1 < n) {
+        kind = all[j + 1] == '\n' ? LineBreak::CrLf : LineBreak::Cr;
+        next = kind == LineBreak::CrLf ? j + 2 : j + 1;
+    } else if (atEnd) {
+        kind = LineBreak::Cr;
+    } else {
+        scanned_ = j;  // the LF of a CR LF may come with the next piece
+        return false;
+    }
+    rowBreak_ = kind;
+    if (!endRow(all.substr(rowStart_, j - rowStart_), rowStart_, rows)) {
+        scanned_ = j;
+        return false;
+    }
+    noteBreak(kind);
+    endsWithBreak_ = true;
+    rowStart_ = next;
+    scanned_ = next;
+    return true;
+}
 
 // Turns bytes into lines incrementally, so a large file never has to be held twice, by the
 // rules of TextReader.

@@ -244,6 +244,41 @@ TEST(StreamedText, AsciiRowsGoOutBeforeTheInputEnds)
     EXPECT_LT(read, std::size_t(1) << 20);
 }
 
+// A row of ASCII put back as the very bytes it was taken as, where putting it must first decide
+// the encoding (reading ahead, which moves the input the bytes lie in), still goes out as it was.
+TEST(StreamedText, ARowPutBackAsTheBytesTakenSurvivesTheReadAheadOfTheDecision)
+{
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "row " + std::to_string(i) + "\n";
+    text += "\xE9t\xE9\n";
+    std::size_t at = 0;
+    std::string out;
+    StreamedText::Options options;
+    options.holdWhileRefusable = true;  // and the run may put in what Windows-1252 lacks
+    StreamedText streamed(
+        [&](char* buffer, std::size_t size) {
+            const std::size_t n = std::min({size, text.size() - at, std::size_t(4096)});
+            std::copy_n(text.data() + at, n, buffer);
+            at += n;
+            return n;
+        },
+        [&](std::string_view bytes) { out += bytes; }, options);
+    Line line;
+    for (;;) {
+        std::string_view ascii;
+        const RowStream::Taken taken = streamed.nextAscii(line, ascii);
+        if (taken == RowStream::Taken::None)
+            break;
+        if (taken == RowStream::Taken::Ascii)
+            streamed.putAscii(ascii);
+        else
+            streamed.put(line);
+    }
+    streamed.finish();
+    EXPECT_EQ(out, text);
+}
+
 TEST(StreamedText, AWindows1252TextIsNotHeldBackWhenItsResultStaysInWindows1252)
 {
     // A Windows-1252 text shows itself in its first row; after that only the run's characters

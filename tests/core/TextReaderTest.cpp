@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/ChunkedWriter.h"
 #include "core/Text.h"
@@ -151,6 +152,120 @@ TEST(TextReader, LeavesTheBytesOfAUtf16TextToTheCaller)
     EXPECT_EQ(rows.rows[0].kind, Kind::Windows1252);
 }
 
+namespace {
+
+// A caller that reads a row at a time, as a stream does: its buffer grows by `piece` bytes
+// when the reader needs more, and drops what the rows taken no longer need. At the first row
+// beyond ASCII the reading waits; `decide` is then asked (with the rows taken so far) and its
+// answer told to the reader.
+struct OneByOne {
+    std::vector<Row> rows;  // `begin` counted from the start of the text
+    std::size_t asked = 0;  // how many rows had been taken when the decision was asked for
+    bool bom = false;
+    LineBreak common = LineBreak::CrLf;
+    bool mixed = false;
+    std::vector<bool> hadBreak;
+};
+OneByOne readOneByOne(const std::string& text, std::size_t piece, Reading reading,
+                      const std::function<std::pair<bool, NotUtf8Text::Basis>()>& decide)
+{
+    TextReader reader(reading);
+    reader.decideOutside();
+    Collect rows;
+    OneByOne out;
+    std::string buffer;
+    std::size_t fed = 0, dropped = 0;
+    for (;;) {
+        const std::size_t before = rows.rows.size();
+        if (reader.nextHeld(buffer, fed == text.size(), rows)) {
+            Row& r = rows.rows.back();
+            EXPECT_EQ(rows.rows.size(), before + 1) << "one row at a time";
+            // A held row points into the caller's buffer.
+            EXPECT_EQ(std::string_view(buffer).substr(r.begin, r.bytes.size()), r.bytes);
+            r.begin += dropped;
+            out.hadBreak.push_back(reader.rowBreak().has_value());
+            EXPECT_EQ(reader.finalBreak(), reader.rowBreak().has_value());
+            continue;
+        }
+        if (reader.awaitsDecision()) {
+            out.asked = rows.rows.size();
+            const auto [windows1252, basis] = decide();
+            reader.decide(windows1252, basis);
+            EXPECT_TRUE(reader.decided());
+            continue;
+        }
+        if (fed == text.size())
+            break;
+        // The rows taken are done with.
+        const std::size_t done = reader.heldRowStart();
+        buffer.erase(0, done);
+        reader.dropHeld(done);
+        dropped += done;
+        buffer += text.substr(fed, piece);
+        fed = std::min(text.size(), fed + piece);
+    }
+    out.rows = rows.rows;
+    out.bom = reader.byteOrderMark();
+    const LineBreaks breaks = reader.finishHeld(buffer, rows);
+    EXPECT_EQ(rows.rows.size(), out.rows.size());
+    out.common = breaks.common();
+    out.mixed = breaks.mixed();
+    return out;
+}
+
+}  // namespace
+
+// A reader whose caller decides the encoding stops before the first row beyond ASCII until it is
+// told, and then reads that row as it was told; every row comes alone, with its break.
+TEST(TextReader, WaitsForItsCallerToDecideTheEncoding)
+{
+    const std::string text = "\xEF\xBB\xBF" "a\r\n\xC3\xA9\rb\xE9\nc";
+    for (std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(1000)}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        const OneByOne w = readOneByOne(text, piece, Reading::Auto, [] {
+            return std::pair(true, NotUtf8Text::Basis::Declared);
+        });
+        const std::vector<Row> asWindows1252 = {
+            {"a", 3, Kind::Ascii}, {"\xC3\xA9", 6, Kind::Windows1252}, {"b\xE9", 9, Kind::Windows1252},
+            {"c", 12, Kind::Windows1252}};
+        EXPECT_EQ(w.rows, asWindows1252);
+        EXPECT_EQ(w.asked, 1u);
+        EXPECT_TRUE(w.bom);
+        EXPECT_EQ(w.hadBreak, (std::vector<bool>{true, true, true, false}));
+        // Told UTF-8, the row that is not throws on the basis it was told.
+        try {
+            readOneByOne(text, piece, Reading::Auto, [] {
+                return std::pair(false, NotUtf8Text::Basis::TakenAfterHoldBack);
+            });
+            ADD_FAILURE() << "a row that is not UTF-8 was read";
+        } catch (const NotUtf8Text& e) {
+            EXPECT_EQ(e.row, 3u);
+            EXPECT_EQ(e.basis, NotUtf8Text::Basis::TakenAfterHoldBack);
+        }
+    }
+    // A declared encoding, or a text of ASCII alone, never waits.
+    const auto never = []() -> std::pair<bool, NotUtf8Text::Basis> {
+        ADD_FAILURE() << "asked for a decision";
+        return {false, NotUtf8Text::Basis::Declared};
+    };
+    const OneByOne declared = readOneByOne("\xC3\xA9\n\xE9\n", 3, Reading::Windows1252, never);
+    EXPECT_EQ(declared.rows, (std::vector<Row>{{"\xC3\xA9", 0, Kind::Windows1252}, {"\xE9", 3, Kind::Windows1252}}));
+    const OneByOne ascii = readOneByOne("a\nb\r\n", 1, Reading::Auto, never);
+    EXPECT_EQ(ascii.rows, (std::vector<Row>{{"a", 0, Kind::Ascii}, {"b", 2, Kind::Ascii}}));
+}
+
+// Rows that pass through keep no record of their breaks, which would grow with the text: only
+// the tally, for the most common one.
+TEST(TextReader, KeepsOnlyTheTallyOfTheBreaksOfRowsThatPassThrough)
+{
+    const OneByOne r = readOneByOne("a\rb\nc\nd\r\n", 3, Reading::Auto, [] {
+        return std::pair(false, NotUtf8Text::Basis::Declared);
+    });
+    EXPECT_EQ(r.rows.size(), 4u);
+    EXPECT_EQ(r.common, LineBreak::Lf);
+    EXPECT_FALSE(r.mixed);
+}
+
 TEST(ChunkedWriter, GathersShortPiecesAndPassesLongOnesAsTheyAre)
 {
     std::vector<std::string_view> calls;
@@ -184,4 +299,28 @@ TEST(ChunkedWriter, GathersShortPiecesAndPassesLongOnesAsTheyAre)
     for (std::string_view c : calls)
         if (c.data() != longPiece.data())
             EXPECT_LE(c.size(), 16u);
+}
+
+// Held, nothing goes out, not even a long piece; once the hold ends, the next flush sends it all
+// in its order.
+TEST(ChunkedWriter, HeldSendsNothingUntilTheHoldEnds)
+{
+    std::string written;
+    int calls = 0;
+    auto sink = [&](std::string_view piece) {
+        ++calls;
+        written += piece;
+    };
+    ChunkedWriter writer(sink, 16);
+    writer.put("ab");
+    writer.hold(true);
+    const std::string longPiece(100, 'L');
+    writer.put(longPiece);
+    writer.buffer() += std::string(40, 'x');
+    writer.flushIfFull();
+    writer.flush();
+    EXPECT_EQ(calls, 0);
+    writer.hold(false);
+    writer.flush();
+    EXPECT_EQ(written, "ab" + longPiece + std::string(40, 'x'));
 }
