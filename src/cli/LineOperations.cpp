@@ -290,7 +290,7 @@ public:
     Outcome run(Session& s) override { return ops::runSort(s, params_); }
     bool orderRows(const CompactText& text, std::vector<std::uint32_t>& order, const ops::Poll& poll) override
     {
-        return ops::sortRowOrder(text, params_, order, poll);
+        return ops::sortRowOrder(CompactRowView(text), params_, order, poll);
     }
 
 private:

@@ -142,6 +142,13 @@ std::optional<std::string_view> CompactRowView::utf8Bytes(std::size_t row) const
     return std::nullopt;
 }
 
+std::optional<std::string_view> CompactRowView::heldBytes(std::size_t row) const { return text_.row(row); }
+bool CompactRowView::heldAsWindows1252() const { return !text_.rowsAreUtf8(); }
+bool CompactRowView::heldFromUtf16() const
+{
+    return text_.format().encoding == Encoding::Utf16Le || text_.format().encoding == Encoding::Utf16Be;
+}
+
 LineBreak CompactRowView::breakAt(std::size_t row) const { return text_.breakAt(row); }
 LineBreak CompactRowView::commonBreak() const { return text_.breaks().common(); }
 bool CompactRowView::finalBreak() const { return text_.format().finalBreak || text_.rowCount() == 0; }

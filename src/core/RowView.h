@@ -42,6 +42,12 @@ public:
     // The row's UTF-8 bytes as they are held, where the view holds the row as UTF-8; else
     // nothing (appendUtf8 then makes them).
     virtual std::optional<std::string_view> utf8Bytes(std::size_t /*row*/) const { return std::nullopt; }
+    // The row's bytes as the text holds them, for a walk that compares rows byte for byte: UTF-8,
+    // or Windows-1252 where heldAsWindows1252(); nothing where the view holds no bytes.
+    virtual std::optional<std::string_view> heldBytes(std::size_t row) const { return utf8Bytes(row); }
+    virtual bool heldAsWindows1252() const { return false; }
+    // Whether the held rows may stand for a UTF-16 text (lone surrogates in their three-byte form).
+    virtual bool heldFromUtf16() const { return false; }
     // The break after row `row`; a last row without one has the common break.
     virtual LineBreak breakAt(std::size_t row) const = 0;
     // The break a new row gets: the text's most common one.
@@ -132,6 +138,9 @@ public:
     std::optional<std::string_view> asciiBytes(std::size_t row) const override;
     void appendUtf8(std::size_t row, std::string& out) const override;
     std::optional<std::string_view> utf8Bytes(std::size_t row) const override;
+    std::optional<std::string_view> heldBytes(std::size_t row) const override;
+    bool heldAsWindows1252() const override;
+    bool heldFromUtf16() const override;
     LineBreak breakAt(std::size_t row) const override;
     LineBreak commonBreak() const override;
     bool finalBreak() const override;

@@ -390,11 +390,11 @@ struct SortStopped {};
 // do), small ASCII letters read as capitals in the folded table.
 class StoredRowKeys {
 public:
-    StoredRowKeys(const CompactText& text, long long column)
+    StoredRowKeys(const RowView& text, long long column)
         : text_(text),
           column_(column),
-          utf8_(text.rowsAreUtf8()),
-          surrogates_(text.format().encoding == Encoding::Utf16Le || text.format().encoding == Encoding::Utf16Be)
+          utf8_(!text.heldAsWindows1252()),
+          surrogates_(text.heldFromUtf16())
     {
         for (unsigned b = 0; b < 256; ++b) {
             exact_[b] = utf8_ ? b : windows1252ToChar(static_cast<unsigned char>(b));
@@ -402,7 +402,7 @@ public:
         }
     }
 
-    std::string_view row(std::uint32_t r) const { return text_.row(r); }
+    std::string_view row(std::uint32_t r) const { return *text_.heldBytes(r); }
 
     // The part of a row from the column on.
     std::string_view part(std::string_view row) const
@@ -475,7 +475,7 @@ private:
         return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
     }
 
-    const CompactText& text_;
+    const RowView& text_;
     long long column_;
     bool utf8_;
     bool surrogates_;  // a UTF-16 text's rows may hold a surrogate's three-byte form
@@ -615,9 +615,11 @@ bool sortsRowsAsRead(const SortParams& p)
     return locale == "C" || locale == "POSIX";
 }
 
-bool sortRowOrder(const CompactText& text, const SortParams& p, std::vector<std::uint32_t>& order, const Poll& poll)
+bool sortRowOrder(const RowView& text, const SortParams& p, std::vector<std::uint32_t>& order, const Poll& poll)
 {
     const std::size_t n = text.rowCount();
+    if (n > 0 && !text.heldBytes(0))
+        throw std::logic_error("the rows sorted as read must be held as bytes");
     if (n >= UINT32_MAX)
         throw std::length_error("too many lines");
     const StoredRowKeys keys(text, p.column);

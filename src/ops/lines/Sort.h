@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CompactText.h"
+#include "core/RowView.h"
 #include "ops/lines/Walk.h"
 
 namespace tabulex::ops {
@@ -40,10 +40,11 @@ Outcome runSort(Session& session, const SortParams& p);
 // Whether the sort's order can be found over the rows as read (sortRowOrder): for the "C"
 // collation, where a character's code decides.
 bool sortsRowsAsRead(const SortParams& p);
-// The order sortLines would give the rows of `text`, found from the rows' bytes (a row that is
-// not ASCII in a Windows-1252 text through its characters' codes): order[k] is the row that
-// goes to row k. For sortsRowsAsRead() parameters. False when a poll said stop.
-bool sortRowOrder(const CompactText& text, const SortParams& p, std::vector<std::uint32_t>& order,
+// The order sortLines would give the rows of `text`, found from the rows' bytes as held
+// (RowView::heldBytes; a row that is not ASCII in a Windows-1252 text through its characters'
+// codes): order[k] is the row that goes to row k. For sortsRowsAsRead() parameters. False when
+// a poll said stop.
+bool sortRowOrder(const RowView& text, const SortParams& p, std::vector<std::uint32_t>& order,
                   const Poll& poll = neverStop);
 
 }  // namespace tabulex::ops

@@ -1,6 +1,7 @@
 // The order found over the rows as read is the order the walks over the decoded lines give.
 #include <gtest/gtest.h>
 
+#include "core/CompactText.h"
 #include "core/Pseudorandom.h"
 #include "core/RandomRows.h"
 #include "core/Utf16Text.h"
@@ -91,7 +92,7 @@ TEST(StoredRowOrder, SortsAsTheSortOfTheLines)
                 Lines lines = decodeText(bytes).lines;
                 ASSERT_TRUE(sortLines(lines, p));
                 std::vector<std::uint32_t> order;
-                ASSERT_TRUE(sortRowOrder(store, p, order));
+                ASSERT_TRUE(sortRowOrder(CompactRowView(store), p, order));
                 expectSameRows(store, order, lines);
             }
         }
@@ -125,7 +126,7 @@ TEST(StoredRowOrder, AStopEndsTheSortAtOnce)
     const CompactText store = readCompactText("b\na\nc\n");
     std::vector<std::uint32_t> order;
     long long polls = 0;
-    EXPECT_FALSE(sortRowOrder(store, {1, false, "C"}, order, [&polls](long long) {
+    EXPECT_FALSE(sortRowOrder(CompactRowView(store), {1, false, "C"}, order, [&polls](long long) {
         ++polls;
         return false;
     }));
