@@ -58,6 +58,8 @@ void OperationRunner::end()
     std::vector<LineBreak>().swap(kinds_);
     view_.reset();
     std::string().swap(built_);
+    sink_.reset();
+    snapshotDue_ = false;
 }
 
 bool OperationRunner::streaming() const
@@ -69,16 +71,15 @@ void OperationRunner::prepare()
 {
     if (streaming())
         throw std::logic_error("this run needs the whole text, not a stream of rows");
-    // The lines are read from the surface once; the snapshot is a copy of the surface's own
-    // text where it has one, else it is taken from the work list before anything changed it.
+    // The lines are read from the surface once; the snapshot is taken from the surface's own
+    // bytes when the text is written back, else from the work list before anything changed it.
     const bool snapshot = !(variant_ & NoSnapshot) && session_.undoSnapshot.enabled();
-    const std::optional<std::string_view> text = snapshot ? surface_.utf8Text() : std::nullopt;
-    if (text)
-        session_.undoSnapshot.storeUtf8(*text, surface_.commonBreak());
+    const bool fromBytes = snapshot && surface_.utf8Text();
+    snapshotDue_ = fromBytes;
     TextLines lines = surface_.textForRun();
     work_ = std::move(lines.lines);
     breaks_ = std::move(lines.breaks);
-    if (snapshot && !text)
+    if (snapshot && !fromBytes)
         session_.undoSnapshot.store(work_, breaks_, surface_.finalBreak());
     if (breaks_.mixed() && !breaksByRow_)
         keeper_ = std::make_unique<BreakKeeper>(work_, breaks_);
@@ -170,15 +171,16 @@ const RowView& OperationRunner::prepareView()
 
 const RowView& OperationRunner::openView(bool inWorkList)
 {
-    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
-        session_.snapshotFrom(surface_);
     if (inWorkList) {
+        if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
+            session_.snapshotFrom(surface_);
         const bool finalBreak = surface_.finalBreak();
         TextLines lines = surface_.textForRun();
         work_ = std::move(lines.lines);
         breaks_ = std::move(lines.breaks);
         view_ = std::make_unique<LinesRowView>(work_, breaks_, finalBreak);
     } else {
+        snapshotAtStart();
         view_ = surface_.rowsForRun();
     }
     raiseBusy();
@@ -188,12 +190,39 @@ const RowView& OperationRunner::openView(bool inWorkList)
     return *view_;
 }
 
-RowBuilder OperationRunner::resultBuilder() const
+RowBuilder OperationRunner::resultBuilder()
 {
     RowBuilder builder(view_ ? view_->commonBreak() : surface_.commonBreak());
-    if (view_)
-        builder.reserve(view_->byteSize() + view_->byteSize() / 16 + 64);
+    if (!view_)
+        return builder;
+    const std::size_t about = view_->byteSize() + view_->byteSize() / 16 + 64;
+    if (!sink_ && !readOnly_)
+        sink_ = surface_.newText(about);
+    if (sink_)
+        builder.sendTo([sink = sink_.get()](std::string_view bytes) { sink->append(bytes); });
+    else
+        builder.reserve(about);
     return builder;
+}
+
+void OperationRunner::snapshotAtStart()
+{
+    if ((variant_ & NoSnapshot) || !session_.undoSnapshot.enabled())
+        return;
+    // The surface's bytes stay as they are until the frame replaces them: the snapshot is packed
+    // from them then, and a run that writes nothing back takes none.
+    if (surface_.utf8Text())
+        snapshotDue_ = true;
+    else
+        session_.snapshotFrom(surface_);
+}
+
+void OperationRunner::snapshotBeforeWrite()
+{
+    if (!snapshotDue_)
+        return;
+    snapshotDue_ = false;
+    session_.packSnapshotFrom(surface_);
 }
 
 bool OperationRunner::finishBuilt(RowBuilder& result, std::optional<long long> goToRow)
@@ -205,6 +234,17 @@ bool OperationRunner::finishBuilt(RowBuilder& result, std::optional<long long> g
 bool OperationRunner::writeBuilt(RowBuilder& result, bool stoppable)
 {
     const bool finalBreak = view_->finalBreak();
+    // The old bytes are packed for Undo while the view still holds the editor still.
+    snapshotBeforeWrite();
+    if (sink_ && result.sent()) {
+        // Built into the new text as it went: the rest, and it is shown.
+        built_ = result.take();
+        view_.reset();
+        sink_->commit(built_, finalBreak);
+        sink_.reset();
+        return replaced(true);
+    }
+    sink_.reset();
     // The view reads the surface's own bytes: it goes before they are replaced.
     view_.reset();
     built_ = result.take();
@@ -299,6 +339,7 @@ bool OperationRunner::replaced(bool written)
 bool OperationRunner::writeBack(bool stoppable)
 {
     LineBreaks breaks = breaksAfterWalk();
+    snapshotBeforeWrite();
     return replaced(surface_.replaceText({std::move(work_), std::move(breaks)}, writeCheck(stoppable)));
 }
 

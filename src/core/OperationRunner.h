@@ -139,8 +139,11 @@ public:
     // Step 4 for such a walk: as finish(), writing `result` back as the text (it keeps its
     // presence or absence of a final break). The builder is emptied.
     [[nodiscard]] bool finishBuilt(RowBuilder& result, std::optional<long long> goToRow);
-    // A builder for the result of a walk over the view, sized for about the text's bytes.
-    RowBuilder resultBuilder() const;
+    // A builder for the result of a walk over the view, sized for about the text's bytes. Where
+    // the surface takes a long text piece by piece (Surface::newText), the builder sends its
+    // bytes there as it goes, so that the result is never whole beside the new text; only the
+    // first builder asked for does.
+    RowBuilder resultBuilder();
     // The rows of a reading walk as UTF-8 (every line followed by its break, the last one
     // perhaps not), or nullopt when they are in work().
     std::optional<std::string_view> readingText() const { return reading_; }
@@ -217,6 +220,11 @@ private:
     // Asked between the pieces of a long write-back: yields, and (when `stoppable`) a stop
     // abandons the write.
     KeepGoing writeCheck(bool stoppable);
+    // At the start of a run that may write the text back: the undo snapshot, or, where the
+    // surface keeps its bytes as they are until they are replaced, a note that it is due.
+    void snapshotAtStart();
+    // Just before the text is replaced: the snapshot due, packed from the bytes about to go.
+    void snapshotBeforeWrite();
     // Reports a write-back that went through to the session; returns `written`.
     bool replaced(bool written);
     // The step after the walk common to finish() and finishBuilt(): caret, pie, change handling.
@@ -244,6 +252,8 @@ private:
     std::vector<LineBreak> kinds_;            // and the breaks of those
     std::size_t rowsAtLeast_ = 0;
     std::string built_;  // a result being written back
+    std::unique_ptr<TextSink> sink_;  // the new text a result builder sends its bytes to
+    bool snapshotDue_ = false;
     std::shared_ptr<const std::string> readingKept_;  // the snapshot's text, shared
     bool busyRaised_ = false;
     bool pieShown_ = false;

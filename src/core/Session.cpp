@@ -73,6 +73,19 @@ void Session::snapshotFrom(const Surface& surface)
         undoSnapshot.store(surface.text(), surface.finalBreak());
 }
 
+void Session::packSnapshotFrom(const Surface& surface)
+{
+    const auto text = surface.utf8Text();
+    if (!text || !undoSnapshot.enabled()) {
+        snapshotFrom(surface);
+        return;
+    }
+    // The kept form: a last line without a break gets the common one.
+    const std::string_view last = endsWithLineBreak(*text) ? std::string_view() : lineBreakBytes(surface.commonBreak());
+    undoSnapshot.storePacked(PackedText::pack({*text, last}, history.yield), surface.commonBreak(),
+                             finalBreakOf(*text, false));
+}
+
 void Session::beginRun()
 {
     if (runDepth_++ == 0)
@@ -148,7 +161,11 @@ void Session::recordStep(StepInfo step)
 {
     if (!undoSnapshot.taken() || snapshotIsStep())
         return;
-    history.record(std::move(step), *undoSnapshot.utf8(), undoSnapshot.finalBreak());
+    const bool finalBreak = undoSnapshot.finalBreak();
+    if (undoSnapshot.packed())
+        history.record(std::move(step), undoSnapshot.takePacked(), finalBreak);
+    else
+        history.record(std::move(step), *undoSnapshot.utf8(), undoSnapshot.finalBreak());
     recordedSnapshot_ = undoSnapshot.generation();
     // The history holds the text packed; the plain copy would double what the window holds.
     if (history.canUndo())

@@ -31,15 +31,43 @@ void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
     TABULEX_CHECK(endsWithLineBreak(*text_));
 }
 
+void UndoSnapshot::storePacked(PackedText packed, LineBreak common, bool finalBreak)
+{
+    clear();
+    if (!enabled_)
+        return;
+    taken_ = true;
+    ++generation_;
+    common_ = common;
+    finalBreak_ = finalBreak;
+    packed_ = std::make_unique<PackedText>(std::move(packed));
+}
+
+PackedText UndoSnapshot::takePacked()
+{
+    TABULEX_CHECK(packed_ != nullptr);
+    PackedText packed = std::move(*packed_);
+    release();
+    return packed;
+}
+
+std::shared_ptr<const std::string> UndoSnapshot::utf8() const
+{
+    if (packed_)
+        return std::make_shared<const std::string>(packed_->unpack());
+    return text_;
+}
+
 TextLines UndoSnapshot::text() const
 {
-    return textLinesFromUtf8(*text_, common_);
+    return textLinesFromUtf8(*utf8(), common_);
 }
 
 void UndoSnapshot::clear()
 {
     static const auto kEmpty = std::make_shared<const std::string>();
     text_ = kEmpty;
+    packed_.reset();
     released_ = false;
 }
 

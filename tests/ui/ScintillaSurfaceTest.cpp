@@ -526,11 +526,13 @@ TEST_F(PiecewiseSurfaceTest, AStopWhileARunsResultIsWrittenLeavesTheEditorsText)
     MemorySurface sheet;
     RecordingHost host;
     Session session(surface, sheet, host);
-    // One yield a row, then the stop with the second piece written.
-    host.raiseStopAtYield(session.stopRequest, 30000 + 1);
+    // One yield a row: the stop comes with several pieces of the result written into the new text.
+    host.raiseStopAtYield(session.stopRequest, 20000);
     EXPECT_EQ(OperationRunner(session, WholeDocument).run([](Line& l, std::size_t) { l += U'*'; }),
               Outcome::Stopped);
-    EXPECT_EQ(surface.utf8View(), before);
+    EXPECT_TRUE(surface.utf8View() == before);
+    // Nothing was replaced, so Undo has nothing of this run to give back.
+    EXPECT_FALSE(session.undoSnapshot.taken());
     EXPECT_FALSE(area.isReadOnly());
     EXPECT_EQ(host.texts(), std::vector<std::string>{"Processing stopped!"});
     surface.onChanged = nullptr;
