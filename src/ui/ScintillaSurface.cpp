@@ -803,9 +803,9 @@ void ScintillaSurface::showWork(bool emptyLastLine)
 }
 
 bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
-                                    bool emptyLastLine)
+                                    bool emptyLastLine, std::size_t bytes)
 {
-    startWork(0);
+    startWork(bytes);
     std::string piece;
     for (;;) {
         piece.clear();
@@ -904,7 +904,7 @@ bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing&
             }
         }
         return row < n;
-    }, keepGoing, emptyLastLine);
+    }, keepGoing, emptyLastLine, size);
     if (ok)
         setCommonBreak(common);
     return ok;
@@ -925,7 +925,7 @@ bool ScintillaSurface::setUtf8(std::string_view bytes, const KeepGoing& keepGoin
         piece.assign(bytes.substr(at, end - at));
         at = end;
         return at < bytes.size();
-    }, keepGoing, emptyLastLine);
+    }, keepGoing, emptyLastLine, bytes.size());
 }
 
 TextLines ScintillaSurface::textForRun()

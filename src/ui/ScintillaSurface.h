@@ -216,8 +216,9 @@ private:
     void showWork(bool emptyLastLine);
     // Fills the hidden editor with the pieces `next` gives (false: no more), asking keepGoing
     // after each, then shows its text in this editor in one step.
+    // `bytes`: about how many bytes the pieces hold, room made for them at once.
     bool buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
-                      bool emptyLastLine);
+                      bool emptyLastLine, std::size_t bytes);
     // A change typed (or pasted), or one the editor's undo takes back or makes again, told
     // before it is made: the empty last line follows it (a new change that reaches the end of
     // the text lets the bytes tell how it ends), and those who follow the text are told once
