@@ -4,15 +4,22 @@
 
 namespace tabulex {
 
-void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool finalBreak)
+bool UndoSnapshot::begin(LineBreak common, bool finalBreak)
 {
     clear();
     if (!enabled_)
-        return;
+        return false;
     taken_ = true;
     ++generation_;
-    common_ = breaks.common();
-    finalBreak_ = finalBreak || lines.empty();
+    common_ = common;
+    finalBreak_ = finalBreak;
+    return true;
+}
+
+void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool finalBreak)
+{
+    if (!begin(breaks.common(), finalBreak || lines.empty()))
+        return;
     text_ = std::make_shared<const std::string>(utf8WithLineBreaks(lines, breaks));
     // Kept with every line followed by its break, the last one included.
     TABULEX_CHECK(endsWithLineBreak(*text_));
@@ -20,27 +27,16 @@ void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool fina
 
 void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
 {
-    clear();
-    if (!enabled_)
+    if (!begin(common, finalBreakOf(text, false)))
         return;
-    taken_ = true;
-    ++generation_;
-    common_ = common;
-    finalBreak_ = finalBreakOf(text, false);
     text_ = std::make_shared<const std::string>(keptForm(text, false, common));
     TABULEX_CHECK(endsWithLineBreak(*text_));
 }
 
 void UndoSnapshot::storePacked(PackedText packed, LineBreak common, bool finalBreak)
 {
-    clear();
-    if (!enabled_)
-        return;
-    taken_ = true;
-    ++generation_;
-    common_ = common;
-    finalBreak_ = finalBreak;
-    packed_ = std::make_unique<PackedText>(std::move(packed));
+    if (begin(common, finalBreak))
+        packed_ = std::make_unique<PackedText>(std::move(packed));
 }
 
 PackedText UndoSnapshot::takePacked()

@@ -66,6 +66,9 @@ public:
     bool enabled() const { return enabled_; }
 
 private:
+    // A new snapshot with these properties, its text to follow; false when switched off.
+    bool begin(LineBreak common, bool finalBreak);
+
     std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
     std::unique_ptr<PackedText> packed_;  // or the text packed
     LineBreak common_ = LineBreak::CrLf;
