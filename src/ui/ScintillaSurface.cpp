@@ -904,7 +904,7 @@ bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing&
             }
         }
         return row < n;
-    }, keepGoing, emptyLastLine, size);
+    }, keepGoing, emptyLastLine, 0);  // the size is only a guess here: no room made ahead
     if (ok)
         setCommonBreak(common);
     return ok;

@@ -216,7 +216,7 @@ private:
     void showWork(bool emptyLastLine);
     // Fills the hidden editor with the pieces `next` gives (false: no more), asking keepGoing
     // after each, then shows its text in this editor in one step.
-    // `bytes`: about how many bytes the pieces hold, room made for them at once.
+    // `bytes`: how many bytes the pieces hold, room made for them at once (0: none).
     bool buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
                       bool emptyLastLine, std::size_t bytes);
     // A change typed (or pasted), or one the editor's undo takes back or makes again, told
