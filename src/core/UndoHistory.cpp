@@ -80,24 +80,27 @@ PackedText PackedText::pack(std::initializer_list<std::string_view> parts, const
     return packed;
 }
 
-std::string PackedText::unpack(const std::function<void()>& yield) const
+void PackedText::unpackTo(const std::function<void(std::string_view)>& out,
+                          const std::function<void()>& yield) const
 {
     static const std::unique_ptr<ZSTD_DCtx, ContextDeleter> context{ZSTD_createDCtx()};
     ZSTD_DCtx_reset(context.get(), ZSTD_reset_session_and_parameters);
-    std::string text(size_, '\0');
+    std::string buffer(std::min(kPiece, size_), '\0');
     std::size_t at = 0;
     std::size_t left = 1;
     for (const std::string& piece : pieces_) {
         ZSTD_inBuffer in{piece.data(), piece.size(), 0};
         while (left != 0) {
-            ZSTD_outBuffer out{text.data() + at, std::min(kPiece, size_ - at), 0};
+            ZSTD_outBuffer room{buffer.data(), std::min(buffer.size(), size_ - at), 0};
             const std::size_t read = in.pos;
-            left = ZSTD_decompressStream(context.get(), &out, &in);
+            left = ZSTD_decompressStream(context.get(), &room, &in);
             if (ZSTD_isError(left))
                 throw std::runtime_error("a step of the undo history cannot be unpacked");
-            at += out.pos;
+            at += room.pos;
+            if (room.pos > 0)
+                out(std::string_view(buffer.data(), room.pos));
             // No progress: this piece is used up, the next one goes on.
-            if (out.pos == 0 && in.pos == read)
+            if (room.pos == 0 && in.pos == read)
                 break;
             if (yield && left != 0)
                 yield();
@@ -105,17 +108,19 @@ std::string PackedText::unpack(const std::function<void()>& yield) const
     }
     if (left != 0 || at != size_)
         throw std::runtime_error("a step of the undo history cannot be unpacked");
+}
+
+std::string PackedText::unpack(const std::function<void()>& yield) const
+{
+    std::string text;
+    text.reserve(size_);
+    unpackTo([&text](std::string_view bytes) { text += bytes; }, yield);
     return text;
 }
 
 UndoHistory::Step UndoHistory::pack(StepInfo info, std::string_view text) const
 {
     return Step{std::move(info), PackedText::pack(text, yield), true};
-}
-
-std::string UndoHistory::unpack(const Step& step) const
-{
-    return step.text.unpack(yield);
 }
 
 void UndoHistory::setBudget(std::size_t bytes)
@@ -192,18 +197,35 @@ const std::string& UndoHistory::redoName() const
 std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current,
                               bool& finalBreak)
 {
+    std::string text;
+    text.reserve(from.back().text.size());
+    move(from, to, current, finalBreak, [&text](std::string_view bytes) { text += bytes; });
+    return text;
+}
+
+void UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak,
+                       const std::function<void(std::string_view)>& out)
+{
     Step& step = from.back();
-    // The shown text is packed first: should that fail, the history is as it was.
+    // The shown text is packed first: should that or the unpacking fail, the history is as it was.
     Step again = pack(step.info, current);
     again.finalBreak = finalBreak;
-    std::string text = unpack(step);
+    step.text.unpackTo(out, yield);
     finalBreak = step.finalBreak;
     held_ -= step.text.packedSize();
     from.pop_back();
     held_ += again.text.packedSize();
     to.push_back(std::move(again));
     trim(&to.back());
-    return text;
+}
+
+void UndoHistory::move(bool back, std::string_view current, bool& finalBreak,
+                       const std::function<void(std::string_view)>& out)
+{
+    if (back)
+        move(undo_, redo_, current, finalBreak, out);
+    else
+        move(redo_, undo_, current, finalBreak, out);
 }
 
 std::string UndoHistory::undo(std::string_view current)

@@ -43,6 +43,8 @@ public:
     }
     // The text again, `yield` called between pieces.
     std::string unpack(const std::function<void()>& yield = {}) const;
+    // The same handed to `out` a piece of about a megabyte at a time, so that it is never whole.
+    void unpackTo(const std::function<void(std::string_view)>& out, const std::function<void()>& yield = {}) const;
     // The bytes of the text.
     std::size_t size() const { return size_; }
     // The packed bytes held.
@@ -111,6 +113,13 @@ public:
     std::string undo(std::string_view current, bool& finalBreak);
     std::string redo(std::string_view current, bool& finalBreak);
 
+    // The same, the text given back handed to `out` in pieces instead (see PackedText::unpackTo);
+    // `back`: Undo, else Redo.
+    void move(bool back, std::string_view current, bool& finalBreak, const std::function<void(std::string_view)>& out);
+    // The bytes of the text Undo or Redo would give back (0 when there is none).
+    std::size_t undoSize() const { return undo_.empty() ? 0 : undo_.back().text.size(); }
+    std::size_t redoSize() const { return redo_.empty() ? 0 : redo_.back().text.size(); }
+
     // Forgets every step (a new document).
     void clear();
 
@@ -126,10 +135,11 @@ private:
         bool finalBreak = true;
     };
     Step pack(StepInfo info, std::string_view text) const;
-    std::string unpack(const Step& step) const;
     void push(Step step);
     // Gives back the newest step of `from` and keeps the shown text as the newest step of `to`.
     std::string move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak);
+    void move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak,
+              const std::function<void(std::string_view)>& out);
     // Drops the oldest steps (then the furthest redo steps) until the budget holds, never the
     // step `keep` points at.
     void trim(const Step* keep);

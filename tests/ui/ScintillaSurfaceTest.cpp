@@ -520,7 +520,7 @@ TEST_F(PiecewiseSurfaceTest, ARunThatDoesNotPollStillLetsTheEventLoopInWhileItRe
 }
 
 // A run's result written into the new text as it is built gives the text written in one piece,
-// however the text ends, and its step gives the text before back.
+// however the text ends, and its step gives the text before back and the result again.
 TEST_F(PiecewiseSurfaceTest, ARunsResultWrittenAsItIsBuiltIsTheTextWrittenWhole)
 {
     for (const bool emptyLastLine : {false, true}) {
@@ -551,9 +551,14 @@ TEST_F(PiecewiseSurfaceTest, ARunsResultWrittenAsItIsBuiltIsTheTextWrittenWhole)
                 EXPECT_EQ(surface.emptyLastLine(), inOne.emptyLastLine());
                 EXPECT_EQ(surface.finalBreak(), inOne.finalBreak());
                 EXPECT_FALSE(area.isReadOnly());
+                // Undo and Redo unpack the step straight into the new text, piece by piece.
                 session.undo();
                 EXPECT_TRUE(surface.utf8View() == before);
                 EXPECT_EQ(surface.emptyLastLine(), emptyBefore);
+                session.redo();
+                EXPECT_TRUE(surface.utf8View() == inOne.utf8View());
+                EXPECT_EQ(surface.emptyLastLine(), inOne.emptyLastLine());
+                EXPECT_EQ(surface.finalBreak(), inOne.finalBreak());
             }
             surface.onChanged = nullptr;
             surface.onEdited = nullptr;
