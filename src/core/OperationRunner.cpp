@@ -53,6 +53,8 @@ void OperationRunner::end()
     lent_ = nullptr;
     std::vector<LineBreak>().swap(kinds_);
     view_.reset();
+    sink_.reset();
+    snapshotDue_ = false;
 }
 
 bool OperationRunner::streaming() const
@@ -117,15 +119,16 @@ const RowView& OperationRunner::prepareView()
 
 const RowView& OperationRunner::openView(bool inWorkList)
 {
-    if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
-        session_.snapshotFrom(surface_);
     if (inWorkList) {
+        if (!(variant_ & NoSnapshot) && session_.undoSnapshot.enabled())
+            session_.snapshotFrom(surface_);
         const bool finalBreak = surface_.finalBreak();
         TextLines lines = surface_.textForRun();
         work_ = std::move(lines.lines);
         breaks_ = std::move(lines.breaks);
         view_ = std::make_unique<LinesRowView>(work_, breaks_, finalBreak);
     } else {
+        snapshotAtStart();
         view_ = surface_.rowsForRun();
     }
     raiseBusy();
@@ -135,12 +138,39 @@ const RowView& OperationRunner::openView(bool inWorkList)
     return *view_;
 }
 
-RowBuilder OperationRunner::resultBuilder() const
+RowBuilder OperationRunner::resultBuilder()
 {
     RowBuilder builder(view_ ? view_->commonBreak() : surface_.commonBreak());
-    if (view_)
-        builder.reserve(view_->byteSize() + view_->byteSize() / 16 + 64);
+    if (!view_)
+        return builder;
+    const std::size_t about = view_->byteSize() + view_->byteSize() / 16 + 64;
+    if (!sink_)
+        sink_ = surface_.newText(about);
+    if (sink_)
+        builder.sendTo([sink = sink_.get()](std::string_view bytes) { sink->append(bytes); });
+    else
+        builder.reserve(about);
     return builder;
+}
+
+void OperationRunner::snapshotAtStart()
+{
+    if ((variant_ & NoSnapshot) || !session_.undoSnapshot.enabled())
+        return;
+    // The surface's bytes stay as they are until the frame replaces them: the snapshot is packed
+    // from them then, and a run that writes nothing back takes none.
+    if (surface_.utf8Text())
+        snapshotDue_ = true;
+    else
+        session_.snapshotFrom(surface_);
+}
+
+void OperationRunner::snapshotBeforeWrite()
+{
+    if (!snapshotDue_)
+        return;
+    snapshotDue_ = false;
+    session_.packSnapshotFrom(surface_);
 }
 
 bool OperationRunner::finishBuilt(RowBuilder& result, std::optional<long long> goToRow)
@@ -152,6 +182,17 @@ bool OperationRunner::finishBuilt(RowBuilder& result, std::optional<long long> g
 bool OperationRunner::writeBuilt(RowBuilder& result, bool stoppable)
 {
     const bool finalBreak = view_->finalBreak();
+    // The old bytes are packed for Undo while the view still holds the editor still.
+    snapshotBeforeWrite();
+    if (sink_ && result.sent()) {
+        // Built into the new text as it went: the rest, and it is shown.
+        const PageArray<char> rest = result.takeBytes();
+        view_.reset();
+        sink_->commit(viewOf(rest), finalBreak);
+        sink_.reset();
+        return replaced(true);
+    }
+    sink_.reset();
     // The view reads the surface's own bytes: it goes before they are replaced.
     view_.reset();
     return replaced(surface_.adoptText(result.takeBytes(), finalBreak, writeCheck(stoppable)));

@@ -83,10 +83,11 @@ struct RowFilter {
 // Turns the flags of the rows `test` selected into the flags of the rows kept.
 void flagsOfKeptRows(std::vector<char>& flags, int lookAt, bool keepSelected);
 
-// One run of an operation. The common whole run is run(); operations with walks of their own
-// use the steps: prepare(), restrain(), beginWalk(), poll() per row, finish().
-// Whatever way a run ends, the work list is dropped and the BusyFlag is 0 (the destructor sees
-// to it if a step was left out or an exception passed through).
+// One run of an operation. The common whole runs are run() and filter(); walks that read rows by
+// position use the steps: prepareView(), restrain(), beginWalk(), poll() per row, finishBuilt()
+// (or abandon() for a walk that only reads). Whatever way a run ends, what it held is dropped
+// and the BusyFlag is 0 (the destructor sees to it if a step was left out or an exception
+// passed through).
 class OperationRunner {
 public:
     using Transform = std::function<void(Line& line, std::size_t row)>;
@@ -107,8 +108,11 @@ public:
     // Step 4 for such a walk: as finish(), writing `result` back as the text (it keeps its
     // presence or absence of a final break). The builder is emptied.
     [[nodiscard]] bool finishBuilt(RowBuilder& result, std::optional<long long> goToRow);
-    // A builder for the result of a walk over the view, sized for about the text's bytes.
-    RowBuilder resultBuilder() const;
+    // A builder for the result of a walk over the view, sized for about the text's bytes. Where
+    // the surface takes a long text piece by piece (Surface::newText), the builder sends its
+    // bytes there as it goes, so that the result is never whole beside the new text; only the
+    // first builder asked for does.
+    RowBuilder resultBuilder();
     // The number of rows of the text the run works on.
     std::size_t rowCount() const { return rows_; }
     // Step 2: ResetRowTo, normalisation written back into the fields, the From < To check.
@@ -174,6 +178,11 @@ private:
     // Asked between the pieces of a long write-back: yields, and (when `stoppable`) a stop
     // abandons the write.
     KeepGoing writeCheck(bool stoppable);
+    // At the start of a run that may write the text back: the undo snapshot, or, where the
+    // surface keeps its bytes as they are until they are replaced, a note that it is due.
+    void snapshotAtStart();
+    // Just before the text is replaced: the snapshot due, packed from the bytes about to go.
+    void snapshotBeforeWrite();
     // Reports a write-back that went through to the session; returns `written`.
     bool replaced(bool written);
     // The step after the walk common to finish() and finishBuilt(): caret, pie, change handling.
@@ -194,6 +203,8 @@ private:
     Lines* lent_ = nullptr;                   // or the lines they write over (work_)
     std::vector<LineBreak> kinds_;            // and the breaks of those
     std::size_t rowsAtLeast_ = 0;
+    std::unique_ptr<TextSink> sink_;  // the new text a result builder sends its bytes to
+    bool snapshotDue_ = false;
     bool busyRaised_ = false;
     bool pieShown_ = false;
     bool restrained_ = false;

@@ -159,6 +159,25 @@ void RowBuilder::endRow(std::size_t rowStart, LineBreak kind)
     before_ = separateBreak(before_, out_.size() == rowStart, kind);
     append(lineBreakBytes(before_));
     ++rows_;
+    if (sink_ && out_.size() >= piece_)
+        send();
+}
+
+void RowBuilder::send()
+{
+    // The last break and the byte before it stay, so that the rest shows how the text ends.
+    std::size_t n = out_.size() - lineBreakBytes(before_).size();
+    n = n > 0 ? n - 1 : 0;
+    if (n > 0 && out_[n - 1] == '\r')
+        --n;
+    if (n == 0)
+        return;
+    sink_(std::string_view(out_.data(), n));
+    // What stays back is a few bytes: moved to the front.
+    const std::size_t rest = out_.size() - n;
+    std::memmove(out_.data(), out_.data() + n, rest);
+    out_.resize(rest);
+    sent_ = true;
 }
 
 void RowBuilder::put(LineView row, LineBreak kind)

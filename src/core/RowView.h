@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -160,6 +161,16 @@ public:
 
     // Room for about `bytes`; the result may grow past it (its pages move, nothing is copied).
     void reserve(std::size_t bytes) { out_.reserve(bytes); }
+    // From now on, whenever at least `pieceBytes` are built, they go to `sink` and the builder
+    // keeps only the last row's break and the byte before it (never a CR whose LF would follow
+    // in the next piece): the text is then never whole in the builder, and take() gives the rest.
+    void sendTo(std::function<void(std::string_view)> sink, std::size_t pieceBytes = std::size_t(1) << 18)
+    {
+        sink_ = std::move(sink);
+        piece_ = pieceBytes;
+    }
+    // Whether any bytes went to the sink.
+    bool sent() const { return sent_; }
     // A row of characters with `kind`, or with the text's common break (a lone surrogate goes in
     // its three-byte form, which Surface::restoreText reads back).
     void put(LineView row, LineBreak kind);
@@ -176,7 +187,7 @@ public:
     std::size_t rowCount() const { return rows_; }
     LineBreak commonBreak() const { return common_; }
     std::string_view bytes() const { return viewOf(out_); }
-    // The bytes built, as a copy; the builder is empty afterwards.
+    // The bytes built (those not sent), as a copy; the builder is empty afterwards.
     std::string take();
     // The bytes built, handed over without a copy; the builder is empty afterwards.
     PageArray<char> takeBytes();
@@ -184,11 +195,15 @@ public:
 private:
     void append(std::string_view bytes) { out_.append(bytes.data(), bytes.size()); }
     void endRow(std::size_t rowStart, LineBreak kind);
+    void send();
 
     // In pages of its own: a result that outgrows its room moves instead of being copied, so it
     // is never held twice while it grows.
     PageArray<char> out_;
     std::string scratch_;  // a row being encoded
+    std::function<void(std::string_view)> sink_;
+    std::size_t piece_ = 0;
+    bool sent_ = false;
     LineBreak common_;
     LineBreak before_ = LineBreak::Lf;  // the break put last
     std::size_t rows_ = 0;

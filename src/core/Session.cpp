@@ -73,6 +73,19 @@ void Session::snapshotFrom(const Surface& surface)
         undoSnapshot.store(surface.text(), surface.finalBreak());
 }
 
+void Session::packSnapshotFrom(const Surface& surface)
+{
+    const auto text = surface.utf8Text();
+    if (!text || !undoSnapshot.enabled()) {
+        snapshotFrom(surface);
+        return;
+    }
+    // The kept form: a last line without a break gets the common one.
+    const std::string_view last = endsWithLineBreak(*text) ? std::string_view() : lineBreakBytes(surface.commonBreak());
+    undoSnapshot.storePacked(PackedText::pack({*text, last}, history.yield), surface.commonBreak(),
+                             finalBreakOf(*text, false));
+}
+
 void Session::beginRun()
 {
     if (runDepth_++ == 0)
@@ -148,7 +161,11 @@ void Session::recordStep(StepInfo step)
 {
     if (!undoSnapshot.taken() || snapshotIsStep())
         return;
-    history.record(std::move(step), *undoSnapshot.utf8(), undoSnapshot.finalBreak());
+    const bool finalBreak = undoSnapshot.finalBreak();
+    if (undoSnapshot.packed())
+        history.record(std::move(step), undoSnapshot.takePacked(), finalBreak);
+    else
+        history.record(std::move(step), *undoSnapshot.utf8(), undoSnapshot.finalBreak());
     recordedSnapshot_ = undoSnapshot.generation();
     // The history holds the text packed; the plain copy would double what the window holds.
     if (history.canUndo())
@@ -300,8 +317,48 @@ void Session::redo()
         moveThroughHistory(false);
 }
 
+namespace {
+
+// Bytes handed on to a new text as they come, the last few held back so that what is left at the
+// end holds the last break and the byte before it (never a CR whose LF follows).
+class HeldTail {
+public:
+    explicit HeldTail(TextSink& sink) : sink_(sink) {}
+    void add(std::string_view bytes)
+    {
+        held_ += bytes;
+        std::size_t n = held_.size() > 3 ? held_.size() - 3 : 0;
+        if (n > 0 && held_[n - 1] == '\r')
+            --n;
+        if (n == 0)
+            return;
+        sink_.append(std::string_view(held_.data(), n));
+        held_.erase(0, n);
+    }
+    const std::string& rest() const { return held_; }
+
+private:
+    TextSink& sink_;
+    std::string held_;
+};
+
+}  // namespace
+
 void Session::moveThroughHistory(bool back)
 {
+    // A long text goes straight into the surface's new text as it is unpacked, never whole
+    // beside it.
+    Surface& target = undoTarget();
+    if (const std::unique_ptr<TextSink> sink = target.newText(back ? history.undoSize() : history.redoSize())) {
+        bool finalBreak = true;
+        HeldTail tail(*sink);
+        withShownText(target, [&](std::string_view shown, bool shownFinal) {
+            finalBreak = shownFinal;
+            history.move(back, shown, finalBreak, [&tail](std::string_view bytes) { tail.add(bytes); });
+        });
+        showRestored([&](Surface&) { sink->commit(tail.rest(), finalBreak); });
+        return;
+    }
     bool finalBreak = true;
     std::string text = withShownText(undoTarget(), [this, back, &finalBreak](std::string_view shown, bool shownFinal) {
         finalBreak = shownFinal;

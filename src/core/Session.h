@@ -68,6 +68,10 @@ public:
 
     // Replaces the undo snapshot with the surface's text.
     void snapshotFrom(const Surface& surface);
+    // The same, packed as a step keeps it, where the surface holds its text as UTF-8 bytes (else
+    // as snapshotFrom): the frame takes it just before it replaces the text, so that the window
+    // never holds a plain copy of the text beside the old and the new one.
+    void packSnapshotFrom(const Surface& surface);
 
     // A run under way (an operation's frame, or a window command around it). A stop raised
     // while one is under way belongs to it and is lowered when the outermost one ends; a stop

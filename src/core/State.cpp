@@ -4,15 +4,22 @@
 
 namespace tabulex {
 
-void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool finalBreak)
+bool UndoSnapshot::begin(LineBreak common, bool finalBreak)
 {
     clear();
     if (!enabled_)
-        return;
+        return false;
     taken_ = true;
     ++generation_;
-    common_ = breaks.common();
-    finalBreak_ = finalBreak || lines.empty();
+    common_ = common;
+    finalBreak_ = finalBreak;
+    return true;
+}
+
+void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool finalBreak)
+{
+    if (!begin(breaks.common(), finalBreak || lines.empty()))
+        return;
     text_ = std::make_shared<const std::string>(utf8WithLineBreaks(lines, breaks));
     // Kept with every line followed by its break, the last one included.
     TABULEX_CHECK(endsWithLineBreak(*text_));
@@ -20,26 +27,43 @@ void UndoSnapshot::store(const Lines& lines, const LineBreaks& breaks, bool fina
 
 void UndoSnapshot::storeUtf8(std::string_view text, LineBreak common)
 {
-    clear();
-    if (!enabled_)
+    if (!begin(common, finalBreakOf(text, false)))
         return;
-    taken_ = true;
-    ++generation_;
-    common_ = common;
-    finalBreak_ = finalBreakOf(text, false);
     text_ = std::make_shared<const std::string>(keptForm(text, false, common));
     TABULEX_CHECK(endsWithLineBreak(*text_));
 }
 
+void UndoSnapshot::storePacked(PackedText packed, LineBreak common, bool finalBreak)
+{
+    if (begin(common, finalBreak))
+        packed_ = std::make_unique<PackedText>(std::move(packed));
+}
+
+PackedText UndoSnapshot::takePacked()
+{
+    TABULEX_CHECK(packed_ != nullptr);
+    PackedText packed = std::move(*packed_);
+    release();
+    return packed;
+}
+
+std::shared_ptr<const std::string> UndoSnapshot::utf8() const
+{
+    if (packed_)
+        return std::make_shared<const std::string>(packed_->unpack());
+    return text_;
+}
+
 TextLines UndoSnapshot::text() const
 {
-    return textLinesFromUtf8(*text_, common_);
+    return textLinesFromUtf8(*utf8(), common_);
 }
 
 void UndoSnapshot::clear()
 {
     static const auto kEmpty = std::make_shared<const std::string>();
     text_ = kEmpty;
+    packed_.reset();
     released_ = false;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Text.h"
+#include "core/UndoHistory.h"
 
 namespace tabulex {
 
@@ -24,6 +25,12 @@ public:
     // Takes an editor's UTF-8 text as it stands (no empty last line beyond what its bytes show);
     // a last line without a break gets `common`, and the text keeps that it had no final break.
     void storeUtf8(std::string_view text, LineBreak common);
+    // Takes a text packed already (the text a run replaced, packed from the bytes before they
+    // went), every line followed by its break; `finalBreak`: whether it ended with one.
+    void storePacked(PackedText packed, LineBreak common, bool finalBreak);
+    // Whether the snapshot is kept packed; takePacked() moves it out, the snapshot then released.
+    bool packed() const { return packed_ != nullptr; }
+    PackedText takePacked();
     TextLines text() const;
     // Whether the text ended with a final break.
     bool finalBreak() const { return finalBreak_; }
@@ -31,8 +38,9 @@ public:
     // The snapshot as it is kept: UTF-8, every line followed by its break. A walk that only
     // reads the text shares it instead of copying it again; a later snapshot leaves the shared
     // text as it was.
-    std::shared_ptr<const std::string> utf8() const { return text_; }
-    bool empty() const { return text_->empty(); }
+    // A packed snapshot is unpacked for each call.
+    std::shared_ptr<const std::string> utf8() const;
+    bool empty() const { return packed_ ? packed_->size() == 0 : text_->empty(); }
     // Whether any command has stored a snapshot yet; before that, Undo has nothing to give back.
     bool taken() const { return taken_; }
     // Counts the snapshots stored, so a later look can tell whether a new one was taken.
@@ -58,7 +66,11 @@ public:
     bool enabled() const { return enabled_; }
 
 private:
+    // A new snapshot with these properties, its text to follow; false when switched off.
+    bool begin(LineBreak common, bool finalBreak);
+
     std::shared_ptr<const std::string> text_ = std::make_shared<const std::string>();
+    std::unique_ptr<PackedText> packed_;  // or the text packed
     LineBreak common_ = LineBreak::CrLf;
     bool finalBreak_ = true;
     bool enabled_ = true;

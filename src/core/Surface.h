@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,18 @@ struct TextPosition {
     std::size_t column = 0;  // 0-based, in characters
 
     bool operator==(const TextPosition&) const = default;
+};
+
+// A new text a run writes piece by piece while the old one stays as it is: it replaces the old
+// one only when committed. Dropped without a commit, it goes and the text stays as it was.
+class TextSink {
+public:
+    virtual ~TextSink() = default;
+    // The next bytes of the new text in the kept form (every line followed by its break).
+    virtual void append(std::string_view bytes) = 0;
+    // The last bytes; the new text then replaces the old one, keeping `finalBreak` as
+    // Surface::restoreText does.
+    virtual void commit(std::string_view rest, bool finalBreak) = 0;
 };
 
 class Surface {
@@ -87,6 +100,13 @@ public:
     {
         (void)finalBreak;
         return replaceText(textLinesFromUtf8(kept, commonBreak()), keepGoing);
+    }
+    // A new text of about `bytes` bytes to be written piece by piece (see TextSink), or null where
+    // the surface takes a text in one piece (the run then builds it whole).
+    virtual std::unique_ptr<TextSink> newText(std::size_t bytes)
+    {
+        (void)bytes;
+        return nullptr;
     }
     // Replaces one line in place (operations that write back row by row).
     virtual void replaceLine(std::size_t row, const Line& text) = 0;

@@ -27,68 +27,100 @@ struct ContextDeleter {
 
 }  // namespace
 
-UndoHistory::Step UndoHistory::pack(StepInfo info, std::string_view text) const
+PackedText PackedText::pack(std::initializer_list<std::string_view> parts, const std::function<void()>& yield)
 {
+    if (parts.size() == 0)
+        return pack({std::string_view()}, yield);
     static const std::unique_ptr<ZSTD_CCtx, ContextDeleter> context{ZSTD_createCCtx()};
-    Step step;
-    step.info = std::move(info);
-    step.size = text.size();
-    step.packed.resize(ZSTD_compressBound(text.size()));
+    PackedText packed;
+    for (const std::string_view part : parts)
+        packed.size_ += part.size();
     ZSTD_CCtx_reset(context.get(), ZSTD_reset_session_and_parameters);
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_compressionLevel, kLevel);
     // Both cores where the library has threads; without them the setting is refused and the
     // packing runs on this thread.
     ZSTD_CCtx_setParameter(context.get(), ZSTD_c_nbWorkers, 2);
-    ZSTD_CCtx_setPledgedSrcSize(context.get(), text.size());
-    ZSTD_outBuffer out{step.packed.data(), step.packed.size(), 0};
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t piece = std::min(kPiece, text.size() - at);
-        const bool last = at + piece == text.size();
-        ZSTD_inBuffer in{text.data() + at, piece, 0};
-        std::size_t left = 0;
+    ZSTD_CCtx_setPledgedSrcSize(context.get(), packed.size_);
+    // The packed bytes go into pieces of their own: a new piece when one is full.
+    const std::size_t pieceSize = std::min(kPiece, ZSTD_compressBound(packed.size_));
+    ZSTD_outBuffer out{nullptr, 0, 0};
+    const auto nextPiece = [&] {
+        if (out.dst)
+            packed.pieces_.back().resize(out.pos);
+        packed.pieces_.emplace_back(pieceSize, '\0');
+        out = {packed.pieces_.back().data(), pieceSize, 0};
+    };
+    nextPiece();
+    const std::size_t partCount = parts.size();
+    std::size_t partIndex = 0;
+    for (const std::string_view part : parts) {
+        ++partIndex;
+        std::size_t at = 0;
         do {
-            if (out.pos == out.size) {
-                step.packed.resize(step.packed.size() * 2 + 64);
-                out.dst = step.packed.data();
-                out.size = step.packed.size();
-            }
-            left = ZSTD_compressStream2(context.get(), &out, &in, last ? ZSTD_e_end : ZSTD_e_continue);
-            if (ZSTD_isError(left))
-                throw std::bad_alloc();
-        } while (last ? left != 0 : in.pos < in.size);
-        at += piece;
-        if (last)
-            break;
-        if (yield)
-            yield();
+            const std::size_t piece = std::min(kPiece, part.size() - at);
+            const bool last = partIndex == partCount && at + piece == part.size();
+            ZSTD_inBuffer in{part.data() + at, piece, 0};
+            std::size_t left = 0;
+            do {
+                if (out.pos == out.size)
+                    nextPiece();
+                left = ZSTD_compressStream2(context.get(), &out, &in, last ? ZSTD_e_end : ZSTD_e_continue);
+                if (ZSTD_isError(left))
+                    throw std::bad_alloc();
+            } while (last ? left != 0 : in.pos < in.size);
+            at += piece;
+            if (!last && piece > 0 && yield)
+                yield();
+        } while (at < part.size());
     }
-    step.packed.resize(out.pos);
-    step.packed.shrink_to_fit();
-    return step;
+    packed.pieces_.back().resize(out.pos);
+    packed.pieces_.back().shrink_to_fit();
+    for (const std::string& p : packed.pieces_)
+        packed.packedSize_ += p.size();
+    return packed;
 }
 
-std::string UndoHistory::unpack(const Step& step) const
+void PackedText::unpackTo(const std::function<void(std::string_view)>& out,
+                          const std::function<void()>& yield) const
 {
     static const std::unique_ptr<ZSTD_DCtx, ContextDeleter> context{ZSTD_createDCtx()};
     ZSTD_DCtx_reset(context.get(), ZSTD_reset_session_and_parameters);
-    std::string text(step.size, '\0');
-    ZSTD_inBuffer in{step.packed.data(), step.packed.size(), 0};
+    std::string buffer(std::min(kPiece, size_), '\0');
     std::size_t at = 0;
     std::size_t left = 1;
-    while (left != 0) {
-        const std::size_t piece = std::min(kPiece, step.size - at);
-        ZSTD_outBuffer out{text.data() + at, piece, 0};
-        left = ZSTD_decompressStream(context.get(), &out, &in);
-        at += out.pos;
-        if (ZSTD_isError(left) || (left != 0 && out.pos == 0 && in.pos == in.size))
-            throw std::runtime_error("a step of the undo history cannot be unpacked");
-        if (yield && left != 0)
-            yield();
+    for (const std::string& piece : pieces_) {
+        ZSTD_inBuffer in{piece.data(), piece.size(), 0};
+        while (left != 0) {
+            ZSTD_outBuffer room{buffer.data(), std::min(buffer.size(), size_ - at), 0};
+            const std::size_t read = in.pos;
+            left = ZSTD_decompressStream(context.get(), &room, &in);
+            if (ZSTD_isError(left))
+                throw std::runtime_error("a step of the undo history cannot be unpacked");
+            at += room.pos;
+            if (room.pos > 0)
+                out(std::string_view(buffer.data(), room.pos));
+            // No progress: this piece is used up, the next one goes on.
+            if (room.pos == 0 && in.pos == read)
+                break;
+            if (yield && left != 0)
+                yield();
+        }
     }
-    if (at != step.size)
+    if (left != 0 || at != size_)
         throw std::runtime_error("a step of the undo history cannot be unpacked");
+}
+
+std::string PackedText::unpack(const std::function<void()>& yield) const
+{
+    std::string text;
+    text.reserve(size_);
+    unpackTo([&text](std::string_view bytes) { text += bytes; }, yield);
     return text;
+}
+
+UndoHistory::Step UndoHistory::pack(StepInfo info, std::string_view text) const
+{
+    return Step{std::move(info), PackedText::pack(text, yield), true};
 }
 
 void UndoHistory::setBudget(std::size_t bytes)
@@ -99,13 +131,24 @@ void UndoHistory::setBudget(std::size_t bytes)
 
 void UndoHistory::record(StepInfo step, std::string_view before, bool finalBreak)
 {
+    Step packed = pack(std::move(step), before);
+    packed.finalBreak = finalBreak;
+    push(std::move(packed));
+}
+
+void UndoHistory::record(StepInfo step, PackedText before, bool finalBreak)
+{
+    push(Step{std::move(step), std::move(before), finalBreak});
+}
+
+void UndoHistory::push(Step step)
+{
     dropAll(redo_);
     // A new step from a text before the mark: the marked text is no longer one the shown text
     // is made from, and the steps start again where they part.
     mark_ = std::min(mark_, gone_.size() + undo_.size());
-    undo_.push_back(pack(std::move(step), before));
-    undo_.back().finalBreak = finalBreak;
-    held_ += undo_.back().packed.size();
+    undo_.push_back(std::move(step));
+    held_ += undo_.back().text.packedSize();
     trim(&undo_.back());
 }
 
@@ -114,7 +157,7 @@ void UndoHistory::recordUndone(StepInfo step, std::string_view after, bool final
     dropAll(redo_);
     redo_.push_back(pack(std::move(step), after));
     redo_.back().finalBreak = finalBreak;
-    held_ += redo_.back().packed.size();
+    held_ += redo_.back().text.packedSize();
     trim(&redo_.back());
 }
 
@@ -154,18 +197,35 @@ const std::string& UndoHistory::redoName() const
 std::string UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current,
                               bool& finalBreak)
 {
+    std::string text;
+    text.reserve(from.back().text.size());
+    move(from, to, current, finalBreak, [&text](std::string_view bytes) { text += bytes; });
+    return text;
+}
+
+void UndoHistory::move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak,
+                       const std::function<void(std::string_view)>& out)
+{
     Step& step = from.back();
-    // The shown text is packed first: should that fail, the history is as it was.
+    // The shown text is packed first: should that or the unpacking fail, the history is as it was.
     Step again = pack(step.info, current);
     again.finalBreak = finalBreak;
-    std::string text = unpack(step);
+    step.text.unpackTo(out, yield);
     finalBreak = step.finalBreak;
-    held_ -= step.packed.size();
+    held_ -= step.text.packedSize();
     from.pop_back();
-    held_ += again.packed.size();
+    held_ += again.text.packedSize();
     to.push_back(std::move(again));
     trim(&to.back());
-    return text;
+}
+
+void UndoHistory::move(bool back, std::string_view current, bool& finalBreak,
+                       const std::function<void(std::string_view)>& out)
+{
+    if (back)
+        move(undo_, redo_, current, finalBreak, out);
+    else
+        move(redo_, undo_, current, finalBreak, out);
 }
 
 std::string UndoHistory::undo(std::string_view current)
@@ -201,7 +261,7 @@ void UndoHistory::clear()
 void UndoHistory::dropAll(std::deque<Step>& steps)
 {
     for (const Step& s : steps)
-        held_ -= s.packed.size();
+        held_ -= s.text.packedSize();
     steps.clear();
     TABULEX_CHECK(withinBudget());
 }
@@ -211,7 +271,7 @@ bool UndoHistory::withinBudget() const
     std::size_t sum = 0;
     for (const auto* steps : {&undo_, &redo_})
         for (const Step& s : *steps)
-            sum += s.packed.size();
+            sum += s.text.packedSize();
     return sum == held_ && (held_ <= budget_ || undo_.size() + redo_.size() <= 1);
 }
 
@@ -220,12 +280,12 @@ void UndoHistory::trim(const Step* keep)
     while (held_ > budget_) {
         if (!undo_.empty() && &undo_.front() != keep) {
             // The step's text goes; the step stays part of the shown text.
-            held_ -= undo_.front().packed.size();
+            held_ -= undo_.front().text.packedSize();
             gone_.push_back(std::move(undo_.front().info));
             undo_.pop_front();
         } else if (!redo_.empty() && &redo_.front() != keep) {
             // redo_ holds the furthest step first.
-            held_ -= redo_.front().packed.size();
+            held_ -= redo_.front().text.packedSize();
             redo_.pop_front();
         } else {
             break;

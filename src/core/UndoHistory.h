@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
 
 namespace tabulex {
 
@@ -30,6 +30,32 @@ struct StepInfo {
     std::vector<StepCommand> commands;
 };
 
+// A text packed with zstd, in pieces of its own so that packing never holds a buffer the size of
+// the text beside it (the packed bytes grow a piece at a time, never copied).
+class PackedText {
+public:
+    // Packs the parts one after the other as one text, calling `yield` (when set) between pieces
+    // of about a megabyte.
+    static PackedText pack(std::initializer_list<std::string_view> parts, const std::function<void()>& yield = {});
+    static PackedText pack(std::string_view text, const std::function<void()>& yield = {})
+    {
+        return pack({text}, yield);
+    }
+    // The text again, `yield` called between pieces.
+    std::string unpack(const std::function<void()>& yield = {}) const;
+    // The same handed to `out` a piece of about a megabyte at a time, so that it is never whole.
+    void unpackTo(const std::function<void(std::string_view)>& out, const std::function<void()>& yield = {}) const;
+    // The bytes of the text.
+    std::size_t size() const { return size_; }
+    // The packed bytes held.
+    std::size_t packedSize() const { return packedSize_; }
+
+private:
+    std::vector<std::string> pieces_;
+    std::size_t size_ = 0;
+    std::size_t packedSize_ = 0;
+};
+
 // The texts a user can step back and forth through. Each step keeps a text as UTF-8 with its
 // line breaks (every line followed by its break, as the undo snapshot keeps it), compressed
 // with zstd. The steps together stay within the budget, the oldest going first; the newest
@@ -49,6 +75,9 @@ public:
     // A completed step replaced the text `before` (UTF-8, as an editor holds it); `finalBreak`:
     // whether that text ended with a final line break. What could be redone is dropped.
     void record(StepInfo step, std::string_view before, bool finalBreak = true);
+    // The same with `before` packed already (the window packs the text a run replaces before
+    // the old document goes, so no plain copy of it is ever made).
+    void record(StepInfo step, PackedText before, bool finalBreak = true);
     void record(std::string name, std::string_view before, bool finalBreak = true)
     {
         record(StepInfo{std::move(name), {}}, before, finalBreak);
@@ -84,6 +113,13 @@ public:
     std::string undo(std::string_view current, bool& finalBreak);
     std::string redo(std::string_view current, bool& finalBreak);
 
+    // The same, the text given back handed to `out` in pieces instead (see PackedText::unpackTo);
+    // `back`: Undo, else Redo.
+    void move(bool back, std::string_view current, bool& finalBreak, const std::function<void(std::string_view)>& out);
+    // The bytes of the text Undo or Redo would give back (0 when there is none).
+    std::size_t undoSize() const { return undo_.empty() ? 0 : undo_.back().text.size(); }
+    std::size_t redoSize() const { return redo_.empty() ? 0 : redo_.back().text.size(); }
+
     // Forgets every step (a new document).
     void clear();
 
@@ -95,14 +131,15 @@ public:
 private:
     struct Step {
         StepInfo info;
-        std::string packed;  // zstd frame
-        std::size_t size = 0;
+        PackedText text;
         bool finalBreak = true;
     };
     Step pack(StepInfo info, std::string_view text) const;
-    std::string unpack(const Step& step) const;
+    void push(Step step);
     // Gives back the newest step of `from` and keeps the shown text as the newest step of `to`.
     std::string move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak);
+    void move(std::deque<Step>& from, std::deque<Step>& to, std::string_view current, bool& finalBreak,
+              const std::function<void(std::string_view)>& out);
     // Drops the oldest steps (then the furthest redo steps) until the budget holds, never the
     // step `keep` points at.
     void trim(const Step* keep);

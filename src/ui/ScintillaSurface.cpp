@@ -754,8 +754,7 @@ void ScintillaSurface::replaced()
     notifyChanged();
 }
 
-bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
-                                    bool emptyLastLine)
+TextArea& ScintillaSurface::startWork(std::size_t bytes)
 {
     if (!work_) {
         work_ = std::make_unique<TextArea>(area_.objectName() + QStringLiteral("Work"));
@@ -764,38 +763,107 @@ bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)
         // from the start of the text at every piece, which would make the build quadratic.
         work_->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
     }
-    TextArea& work = *work_;
-    const auto clearWork = [&work] {
-        work.SendScintilla(QsciScintillaBase::SCI_CLEARALL);
-        work.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-    };
-    clearWork();
-    std::string piece;
-    for (;;) {
-        piece.clear();
-        const bool more = next(piece);
-        if (!piece.empty())
-            work.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(piece.size()),
-                               piece.data());
-        if (!keepGoing()) {
-            clearWork();
-            return false;
-        }
-        if (!more)
-            break;
-    }
+    work_->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    work_->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    // Room for the whole text at once: growing by steps would copy it, the old and the new
+    // buffer held together.
+    if (bytes > 0)
+        work_->SendScintilla(QsciScintillaBase::SCI_ALLOCATE, static_cast<unsigned long>(bytes));
+    return *work_;
+}
+
+void ScintillaSurface::appendWork(std::string_view bytes)
+{
+    if (!bytes.empty())
+        work_->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()),
+                             bytes.data());
+}
+
+void ScintillaSurface::dropWork()
+{
+    if (!work_)
+        return;
+    work_->documents().show(work_->documents().create());
+    work_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+}
+
+void ScintillaSurface::showWork(bool emptyLastLine)
+{
     // The built document goes to this editor in one step, with this editor's document settings;
     // the old one is released and the hidden editor starts its next build on a document of its own.
     aboutToWrite();
     quiet_ = true;
-    area_.documents().takeShown(work.documents());
-    work.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    area_.documents().takeShown(work_->documents());
+    work_->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
     setCommonBreak(common_);
     emptyLastLine_ = emptyLastLine && endsWithLineBreak(buffer());
     // The document was swapped, not edited: those who follow the editor's changes are told.
     emit area_.textChanged();
     replaced();
+}
+
+bool ScintillaSurface::buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
+                                    bool emptyLastLine, std::size_t bytes)
+{
+    startWork(bytes);
+    std::string piece;
+    for (;;) {
+        piece.clear();
+        const bool more = next(piece);
+        appendWork(piece);
+        if (!keepGoing()) {
+            dropWork();
+            return false;
+        }
+        if (!more)
+            break;
+    }
+    showWork(emptyLastLine);
     return true;
+}
+
+// A run's result written into the hidden editor as the run builds it.
+class ScintillaSurface::WorkSink final : public TextSink {
+public:
+    WorkSink(ScintillaSurface& surface, std::size_t bytes) : surface_(surface), bytes_(bytes) {}
+    ~WorkSink() override
+    {
+        if (started_ && !committed_)
+            surface_.dropWork();
+    }
+    WorkSink(const WorkSink&) = delete;
+    WorkSink& operator=(const WorkSink&) = delete;
+
+    void append(std::string_view bytes) override
+    {
+        // The hidden editor's room is made at the first bytes: a run refused before any costs
+        // nothing.
+        if (!started_) {
+            surface_.startWork(bytes_);
+            started_ = true;
+        }
+        surface_.appendWork(bytes);
+    }
+    void commit(std::string_view rest, bool finalBreak) override
+    {
+        bool emptyLastLine = false;
+        append(shownForm(rest, finalBreak, emptyLastLine));
+        committed_ = true;
+        surface_.showWork(emptyLastLine);
+    }
+
+private:
+    ScintillaSurface& surface_;
+    std::size_t bytes_;
+    bool started_ = false;
+    bool committed_ = false;
+};
+
+std::unique_ptr<TextSink> ScintillaSurface::newText(std::size_t bytes)
+{
+    if (bytes < piecesFrom)
+        return nullptr;
+    return std::make_unique<WorkSink>(*this, bytes);
 }
 
 bool ScintillaSurface::replaceText(TextLines text, const KeepGoing& keepGoing)
@@ -836,7 +904,7 @@ bool ScintillaSurface::setText(TextLines text, bool finalBreak, const KeepGoing&
             }
         }
         return row < n;
-    }, keepGoing, emptyLastLine);
+    }, keepGoing, emptyLastLine, 0);  // the size is only a guess here: no room made ahead
     if (ok)
         setCommonBreak(common);
     return ok;
@@ -857,7 +925,7 @@ bool ScintillaSurface::setUtf8(std::string_view bytes, const KeepGoing& keepGoin
         piece.assign(bytes.substr(at, end - at));
         at = end;
         return at < bytes.size();
-    }, keepGoing, emptyLastLine);
+    }, keepGoing, emptyLastLine, bytes.size());
 }
 
 TextLines ScintillaSurface::textForRun()

@@ -171,6 +171,9 @@ public:
     // The editor's own bytes, not copied: the editor takes no typing while the view lives. A long
     // text's reading asks yieldWhileReading every piece's worth of bytes, as textForRun does.
     std::unique_ptr<RowView> rowsForRun() override;
+    // A long new text is written into the hidden editor as it comes and shown in one step when
+    // committed (see TextSink); a short one is left to restoreText.
+    std::unique_ptr<TextSink> newText(std::size_t bytes) override;
     // A new text for the document that keeps whether it ends with a final break (a rewrite's or
     // a recipe's result): without one, bytes that end with a break end with an empty line.
     void setUtf8Text(std::string_view bytes) override { setShown(bytes, !finalBreak() && endsWithLineBreak(bytes)); }
@@ -202,10 +205,20 @@ private:
     void setShown(std::string_view bytes, bool emptyLastLine);
     // Replaces the whole text or a range without Scintilla's own undo, with one notification.
     void replaceRange(long start, long end, std::string_view bytes);
+    class WorkSink;
+    // The hidden editor, empty, with room for about `bytes` bytes when given.
+    TextArea& startWork(std::size_t bytes);
+    void appendWork(std::string_view bytes);
+    // Empties the hidden editor and gives it a new document, so that nothing of an abandoned
+    // build stays held.
+    void dropWork();
+    // Shows the hidden editor's text in this editor in one step.
+    void showWork(bool emptyLastLine);
     // Fills the hidden editor with the pieces `next` gives (false: no more), asking keepGoing
     // after each, then shows its text in this editor in one step.
+    // `bytes`: how many bytes the pieces hold, room made for them at once (0: none).
     bool buildAndShow(const std::function<bool(std::string& piece)>& next, const KeepGoing& keepGoing,
-                      bool emptyLastLine);
+                      bool emptyLastLine, std::size_t bytes);
     // A change typed (or pasted), or one the editor's undo takes back or makes again, told
     // before it is made: the empty last line follows it (a new change that reaches the end of
     // the text lets the bytes tell how it ends), and those who follow the text are told once

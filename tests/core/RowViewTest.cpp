@@ -99,6 +99,56 @@ TEST(RowBuilder, CopyingEveryRowGivesTheKeptFormAndSeparatesAnEmptyRowAfterALone
     EXPECT_EQ(builder.take(), "a\r\rb\n");
 }
 
+// A builder that sends its bytes on as it goes gives the same bytes, never parts a CR from the LF
+// after it, and keeps what shows how the text ends (the last break and the byte before it).
+TEST(RowBuilder, SendingPiecesOnGivesTheSameBytesAndKeepsTheEndOfTheText)
+{
+    std::vector<std::string> texts(std::begin(kTexts), std::end(kTexts));
+    texts.push_back("a\r\r\nb\r\n\r\n");  // CR LF after a lone CR, an empty CR LF row last
+    texts.push_back("a\rb\r\rc\r");
+    for (const std::string& text : texts) {
+        for (const std::size_t piece : {std::size_t(1), std::size_t(3)}) {
+            SCOPED_TRACE(text + " / " + std::to_string(piece));
+            const Utf8RowView view(text, LineBreak::CrLf);
+            std::vector<std::string> sent;
+            RowBuilder builder(view.commonBreak());
+            builder.sendTo([&](std::string_view bytes) { sent.emplace_back(bytes); }, piece);
+            builder.copyRows(view, 0, view.rowCount());
+            const std::string rest = builder.take();
+            std::string all;
+            for (const std::string& p : sent) {
+                EXPECT_FALSE(p.empty());
+                all += p;
+            }
+            const std::string whole = keptForm(text, false, LineBreak::CrLf);
+            EXPECT_EQ(all + rest, whole);
+            EXPECT_EQ(builder.sent(), !sent.empty());
+            for (std::size_t i = 0; i < sent.size(); ++i) {
+                const std::string next = i + 1 < sent.size() ? sent[i + 1] : rest;
+                EXPECT_FALSE(sent[i].back() == '\r' && !next.empty() && next.front() == '\n') << i;
+            }
+            // The rest alone tells what the whole tells about the text's end.
+            for (const bool finalBreak : {true, false}) {
+                bool fromWhole = false;
+                bool fromRest = false;
+                const std::string_view shownWhole = shownForm(whole, finalBreak, fromWhole);
+                const std::string_view shownRest = shownForm(rest, finalBreak, fromRest);
+                EXPECT_EQ(fromRest, fromWhole) << finalBreak;
+                EXPECT_TRUE(shownWhole.ends_with(shownRest));
+                EXPECT_EQ(shownWhole.size() - shownRest.size(), all.size());
+            }
+        }
+    }
+    // An empty LF row put after a lone CR across a piece still goes out with a CR.
+    std::string all;
+    RowBuilder builder(LineBreak::Lf);
+    builder.sendTo([&](std::string_view bytes) { all += bytes; }, 1);
+    builder.put(U"a", LineBreak::Cr);
+    builder.put(U"", LineBreak::Lf);
+    builder.putUtf8("b", LineBreak::Lf);
+    EXPECT_EQ(all + builder.take(), "a\r\rb\n");
+}
+
 TEST(OperationRunner, AWalkOverTheViewWritesItsBuiltResultAndKeepsTheFinalBreak)
 {
     for (bool finalBreak : {true, false}) {

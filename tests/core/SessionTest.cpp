@@ -233,3 +233,44 @@ TEST(SessionHistory, ClearIsAStepAndEachLinesBreakComesBack)
     f.session.redo();
     EXPECT_TRUE(f.editor.view().empty());
 }
+
+// Over a surface that keeps its bytes until they are replaced, the frame takes the snapshot only
+// when it writes: packed from the bytes about to go, none for a refused or stopped run, and the
+// step it makes gives the text back.
+TEST(SessionHistory, ARunOverBytesPacksItsSnapshotOnlyWhenItReplacesTheText)
+{
+    const auto star = [](Line& l, std::size_t) { l += U'*'; };
+    for (const char* before : {"a\r\nb\r\n", "a\nb", "a\rb\r\n\n"}) {
+        SCOPED_TRACE(before);
+        Utf8Surface editor(before);
+        // This surface writes every text in the kept form, each line followed by its break.
+        const std::string kept = keptForm(before, false, editor.commonBreak());
+        MemorySurface sheet;
+        RecordingHost host;
+        Session session(editor, sheet, host);
+        RunExtras refused;
+        refused.refusal = "no";
+        EXPECT_EQ(OperationRunner(session, WholeDocument).run(star, {}, refused), Outcome::Refused);
+        host.raiseStopAtYield(session.stopRequest, 0);
+        EXPECT_EQ(OperationRunner(session, WholeDocument).run(star), Outcome::Stopped);
+        EXPECT_FALSE(session.undoSnapshot.taken());
+        EXPECT_EQ(*editor.utf8Text(), before);
+
+        {
+            CommandScope command(session, StepInfo{"Star", {}});
+            ASSERT_EQ(OperationRunner(session, WholeDocument).run(star), Outcome::Completed);
+            ASSERT_TRUE(session.undoSnapshot.packed());
+            EXPECT_EQ(*session.undoSnapshot.utf8(), kept);
+            session.commandCompleted();
+        }
+        const std::string after(*editor.utf8Text());
+        EXPECT_NE(after, before);
+        // The packed snapshot went into the history as the step.
+        EXPECT_EQ(session.history.undoName(), "Star");
+        EXPECT_FALSE(session.undoSnapshot.packed());
+        session.undo();
+        EXPECT_EQ(*editor.utf8Text(), kept);
+        session.redo();
+        EXPECT_EQ(*editor.utf8Text(), after);
+    }
+}

@@ -144,6 +144,35 @@ TEST(UndoHistory, KeepsEveryByteOfALargeTextCompactly)
     EXPECT_EQ(h.redo(text), "");
 }
 
+// A text of several pieces, packed from parts, comes back byte for byte; so does an empty one.
+TEST(PackedText, PartsOfSeveralPiecesComeBackAsOneText)
+{
+    std::string text;
+    std::uint32_t x = 12345;
+    while (text.size() < (3u << 20)) {
+        x = x * 1103515245u + 12345u;
+        text += "row " + std::to_string(x >> 8) + (x % 7 == 0 ? "\r" : "\r\n");
+    }
+    const std::string_view all(text);
+    int yields = 0;
+    const PackedText packed = PackedText::pack({all.substr(0, 1000), all.substr(1000, 0), all.substr(1000)},
+                                               [&] { ++yields; });
+    EXPECT_GT(yields, 1);
+    EXPECT_EQ(packed.size(), text.size());
+    EXPECT_LT(packed.packedSize(), text.size() / 2);
+    EXPECT_EQ(packed.unpack(), text);
+    EXPECT_EQ(PackedText::pack("").unpack(), "");
+    EXPECT_EQ(PackedText::pack("x\n").unpack(), "x\n");
+    // A step recorded packed is undone as one recorded from the text.
+    UndoHistory h;
+    h.record(StepInfo{"Big", {}}, PackedText::pack(text), false);
+    bool finalBreak = true;
+    EXPECT_EQ(h.undo("now", finalBreak), text);
+    EXPECT_FALSE(finalBreak);
+    EXPECT_EQ(h.redo(text, finalBreak), "now");
+    EXPECT_TRUE(finalBreak);
+}
+
 // The steps the shown text is made of: an undone step leaves them and Redo brings it back; a
 // step whose text went for the budget stays among them; the mark (a save) starts them again;
 // typing taken back outside the history is kept for Redo.

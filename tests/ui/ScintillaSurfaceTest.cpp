@@ -519,6 +519,54 @@ TEST_F(PiecewiseSurfaceTest, ARunThatDoesNotPollStillLetsTheEventLoopInWhileItRe
     surface.beforeWrite = nullptr;
 }
 
+// A run's result written into the new text as it is built gives the text written in one piece,
+// however the text ends, and its step gives the text before back and the result again.
+TEST_F(PiecewiseSurfaceTest, ARunsResultWrittenAsItIsBuiltIsTheTextWrittenWhole)
+{
+    for (const bool emptyLastLine : {false, true}) {
+        for (const bool finalBreak : {true, false}) {
+            SCOPED_TRACE(std::to_string(emptyLastLine) + std::to_string(finalBreak));
+            TextLines text = longText(true);
+            if (emptyLastLine)
+                text.lines.emplace_back();
+            TextLines starred = text;
+            for (Line& l : starred.lines)
+                l += U'*';
+            TextArea otherArea{QStringLiteral("Other")};
+            ScintillaSurface inOne{otherArea};
+            inOne.setText(starred, finalBreak);
+            ASSERT_TRUE(surface.setText(text, finalBreak, [] { return true; }));
+            const std::string before(surface.utf8View());
+            const bool emptyBefore = surface.emptyLastLine();
+            {
+                MemorySurface sheet;
+                RecordingHost host;
+                Session session(surface, sheet, host);
+                {
+                    CommandScope command(session, StepInfo{"Star", {}});
+                    ASSERT_EQ(OperationRunner(session, WholeDocument).run([](Line& l, std::size_t) { l += U'*'; }),
+                              Outcome::Completed);
+                }
+                EXPECT_TRUE(surface.utf8View() == inOne.utf8View());
+                EXPECT_EQ(surface.emptyLastLine(), inOne.emptyLastLine());
+                EXPECT_EQ(surface.finalBreak(), inOne.finalBreak());
+                EXPECT_FALSE(area.isReadOnly());
+                // Undo and Redo unpack the step straight into the new text, piece by piece.
+                session.undo();
+                EXPECT_TRUE(surface.utf8View() == before);
+                EXPECT_EQ(surface.emptyLastLine(), emptyBefore);
+                session.redo();
+                EXPECT_TRUE(surface.utf8View() == inOne.utf8View());
+                EXPECT_EQ(surface.emptyLastLine(), inOne.emptyLastLine());
+                EXPECT_EQ(surface.finalBreak(), inOne.finalBreak());
+            }
+            surface.onChanged = nullptr;
+            surface.onEdited = nullptr;
+            surface.beforeWrite = nullptr;
+        }
+    }
+}
+
 TEST_F(PiecewiseSurfaceTest, AStopWhileARunsResultIsWrittenLeavesTheEditorsText)
 {
     ASSERT_TRUE(surface.setText(longText(true), false, [] { return true; }));
@@ -526,11 +574,13 @@ TEST_F(PiecewiseSurfaceTest, AStopWhileARunsResultIsWrittenLeavesTheEditorsText)
     MemorySurface sheet;
     RecordingHost host;
     Session session(surface, sheet, host);
-    // One yield a row, then the stop with the second piece written.
-    host.raiseStopAtYield(session.stopRequest, 30000 + 1);
+    // One yield a row: the stop comes with several pieces of the result written into the new text.
+    host.raiseStopAtYield(session.stopRequest, 20000);
     EXPECT_EQ(OperationRunner(session, WholeDocument).run([](Line& l, std::size_t) { l += U'*'; }),
               Outcome::Stopped);
-    EXPECT_EQ(surface.utf8View(), before);
+    EXPECT_TRUE(surface.utf8View() == before);
+    // Nothing was replaced, so Undo has nothing of this run to give back.
+    EXPECT_FALSE(session.undoSnapshot.taken());
     EXPECT_FALSE(area.isReadOnly());
     EXPECT_EQ(host.texts(), std::vector<std::string>{"Processing stopped!"});
     surface.onChanged = nullptr;
