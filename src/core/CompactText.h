@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/PageArray.h"
+#include "core/RowView.h"
 #include "core/Text.h"
 
 namespace tabulex {
@@ -67,6 +68,13 @@ public:
     {
         if (rowCount() != 0 && !format_.finalBreak)
             breaks_.set(rowCount() - 1, kind);
+    }
+    // The rows as one buffer with 32-bit starts, while the bytes stay under 4 GiB (else empty).
+    HeldRows heldRows() const
+    {
+        if (!wraps_.empty() || starts_.empty())
+            return {};
+        return {bytes_.data(), starts_.data()};
     }
     // The bytes held, about (for the memory a run may take).
     std::size_t byteSize() const { return bytes_.size(); }

@@ -144,6 +144,8 @@ std::optional<std::string_view> CompactRowView::utf8Bytes(std::size_t row) const
 
 std::optional<std::string_view> CompactRowView::heldBytes(std::size_t row) const { return text_.row(row); }
 bool CompactRowView::heldAsWindows1252() const { return !text_.rowsAreUtf8(); }
+HeldRows CompactRowView::heldRows() const { return text_.heldRows(); }
+
 bool CompactRowView::heldFromUtf16() const
 {
     return text_.format().encoding == Encoding::Utf16Le || text_.format().encoding == Encoding::Utf16Be;

@@ -21,6 +21,27 @@ namespace tabulex {
 
 class CompactText;
 
+// Rows held in one buffer, each followed by its break there, with each row's start in 32 bits
+// (one more entry for the end): for a walk that reads many rows' bytes in a tight loop. Empty
+// where a view holds its rows otherwise.
+struct HeldRows {
+    const char* bytes = nullptr;
+    const std::uint32_t* starts = nullptr;
+
+    explicit operator bool() const { return bytes != nullptr; }
+    // Row `row`'s bytes without its break.
+    std::string_view row(std::size_t row) const
+    {
+        const std::size_t begin = starts[row];
+        std::size_t end = starts[row + 1];
+        if (end > begin && bytes[end - 1] == '\n')
+            --end;
+        if (end > begin && bytes[end - 1] == '\r')
+            --end;
+        return std::string_view(bytes + begin, end - begin);
+    }
+};
+
 class RowView {
 public:
     virtual ~RowView() = default;
@@ -47,6 +68,8 @@ public:
     // or Windows-1252 where heldAsWindows1252(); nothing where the view holds no bytes.
     virtual std::optional<std::string_view> heldBytes(std::size_t row) const { return utf8Bytes(row); }
     virtual bool heldAsWindows1252() const { return false; }
+    // The rows' bytes as held, as one buffer with 32-bit starts, where the view holds them so.
+    virtual HeldRows heldRows() const { return {}; }
     // Whether the held rows may stand for a UTF-16 text (lone surrogates in their three-byte form).
     virtual bool heldFromUtf16() const { return false; }
     // The break after row `row`; a last row without one has the common break.
@@ -142,6 +165,7 @@ public:
     std::optional<std::string_view> heldBytes(std::size_t row) const override;
     bool heldAsWindows1252() const override;
     bool heldFromUtf16() const override;
+    HeldRows heldRows() const override;
     LineBreak breakAt(std::size_t row) const override;
     LineBreak commonBreak() const override;
     bool finalBreak() const override;

@@ -392,6 +392,7 @@ class StoredRowKeys {
 public:
     StoredRowKeys(const RowView& text, long long column)
         : text_(text),
+          held_(text.heldRows()),
           column_(column),
           utf8_(!text.heldAsWindows1252()),
           surrogates_(text.heldFromUtf16())
@@ -402,7 +403,7 @@ public:
         }
     }
 
-    std::string_view row(std::uint32_t r) const { return *text_.heldBytes(r); }
+    std::string_view row(std::uint32_t r) const { return held_ ? held_.row(r) : *text_.heldBytes(r); }
 
     // The part of a row from the column on.
     std::string_view part(std::string_view row) const
@@ -476,6 +477,7 @@ private:
     }
 
     const RowView& text_;
+    const HeldRows held_;  // the rows read straight from their buffer, where the view has one
     long long column_;
     bool utf8_;
     bool surrogates_;  // a UTF-16 text's rows may hold a surrogate's three-byte form
