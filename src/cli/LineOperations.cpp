@@ -405,15 +405,7 @@ class RemoveMarkers : public Operation {
 public:
     std::string name() const override { return "remove-markers"; }
     std::string description() const override { return "Remove the N--> marker at the start of each line"; }
-    Plan plan() const override
-    {
-        Plan p;
-        p.shape = Plan::Shape::PerRow;
-        p.keepsWindows1252 = true;
-        p.sameBytesEitherReading = true;
-        p.rowRestraint = false;
-        return p;
-    }
+    Plan plan() const override { return Plan::asciiRows(Plan::Shape::PerRow, false); }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return ops::runRemoveMarkers(s); }
 };
@@ -422,15 +414,7 @@ class RemoveBlankLines : public Operation {
 public:
     std::string name() const override { return "remove-blank-lines"; }
     std::string description() const override { return "Remove every line that is empty or holds only blanks"; }
-    Plan plan() const override
-    {
-        Plan p;
-        p.shape = Plan::Shape::Filter;
-        p.keepsWindows1252 = true;
-        p.sameBytesEitherReading = true;
-        p.rowRestraint = false;
-        return p;
-    }
+    Plan plan() const override { return Plan::asciiRows(Plan::Shape::Filter, false); }
     void addOptions(CLI::App&) override {}
     Outcome run(Session& s) override { return ops::runRemoveBlankLines(s); }
 };

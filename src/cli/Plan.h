@@ -30,6 +30,18 @@ struct Plan {
     // Whether the command honours --from/--to.
     bool rowRestraint = true;
 
+    // A rule over rows that sees ASCII alone and puts in ASCII alone: it streams, and its bytes
+    // are the same under either reading.
+    static Plan asciiRows(Shape shape, bool rowRestraint)
+    {
+        Plan p;
+        p.shape = shape;
+        p.keepsWindows1252 = true;
+        p.sameBytesEitherReading = true;
+        p.rowRestraint = rowRestraint;
+        return p;
+    }
+
     bool streams() const { return shape == Shape::PerRow || shape == Shape::Filter; }
     // Whether it reads INPUT and writes its result as text (INPUT may be standard input, -o may
     // be missing).

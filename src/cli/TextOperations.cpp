@@ -137,16 +137,8 @@ public:
     {
         return "Capitalise the first letter of each word (the rest in small letters) or of each sentence";
     }
-    Plan plan() const override
-    {
-        Plan p;
-        // Whether a sentence begins a row is carried from the row before.
-        p.shape = Plan::Shape::PerRow;
-        p.keepsWindows1252 = true;
-        p.sameBytesEitherReading = true;
-        p.rowRestraint = false;
-        return p;
-    }
+    // Whether a sentence begins a row is carried from the row before.
+    Plan plan() const override { return Plan::asciiRows(Plan::Shape::PerRow, false); }
     void addOptions(CLI::App& c) override
     {
         c.add_option("--each", each_, "word (default) or sentence")
@@ -206,14 +198,7 @@ private:
 class TrimBlanks : public Operation {
 public:
     explicit TrimBlanks(bool leading) : leading_(leading) {}
-    Plan plan() const override
-    {
-        Plan p;
-        p.shape = Plan::Shape::PerRow;
-        p.keepsWindows1252 = true;
-        p.sameBytesEitherReading = true;
-        return p;
-    }
+    Plan plan() const override { return Plan::asciiRows(Plan::Shape::PerRow, true); }
     std::string name() const override { return leading_ ? "delete-leading-blanks" : "delete-trailing-blanks"; }
     std::string description() const override
     {

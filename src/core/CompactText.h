@@ -27,14 +27,7 @@ public:
     // are held as UTF-8 (a lone surrogate in its three-byte form).
     std::string_view row(std::size_t row) const
     {
-        const std::size_t begin = start(row);
-        std::size_t end = start(row + 1);
-        const char* b = bytes_.data();
-        if (end > begin && b[end - 1] == '\n')
-            --end;
-        if (end > begin && b[end - 1] == '\r')
-            --end;
-        return std::string_view(b + begin, end - begin);
+        return withoutLineBreak(bytes_.data(), start(row), start(row + 1));
     }
     // The break that follows row `row` (a last row without one has the common break).
     LineBreak breakAt(std::size_t row) const { return breaks_.at(row); }

@@ -173,6 +173,16 @@ std::string_view shownForm(std::string_view kept, bool finalBreak, bool& emptyLa
 // last line is written out.
 std::string keptForm(std::string_view shown, bool emptyLastLine, LineBreak common);
 
+// The bytes from `begin` to `end` without the line break they end with (CR LF, LF or CR; none).
+inline std::string_view withoutLineBreak(const char* bytes, std::size_t begin, std::size_t end)
+{
+    if (end > begin && bytes[end - 1] == '\n')
+        --end;
+    if (end > begin && bytes[end - 1] == '\r')
+        --end;
+    return std::string_view(bytes + begin, end - begin);
+}
+
 // The position of the next CR or LF at or after `from`, or the text's size when there is none.
 std::size_t findLineBreak(std::string_view bytes, std::size_t from);
 

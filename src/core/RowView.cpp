@@ -79,14 +79,7 @@ Utf8RowView::Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLas
 
 std::string_view Utf8RowView::bytes(std::size_t row) const
 {
-    const std::size_t begin = start(row);
-    std::size_t end = start(row + 1);
-    const char* b = text_.data();
-    if (end > begin && b[end - 1] == '\n')
-        --end;
-    if (end > begin && b[end - 1] == '\r')
-        --end;
-    return text_.substr(begin, end - begin);
+    return withoutLineBreak(text_.data(), start(row), start(row + 1));
 }
 
 void Utf8RowView::decode(std::size_t row, Line& out) const

@@ -30,16 +30,7 @@ struct HeldRows {
 
     explicit operator bool() const { return bytes != nullptr; }
     // Row `row`'s bytes without its break.
-    std::string_view row(std::size_t row) const
-    {
-        const std::size_t begin = starts[row];
-        std::size_t end = starts[row + 1];
-        if (end > begin && bytes[end - 1] == '\n')
-            --end;
-        if (end > begin && bytes[end - 1] == '\r')
-            --end;
-        return std::string_view(bytes + begin, end - begin);
-    }
+    std::string_view row(std::size_t row) const { return withoutLineBreak(bytes, starts[row], starts[row + 1]); }
 };
 
 class RowView {
