@@ -65,10 +65,12 @@ inline double peakSinceReset()
 }
 
 // The memory the process holds now, in MB: what is in use after the heap's free pages have gone
-// back to the system.
+// back to the system. With TABULEX_BENCH_NO_TRIM set the benchmark trims nothing itself, so the
+// figure is what the window holds as it stands (its own trims included).
 inline double residentMegabytes()
 {
-    malloc_trim(0);
+    if (!qEnvironmentVariableIsSet("TABULEX_BENCH_NO_TRIM"))
+        malloc_trim(0);
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
         if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)

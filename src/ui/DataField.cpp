@@ -1,8 +1,11 @@
 #include "ui/DataField.h"
 
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include "core/FileIO.h"
+#include "core/FreeMemory.h"
 
 namespace tabulex::ui {
 
@@ -30,6 +33,29 @@ DataField::DataField(const QString& objectName, QWidget* parent) : QsciScintilla
             return std::nullopt;
         return name;
     };
+}
+
+namespace {
+
+// After the paste is shown: the trim is skipped when little lies free in the heap.
+void giveBackAfterPaste(QObject* field)
+{
+    QTimer::singleShot(0, field, [] { giveBackFreeMemory(); });
+}
+
+}  // namespace
+
+void DataField::paste()
+{
+    QsciScintilla::paste();
+    giveBackAfterPaste(this);
+}
+
+void DataField::keyPressEvent(QKeyEvent* event)
+{
+    QsciScintilla::keyPressEvent(event);
+    if (event->matches(QKeySequence::Paste))
+        giveBackAfterPaste(this);
 }
 
 std::string DataField::utf8() const

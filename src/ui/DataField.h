@@ -35,8 +35,13 @@ public:
     // with `error` and the field keeps its text.
     void loadButtonClick(const std::function<void(const std::string&)>& error);
 
+    // A paste (the menu's, or the keys') may replace a large block: the memory that held the old
+    // one goes back to the system afterwards.
+    void paste() override;
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { selectAll(); }
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PlainDocuments documents_{*this};

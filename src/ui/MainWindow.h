@@ -86,6 +86,9 @@ public:
     // Runs a window command that may let the event loop run (Undo, Redo, Open, Save): the
     // window counts as busy meanwhile.
     void whileBusy(const std::function<void()>& command);
+    // After a command that may have replaced a long text: the heap's free memory goes back to
+    // the system from a zero-timer, once the result is shown (several requests make one trim).
+    void giveBackMemorySoon();
 
     // The title names the document: "name.txt - Tabulex v5.37" (just the program when empty).
     void setDocumentName(const QString& path);
@@ -281,6 +284,7 @@ private:
     bool hints_ = false;
     bool running_ = false;
     bool closeAfterRun_ = false;
+    bool giveBackPending_ = false;
     QList<QAction*> historyItems_;         // the capture menu's Undo, Redo, Copy as Command Line
     bool placed_ = false;
     std::string firstActivationMarker_ = "0000000";

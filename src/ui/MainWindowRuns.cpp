@@ -2,6 +2,8 @@
 // commands that let the event loop run, the command each run is, and Stop Processing.
 #include "ui/MainWindow.h"
 
+#include "core/FreeMemory.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 #include <QToolButton>
@@ -46,6 +48,7 @@ void MainWindow::runOperation(const std::function<Outcome()>& operation, RunReco
         }
     }
     updateUndoRedo();
+    giveBackMemorySoon();
     // A stop that was pending and met no poll still waits; one the run took is gone.
     showStopPending();
     if (closeAfterRun_) {
@@ -81,10 +84,26 @@ void MainWindow::whileBusy(const std::function<void()>& command)
         } done{this, outer};
         command();
     }
+    if (!outer)
+        giveBackMemorySoon();
     if (!outer && closeAfterRun_) {
         closeAfterRun_ = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
+}
+
+void MainWindow::giveBackMemorySoon()
+{
+    // The old document, the undo snapshot's work and a run's pieces were freed as small heap
+    // blocks, which the allocator keeps resident; a trim costs a pass over the free pages, so it
+    // waits until the result is painted and is skipped when little is free.
+    if (giveBackPending_)
+        return;
+    giveBackPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        giveBackPending_ = false;
+        giveBackFreeMemory();
+    });
 }
 
 void MainWindow::notEnoughMemory()
