@@ -118,6 +118,9 @@ public:
     // Step 2: ResetRowTo, normalisation written back into the fields, the From < To check.
     // Returns false after showing the refusal (the run is over).
     bool restrain();
+    // Whether a stop came while the text was read: the run is over, stopped (the steps after
+    // prepareView() then leave at once: restrain() and poll() say false).
+    bool readStopped() const { return readStopped_; }
     // The rows the walk covers, 0-based and inclusive: the restraint's range after restrain(),
     // else the whole work list. lastRow() < firstRow() when there is no row.
     std::size_t firstRow() const { return first_; }

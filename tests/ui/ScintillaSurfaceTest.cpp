@@ -604,6 +604,7 @@ TEST_F(PiecewiseSurfaceTest, AStopWhileARunReadsTheEditorsRowsEndsTheRun)
             OperationRunner runner(session, WholeDocument);
             const RowView& rows = runner.prepareView();
             EXPECT_EQ(rows.rowCount(), 0u);
+            EXPECT_TRUE(runner.readStopped());
             EXPECT_FALSE(runner.restrain());
             runner.beginWalk(10);
             EXPECT_FALSE(runner.poll(0));
