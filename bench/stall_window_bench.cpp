@@ -6,7 +6,8 @@
 // "NNNNNNN kKKK ..." sorted from column 9 (1,000 distinct keys, every line distinct). The typing
 // rows type one key at a time (every tenth a Backspace) with the caret at the top or at the end of the text, each key
 // timed from its press to the window painted (target: at most 16 ms a key); one Replace of
-// Find / Replace near the end of the text.
+// Find / Replace near the end of the text. The stop row presses Stop Processing 1 ms into a
+// Delete/Retain Column run, while it reads its text, and times the run's end from the press.
 // After each row, the memory the window holds against the size of the file, and its peak
 // during the row.
 // Usage: bench_window_stalls [ROWS [FILTER [DISTINCT]]]   (offscreen; FILTER runs only rows
@@ -224,6 +225,18 @@ int main(int argc, char** argv)
     std::vector<double> keyMs;
     auto typing = [&] { typeKeys(window.editor(), kKeys, keyMs); };
     auto noMode = [&] { window.resetAll(); };
+    // Stop pressed 1 ms after the run button, while the run reads its text: the time from the
+    // press to the run's end (the event loop answers the press only where the run lets it in).
+    double stopMs = -1;
+    auto stopWhileReading = [&] {
+        const auto pressAt = Clock::now() + std::chrono::milliseconds(1);
+        QTimer::singleShot(1, Qt::PreciseTimer, &window, [&] { button("SpeedButton77")->click(); });
+        button("SpeedButton12")->click();
+        stopMs = std::chrono::duration<double, std::milli>(Clock::now() - pressAt).count();
+        QCoreApplication::processEvents();  // a press that came too late finds the run over
+        if (window.session().stopRequest.raised())
+            button("SpeedButton77")->click();  // withdrawn
+    };
 
     const std::vector<Row> table = {
         {"Typing at the top, no mode", nullptr, [&] { noMode(); editor.setCaret({0, 0}); }, typing},
@@ -246,6 +259,8 @@ int main(int argc, char** argv)
         {"Html Realign", "SpeedButton1", {}, click("SpeedButton8")},
         {"Delete/Retain Column", "SpeedButton2", [&] { number("umNumberEdit3", 11); number("umNumberEdit4", 31); },
          click("SpeedButton12")},
+        {"Delete/Retain Column: Stop while it reads", "SpeedButton2",
+         [&] { number("umNumberEdit3", 11); number("umNumberEdit4", 31); }, stopWhileReading},
         {"Delete Row", "SpeedButton3", {}, click("SpeedButton14")},
         {"Insert Into Column", "SpeedButton10", [&] { text("PieComboBox5", "XY"); number("umNumberEdit2", 5); },
          click("SpeedButton9")},
@@ -370,6 +385,11 @@ int main(int argc, char** argv)
                                          ? window.spreadsheetSurface().lineCount()
                                          : editor.lineCount());
         std::printf("%-40s peak during the row: %.0f MB, %.2f x file\n", "", peak, peak / fileMegabytes);
+        if (stopMs >= 0) {
+            std::printf("%-40s Stop pressed 1 ms in: the run ended %.1f ms after the press (target <= 100)\n", "",
+                        stopMs);
+            stopMs = -1;
+        }
         if (label.rfind("Typing", 0) == 0 && !keyMs.empty()) {
             const double worstKey = *std::max_element(keyMs.begin(), keyMs.end());
             std::printf("%-40s %zu keys: median %.1f ms, worst %.1f ms a key (target <= 16), the first %.1f ms\n", "",

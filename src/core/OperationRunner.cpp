@@ -64,6 +64,8 @@ bool OperationRunner::streaming() const
 
 bool OperationRunner::restrain()
 {
+    if (readStopped_)
+        return false;
     session_.resetRowTo();
     RowRestraint& r = session_.rowRestraint;
     const bool wholeText = r.unset() && r.shortTextTaken();
@@ -85,7 +87,7 @@ bool OperationRunner::restrain()
 
 void OperationRunner::beginWalk(long long maximum)
 {
-    if (variant_ & Unpolled)
+    if ((variant_ & Unpolled) || readStopped_)
         return;
     session_.host().showProgress(maximum);
     pieShown_ = true;
@@ -93,6 +95,8 @@ void OperationRunner::beginWalk(long long maximum)
 
 bool OperationRunner::poll(long long position)
 {
+    if (readStopped_)
+        return false;
     if (variant_ & Unpolled)
         return true;
     session_.host().yield();
@@ -129,7 +133,12 @@ const RowView& OperationRunner::openView(bool inWorkList)
         view_ = std::make_unique<LinesRowView>(work_, breaks_, finalBreak);
     } else {
         snapshotAtStart();
-        view_ = surface_.rowsForRun();
+        if (!readRows()) {
+            rows_ = 0;
+            first_ = 0;
+            last_ = -1;
+            return *view_;
+        }
     }
     raiseBusy();
     rows_ = view_->rowCount();
@@ -138,10 +147,38 @@ const RowView& OperationRunner::openView(bool inWorkList)
     return *view_;
 }
 
+bool OperationRunner::readRows()
+{
+    if (variant_ & Unpolled) {
+        view_ = surface_.rowsForRun();
+        return true;
+    }
+    // A long text is read in pieces: the pie shows from the first of them (the walk sets its
+    // own maximum), and a stop raised meanwhile ends the run.
+    view_ = surface_.readRowsForRun([this] {
+        Host& host = session_.host();
+        if (!pieShown_) {
+            host.showProgress(100);
+            pieShown_ = true;
+        }
+        host.yield();
+        return !session_.stopRequest.raised();
+    });
+    if (view_)
+        return true;
+    session_.stopProcess();
+    pieShown_ = false;
+    abandon();
+    readStopped_ = true;
+    // The steps after this one see no rows and leave.
+    view_ = std::make_unique<OwnedLinesRowView>(TextLines{}, true);
+    return false;
+}
+
 RowBuilder OperationRunner::resultBuilder()
 {
     RowBuilder builder(view_ ? view_->commonBreak() : surface_.commonBreak());
-    if (!view_)
+    if (!view_ || readStopped_)
         return builder;
     const std::size_t about = view_->byteSize() + view_->byteSize() / 16 + 64;
     if (!sink_)
@@ -175,6 +212,8 @@ void OperationRunner::snapshotBeforeWrite()
 
 bool OperationRunner::finishBuilt(RowBuilder& result, std::optional<long long> goToRow)
 {
+    if (readStopped_)
+        return false;
     TABULEX_CHECK(view_ != nullptr);
     return finishWith([&] { return writeBuilt(result, !(variant_ & Unpolled)); }, goToRow);
 }
@@ -291,6 +330,8 @@ RowStream& OperationRunner::openRows()
 
 bool OperationRunner::closeRows(std::optional<long long> goToRow)
 {
+    if (readStopped_)
+        return false;
     if (!stored_)
         return finishWith([] { return true; }, std::nullopt);
     return finishWith([&] { return writeRows(!(variant_ & Unpolled)); }, goToRow);
@@ -327,6 +368,8 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
     if (streaming() && extras.refusal)
         return refuse(extras.refusal);
     RowStream& rows = openRows();
+    if (readStopped_)
+        return Outcome::Stopped;
     const bool held = stored_ != nullptr;
     rowsAtLeast_ = extras.rowsAtLeast;
     first_ = 0;
@@ -471,6 +514,8 @@ Outcome OperationRunner::filter(const RowFilter& filter)
 {
     variant_ |= WholeDocument;
     RowStream& rows = openRows();
+    if (readStopped_)
+        return Outcome::Stopped;
     if (stored_)
         beginWalk(static_cast<long long>(rows_));
     rows.expectDrops();

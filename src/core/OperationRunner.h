@@ -118,6 +118,9 @@ public:
     // Step 2: ResetRowTo, normalisation written back into the fields, the From < To check.
     // Returns false after showing the refusal (the run is over).
     bool restrain();
+    // Whether a stop came while the text was read: the run is over, stopped (the steps after
+    // prepareView() then leave at once: restrain() and poll() say false).
+    bool readStopped() const { return readStopped_; }
     // The rows the walk covers, 0-based and inclusive: the restraint's range after restrain(),
     // else the whole work list. lastRow() < firstRow() when there is no row.
     std::size_t firstRow() const { return first_; }
@@ -178,6 +181,9 @@ private:
     // Asked between the pieces of a long write-back: yields, and (when `stoppable`) a stop
     // abandons the write.
     KeepGoing writeCheck(bool stoppable);
+    // Reads the surface's rows for a walk over them, the pie shown from the start; a stop
+    // raised meanwhile ends the run (false, readStopped_ set, an empty view left).
+    bool readRows();
     // At the start of a run that may write the text back: the undo snapshot, or, where the
     // surface keeps its bytes as they are until they are replaced, a note that it is due.
     void snapshotAtStart();
@@ -207,6 +213,9 @@ private:
     bool snapshotDue_ = false;
     bool busyRaised_ = false;
     bool pieShown_ = false;
+    // A stop came while the text was read: the run is over (the stop path has run) and every
+    // later step leaves without touching the text.
+    bool readStopped_ = false;
     bool restrained_ = false;
 };
 

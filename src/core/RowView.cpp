@@ -1,5 +1,6 @@
 #include "core/RowView.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -44,7 +45,8 @@ std::size_t LinesRowView::byteSize() const
     return size;
 }
 
-Utf8RowView::Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLastLine)
+Utf8RowView::Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLastLine,
+                         const KeepGoing& keepGoing, std::size_t pieceBytes)
     : text_(bytes), common_(common)
 {
     const bool narrow = bytes.size() < std::numeric_limits<std::uint32_t>::max();
@@ -59,11 +61,23 @@ Utf8RowView::Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLas
     if (narrow)
         narrow_.reserve(bytes.size() / 40 + 2);
     std::size_t at = 0;
+    std::size_t askAt = keepGoing ? std::max<std::size_t>(pieceBytes, 1) : bytes.size();
     while (at < bytes.size()) {
         add(at);
         ++rows_;
         const std::size_t end = findLineBreak(bytes, at);
         at = end + breakLengthAt(bytes, end);
+        if (at >= askAt && at < bytes.size()) {
+            if (!keepGoing()) {
+                // Stopped: no rows, and nothing of the starts held.
+                std::vector<std::uint32_t>().swap(narrow_);
+                std::vector<std::size_t>().swap(wide_);
+                rows_ = 0;
+                stopped_ = true;
+                return;
+            }
+            askAt = at + pieceBytes;
+        }
     }
     finalBreak_ = endsWithLineBreak(bytes);
     if (emptyLastLine) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/KeepGoing.h"
 #include "core/PageArray.h"
 #include "core/Text.h"
 
@@ -115,10 +116,13 @@ private:
 // Rows of valid UTF-8 bytes without a byte order mark in an editor's form: every line followed
 // by its break, the last one perhaps not; `emptyLastLine`, an empty last line the bytes cannot
 // show follows them. The bytes are not copied (they must outlive the view and not change); the
-// row starts are found once, in 32 bits a row while the bytes stay under 4 GiB.
+// row starts are found once, in 32 bits a row while the bytes stay under 4 GiB. With `keepGoing`
+// the starts are found in pieces of about `pieceBytes`, keepGoing asked after each: when it says
+// stop, the view is left with no rows and stopped() tells so.
 class Utf8RowView final : public RowView {
 public:
-    Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLastLine = false);
+    Utf8RowView(std::string_view bytes, LineBreak common, bool emptyLastLine = false,
+                const KeepGoing& keepGoing = {}, std::size_t pieceBytes = std::size_t(4) << 20);
 
     std::size_t rowCount() const override { return rows_; }
     void decode(std::size_t row, Line& out) const override;
@@ -131,6 +135,8 @@ public:
     std::size_t byteSize() const override { return text_.size(); }
     // Row `row`'s bytes without its break.
     std::string_view bytes(std::size_t row) const;
+    // Whether keepGoing said stop before the rows were all found.
+    bool stopped() const { return stopped_; }
 
 private:
     std::size_t start(std::size_t row) const { return narrow_.empty() ? wide_[row] : narrow_[row]; }
@@ -141,6 +147,7 @@ private:
     std::size_t rows_ = 0;
     LineBreak common_;
     bool finalBreak_ = true;
+    bool stopped_ = false;
 };
 
 // Rows of the compact store, as read (UTF-8 or Windows-1252). The store must outlive the view.

@@ -51,6 +51,9 @@ public:
     // The rows for a walk that reads them by position (see RowView), without a decoded copy of
     // the text where the surface holds it as bytes. Valid until the text changes.
     virtual std::unique_ptr<RowView> rowsForRun();
+    // The same for a run that may be stopped while a long text is read: keepGoing is asked
+    // between the pieces of the reading, and when it says stop there are no rows (nothing).
+    virtual std::unique_ptr<RowView> readRowsForRun(const tabulex::KeepGoing& /*keepGoing*/) { return rowsForRun(); }
     // Whether the surface keeps its text as decoded lines: run() and filter() then write their
     // result over the lines textForRun() gives, in place, and hand them back through
     // replaceText(), instead of building bytes.

@@ -977,8 +977,10 @@ namespace {
 class EditorRows final : public RowView {
 public:
     EditorRows(TextArea& area, std::string_view bytes, LineBreak common, bool emptyLastLine,
-               std::function<void()> yield)
-        : area_(area), readOnly_(area.isReadOnly()), rows_(bytes, common, emptyLastLine), start_(bytes.data()),
+               std::function<void()> yield, const KeepGoing& keepGoing)
+        : area_(area), readOnly_(area.isReadOnly()),
+          rows_(bytes, common, emptyLastLine, bytes.size() >= piecesFrom ? keepGoing : KeepGoing(), kPieceBytes),
+          start_(bytes.data()),
           yield_(bytes.size() >= piecesFrom ? std::move(yield) : nullptr)
     {
         area_.setReadOnly(true);
@@ -1012,6 +1014,7 @@ public:
     LineBreak commonBreak() const override { return rows_.commonBreak(); }
     bool finalBreak() const override { return rows_.finalBreak(); }
     std::size_t byteSize() const override { return rows_.byteSize(); }
+    bool stopped() const { return rows_.stopped(); }
 
 private:
     void reading(std::size_t row) const
@@ -1035,9 +1038,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RowView> ScintillaSurface::rowsForRun()
+std::unique_ptr<RowView> ScintillaSurface::readRowsForRun(const KeepGoing& keepGoing)
 {
-    return std::make_unique<EditorRows>(area_, buffer(), common_, emptyLastLine_, yieldWhileReading);
+    auto rows = std::make_unique<EditorRows>(area_, buffer(), common_, emptyLastLine_, yieldWhileReading, keepGoing);
+    if (rows->stopped())
+        return nullptr;
+    return rows;
 }
 
 void ScintillaSurface::appendText(std::string_view bytes)

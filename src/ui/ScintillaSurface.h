@@ -170,7 +170,9 @@ public:
     TextLines textForRun() override;
     // The editor's own bytes, not copied: the editor takes no typing while the view lives. A long
     // text's reading asks yieldWhileReading every piece's worth of bytes, as textForRun does.
-    std::unique_ptr<RowView> rowsForRun() override;
+    std::unique_ptr<RowView> rowsForRun() override { return readRowsForRun({}); }
+    // A long text's row index is built in pieces, keepGoing asked after each.
+    std::unique_ptr<RowView> readRowsForRun(const KeepGoing& keepGoing) override;
     // A long new text is written into the hidden editor as it comes and shown in one step when
     // committed (see TextSink); a short one is left to restoreText.
     std::unique_ptr<TextSink> newText(std::size_t bytes) override;

@@ -80,6 +80,27 @@ TEST(RowView, EmptyLastLineTheBytesCannotShowIsARow)
     EXPECT_EQ(one.breakAt(0), LineBreak::CrLf);
 }
 
+TEST(RowView, RowsFoundInPiecesAreTheRowsFoundInOneAndAStopLeavesNone)
+{
+    for (const char* text : kTexts) {
+        for (const bool emptyLastLine : {false, true}) {
+            SCOPED_TRACE(std::string(text) + (emptyLastLine ? " +empty" : ""));
+            const Utf8RowView inOne(text, LineBreak::Lf, emptyLastLine);
+            // Pieces of one byte: asked after nearly every row, a CR LF never split.
+            int asked = 0;
+            const Utf8RowView inPieces(text, LineBreak::Lf, emptyLastLine, [&] { return ++asked > 0; }, 1);
+            EXPECT_FALSE(inPieces.stopped());
+            EXPECT_EQ(describe(inPieces), describe(inOne));
+            if (inOne.rowCount() < 2 + (emptyLastLine ? 1 : 0))
+                continue;
+            EXPECT_GT(asked, 0);
+            const Utf8RowView stopped(text, LineBreak::Lf, emptyLastLine, [] { return false; }, 1);
+            EXPECT_TRUE(stopped.stopped());
+            EXPECT_EQ(stopped.rowCount(), 0u);
+        }
+    }
+}
+
 TEST(RowBuilder, CopyingEveryRowGivesTheKeptFormAndSeparatesAnEmptyRowAfterALoneCr)
 {
     for (const char* text : kTexts) {

@@ -588,5 +588,51 @@ TEST_F(PiecewiseSurfaceTest, AStopWhileARunsResultIsWrittenLeavesTheEditorsText)
     surface.beforeWrite = nullptr;
 }
 
+TEST_F(PiecewiseSurfaceTest, AStopWhileARunReadsTheEditorsRowsEndsTheRun)
+{
+    ASSERT_TRUE(surface.setText(longText(true), false, [] { return true; }));
+    const std::string before(surface.utf8View());
+    MemorySurface sheet;
+    RecordingHost host;
+    Session session(surface, sheet, host);
+    // The first yield of a run comes after the first piece of the row index: the stop is
+    // raised there, before any row is walked. Both the frame over a row stream and a walk over
+    // the rows by position end there, stopped.
+    const std::function<Outcome()> runs[] = {
+        [&] { return OperationRunner(session, WholeDocument).run([](Line& l, std::size_t) { l += U'*'; }); },
+        [&] {
+            OperationRunner runner(session, WholeDocument);
+            const RowView& rows = runner.prepareView();
+            EXPECT_EQ(rows.rowCount(), 0u);
+            EXPECT_TRUE(runner.readStopped());
+            EXPECT_FALSE(runner.restrain());
+            runner.beginWalk(10);
+            EXPECT_FALSE(runner.poll(0));
+            RowBuilder result = runner.resultBuilder();
+            return runner.finishBuilt(result, std::nullopt) ? Outcome::Completed : Outcome::Stopped;
+        },
+    };
+    for (const auto& run : runs) {
+        host.boxes.clear();
+        host.progressShows = 0;
+        host.raiseStopAtYield(session.stopRequest, 0);
+        const long long yieldsBefore = host.yields;
+        EXPECT_EQ(run(), Outcome::Stopped);
+        EXPECT_EQ(host.yields - yieldsBefore, 1);
+        EXPECT_TRUE(surface.utf8View() == before);
+        EXPECT_FALSE(session.undoSnapshot.taken());
+        EXPECT_EQ(session.busyFlag, 0);
+        EXPECT_FALSE(session.stopRequest.raised());
+        EXPECT_FALSE(area.isReadOnly());
+        // The pie showed from the reading on, and went with the stop.
+        EXPECT_EQ(host.progressShows, 1);
+        EXPECT_FALSE(host.progressVisible);
+        EXPECT_EQ(host.texts(), std::vector<std::string>{"Processing stopped!"});
+    }
+    surface.onChanged = nullptr;
+    surface.onEdited = nullptr;
+    surface.beforeWrite = nullptr;
+}
+
 }  // namespace
 }  // namespace tabulex::ui::test

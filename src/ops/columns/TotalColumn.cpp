@@ -193,7 +193,7 @@ Outcome runTotalColumn(Session& session, const TotalColumnParams& p,
     OperationRunner runner(session, Unflagged);
     const RowView& rows = runner.prepareView();
     if (!runner.restrain())
-        return Outcome::Refused;
+        return runner.readStopped() ? Outcome::Stopped : Outcome::Refused;
     if (p.start >= p.end) {
         session.host().warn(kColumnOrderMessage);
         runner.abandon();
