@@ -391,7 +391,7 @@ Outcome OperationRunner::run(const Transform& transform, const std::function<voi
     RowRestraint& r = session_.rowRestraint;
     if (!(variant_ & WholeDocument) && held) {
         if (!restrain())
-            return Outcome::Refused;
+            return unrestrained();
     } else if (!(variant_ & WholeDocument)) {
         session_.resetRowTo();
         // The whole text, whatever its number of rows, needs no row read ahead.

@@ -121,6 +121,9 @@ public:
     // Whether a stop came while the text was read: the run is over, stopped (the steps after
     // prepareView() then leave at once: restrain() and poll() say false).
     bool readStopped() const { return readStopped_; }
+    // How a run is over when restrain() said false: stopped while its text was read, else
+    // refused.
+    Outcome unrestrained() const { return readStopped_ ? Outcome::Stopped : Outcome::Refused; }
     // The rows the walk covers, 0-based and inclusive: the restraint's range after restrain(),
     // else the whole work list. lastRow() < firstRow() when there is no row.
     std::size_t firstRow() const { return first_; }

@@ -99,13 +99,9 @@ void StoredRows::copyUntil(std::size_t row)
 
 void StoredRows::copyRest()
 {
-    if (lines_) {
-        for (std::size_t i = putAt_; i < count_; ++i)
-            keepLine(i);
-    } else {
-        out_->copyRows(rows_, putAt_, count_);
-    }
-    taken_ = putAt_ = count_;
+    // A row taken and not put goes unchanged with the rest.
+    taken_ = putAt_;
+    copyUntil(count_);
 }
 
 }  // namespace tabulex

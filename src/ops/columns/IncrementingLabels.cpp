@@ -103,7 +103,7 @@ Outcome labelRows(Session& session, long long every, std::optional<long long> re
         return Outcome::Refused;
     }
     if (!runner.restrain())
-        return runner.readStopped() ? Outcome::Stopped : Outcome::Refused;
+        return runner.unrestrained();
     const auto first = static_cast<long long>(runner.firstRow());
     const long long last = runner.lastRow();
     RowBuilder result = runner.resultBuilder();

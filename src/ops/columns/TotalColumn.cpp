@@ -193,7 +193,7 @@ Outcome runTotalColumn(Session& session, const TotalColumnParams& p,
     OperationRunner runner(session, Unflagged);
     const RowView& rows = runner.prepareView();
     if (!runner.restrain())
-        return runner.readStopped() ? Outcome::Stopped : Outcome::Refused;
+        return runner.unrestrained();
     if (p.start >= p.end) {
         session.host().warn(kColumnOrderMessage);
         runner.abandon();

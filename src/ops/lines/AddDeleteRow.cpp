@@ -27,7 +27,7 @@ Outcome runAddRow(Session& session, const AddRowParams& p)
     OperationRunner runner(session);
     const RowView& rows = runner.prepareView();
     if (!runner.restrain())
-        return runner.readStopped() ? Outcome::Stopped : Outcome::Refused;
+        return runner.unrestrained();
     if (p.every <= 0) {
         session.host().warn(kZeroStartMessage);
         runner.abandon();
@@ -84,7 +84,7 @@ Outcome runDeleteRow(Session& session, const DeleteRowParams& p)
         return Outcome::Refused;
     }
     if (!runner.restrain())
-        return runner.readStopped() ? Outcome::Stopped : Outcome::Refused;
+        return runner.unrestrained();
     const auto n = static_cast<long long>(rows.rowCount());
     const auto first = static_cast<long long>(runner.firstRow());
     const long long last = runner.lastRow();

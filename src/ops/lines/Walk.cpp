@@ -214,7 +214,7 @@ Outcome runRowsUntilRefused(Session& session, unsigned variant, const std::funct
     OperationRunner runner(session, variant);
     const RowView& rows = runner.prepareView();
     if (!runner.restrain())
-        return runner.readStopped() ? Outcome::Stopped : Outcome::Refused;
+        return runner.unrestrained();
     runner.beginWalk(runner.lastRow() + 1);
     RowBuilder result = runner.resultBuilder();
     // Rows outside the range go over as they are; each row keeps its own break.

@@ -4,6 +4,7 @@
 
 #include "core/RecordingHost.h"
 #include "ops/text/FindReplace.h"
+#include "ops/text/SelectionView.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;
@@ -11,19 +12,7 @@ using namespace tabulex::ops;
 namespace {
 
 // An in-memory editor with a selection.
-class MemoryView : public SearchView {
-public:
-    explicit MemoryView(MemorySurface& s) : s_(s) {}
-    Surface& surface() override { return s_; }
-    TextPosition selectionStart() const override { return a; }
-    TextPosition selectionEnd() const override { return b; }
-    void select(TextPosition from, TextPosition to) override { a = from, b = to; }
-
-    TextPosition a, b;
-
-private:
-    MemorySurface& s_;
-};
+using MemoryView = tabulex::testing::SelectionView;
 
 struct Fixture {
     MemorySurface editor;

@@ -8,24 +8,14 @@
 #include "ops/text/ByteTokens.h"
 #include "ops/text/FindReplace.h"
 #include "ops/text/TokenReplace.h"
+#include "ops/text/SelectionView.h"
 
 using namespace tabulex;
 using namespace tabulex::ops;
 
 namespace {
 
-class View : public SearchView {
-public:
-    explicit View(Surface& s) : s_(s) {}
-    Surface& surface() override { return s_; }
-    TextPosition selectionStart() const override { return a; }
-    TextPosition selectionEnd() const override { return b; }
-    void select(TextPosition from, TextPosition to) override { a = from, b = to; }
-    TextPosition a, b;
-
-private:
-    Surface& s_;
-};
+using View = tabulex::testing::SelectionView;
 
 // A session whose editor and spreadsheet surface are both `text`'s surface kind.
 template <class S>
